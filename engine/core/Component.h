@@ -1,0 +1,68 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+struct ControllerColliderHit;
+
+// Behaviour attached to a GameObject. The engine calls the lifecycle hooks; a component overrides the
+// ones it needs.
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  static const TypeInfo& StaticType();
+  virtual const TypeInfo& GetType() const { return StaticType(); }
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Named message to this component's object (see GameObject::SendMessage).
+  void SendMessage(std::string_view message, const MessageArg& arg = {}, bool requireReceiver = true) const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnGUI() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnApplicationFocus(bool focused) {}
+  // The character controller of this object touched a collider while moving.
+  virtual void OnControllerColliderHit(const ControllerColliderHit& hit) {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->template GetComponent<T>();
+}
+}  // namespace engine

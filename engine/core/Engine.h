@@ -1,0 +1,50 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Scene;
+
+// A module that takes part in the frame (input, physics, audio, rendering, interface).
+class EngineService {
+ public:
+  virtual ~EngineService() = default;
+  virtual void BeginFrame() {}            // platform events, input, web requests
+  virtual void FixedStep(float dt) {}     // physics, at 50 Hz of scaled time
+  virtual void AfterLateUpdate() {}       // audio update, 3D render
+  virtual void Present() {}               // swap buffers
+  virtual void SceneUnloading(Scene&) {}  // before a scene's objects go
+  virtual void SceneLoaded(Scene&) {}     // after the new one is active, before Awake
+};
+
+// Runs the interface callbacks: a layout pass, one pass per input event, a repaint pass.
+class InterfacePasses {
+ public:
+  virtual ~InterfacePasses() = default;
+  virtual void Run(const std::function<void()>& callOnGUI) = 0;
+};
+
+namespace Engine {
+void AddService(EngineService* service);
+void RemoveService(EngineService* service);
+void SetInterfacePasses(InterfacePasses* passes);
+
+// One whole frame with the given real (unscaled) frame time.
+void RunFrame(float realDeltaTime);
+// The scene being played, or null before the first load.
+Scene* ActiveScene();
+// Loads now; on bad data logs every problem, keeps the running scene and returns false.
+bool LoadScene(const std::string& name);
+// Loads at the end of the current frame (level changes).
+void LoadSceneAtEndOfFrame(const std::string& name);
+const std::string& PendingSceneLoad();
+void SetFocus(bool focused);
+// OnApplicationQuit to every component, then the scene goes.
+void Shutdown();
+
+// Internal: the loader installs a freshly built scene.
+void InstallScene(Scene* scene);
+}  // namespace Engine
+
+}  // namespace engine

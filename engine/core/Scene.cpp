@@ -1,0 +1,244 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() {
+  // Every object goes: OnDisable for the enabled, OnDestroy for the woken, then the memory.
+  for (GameObject* go : objects_) {
+    for (Component* c : go->components_) {
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+    }
+  }
+  for (GameObject* go : objects_)
+    for (Component* c : go->components_)
+      if (c->awoken_) c->OnDestroy();
+  for (GameObject* go : objects_) delete go;
+  for (GameObject* go : templateObjects_) delete go;
+}
+
+GameObject* Scene::NewObject(std::string name, Transform* parent, bool isTemplate) {
+  auto* go = new GameObject(this, std::move(name));
+  go->isTemplate_ = isTemplate;
+  auto* t = static_cast<Transform*>(Transform::StaticType().create());
+  t->gameObject_ = go;
+  t->awoken_ = true;
+  t->enabledCalled_ = true;
+  go->transform_ = t;
+  go->components_.push_back(t);
+  (isTemplate ? templateObjects_ : objects_).push_back(go);
+  if (parent) {
+    t->parent_ = parent;
+    parent->children_.push_back(t);
+    go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
+  }
+  return go;
+}
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+  return NewObject(std::move(name), parent, parent ? parent->gameObject()->isTemplate_ : false);
+}
+
+void Scene::AddTemplate(std::string name, GameObject* root) { templates_[std::move(name)] = root; }
+
+GameObject* Scene::FindTemplate(std::string_view name) const {
+  auto it = templates_.find(std::string(name));
+  return it == templates_.end() ? nullptr : it->second;
+}
+
+std::vector<GameObject*> Scene::RootObjects() const {
+  std::vector<GameObject*> out;
+  for (GameObject* go : objects_)
+    if (!go->transform_->parent() && !go->IsDestroying()) out.push_back(go);
+  return out;
+}
+
+GameObject* Scene::Find(std::string_view path, bool includeInactive) const {
+  auto usable = [&](GameObject* go) { return !go->IsDestroying() && (includeInactive || go->activeInHierarchy_); };
+  const auto slash = path.find('/');
+  if (slash == std::string_view::npos) {
+    for (GameObject* go : objects_)
+      if (go->name_ == path && usable(go)) return go;
+    return nullptr;
+  }
+  const std::string_view first = path.substr(0, slash), rest = path.substr(slash + 1);
+  for (GameObject* go : objects_) {
+    if (go->transform_->parent() || go->name_ != first || go->IsDestroying()) continue;
+    if (Transform* t = go->transform_->Find(rest); t && usable(t->gameObject())) return t->gameObject();
+  }
+  return nullptr;
+}
+
+void Scene::StartPending() {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* go = objects_[i];
+    if (!go->activeInHierarchy_ || go->IsDestroying()) continue;
+    for (size_t k = 0; k < go->components_.size(); ++k) {
+      Component* c = go->components_[k];
+      if (!c->started_ && c->enabled_ && c->awoken_ && !c->IsDestroying()) {
+        c->started_ = true;
+        c->Start();
+      }
+    }
+  }
+}
+
+void Scene::Update() {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* go = objects_[i];
+    if (!go->activeInHierarchy_) continue;
+    for (size_t k = 0; k < go->components_.size(); ++k) {
+      Component* c = go->components_[k];
+      if (c->enabled_ && c->started_) c->Update();
+      if (!go->activeInHierarchy_) break;
+    }
+  }
+}
+
+void Scene::LateUpdate() {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* go = objects_[i];
+    if (!go->activeInHierarchy_) continue;
+    for (size_t k = 0; k < go->components_.size(); ++k) {
+      Component* c = go->components_[k];
+      if (c->enabled_ && c->started_) c->LateUpdate();
+      if (!go->activeInHierarchy_) break;
+    }
+  }
+}
+
+void Scene::OnGUI() {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* go = objects_[i];
+    if (!go->activeInHierarchy_) continue;
+    for (size_t k = 0; k < go->components_.size(); ++k) {
+      Component* c = go->components_[k];
+      if (c->enabled_ && c->awoken_) c->OnGUI();
+      if (!go->activeInHierarchy_) break;
+    }
+  }
+}
+
+void Scene::ApplicationQuit() {
+  for (size_t i = 0; i < objects_.size(); ++i)
+    for (size_t k = 0; k < objects_[i]->components_.size(); ++k) objects_[i]->components_[k]->OnApplicationQuit();
+}
+
+void Scene::ApplicationFocus(bool focused) {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* go = objects_[i];
+    if (!go->activeInHierarchy_) continue;
+    for (size_t k = 0; k < go->components_.size(); ++k)
+      if (go->components_[k]->enabled_) go->components_[k]->OnApplicationFocus(focused);
+  }
+}
+
+void Scene::Activate() {
+  loading_ = false;
+  Wake(std::vector<GameObject*>(objects_.begin(), objects_.end()));
+}
+
+void Scene::Wake(const std::vector<GameObject*>& all) {
+  for (GameObject* go : all) {
+    if (!go->activeInHierarchy_ || go->IsDestroying()) continue;
+    for (size_t k = 0; k < go->components_.size(); ++k) {
+      Component* c = go->components_[k];
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+      }
+    }
+  }
+  for (GameObject* go : all) {
+    if (!go->activeInHierarchy_ || go->IsDestroying()) continue;
+    for (size_t k = 0; k < go->components_.size(); ++k) {
+      Component* c = go->components_[k];
+      if (c->enabled_ && c->awoken_ && !c->enabledCalled_ && go->activeInHierarchy_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+      }
+    }
+  }
+}
+
+void Scene::QueueDestroy(Object* obj) {
+  if (obj->destroying_) return;
+  if (auto* t = dynamic_cast<Transform*>(obj)) {
+    obj = t->gameObject();  // destroying a transform means its object
+    if (obj->destroying_) return;
+  }
+  obj->destroying_ = true;
+  pendingDestroy_.push_back(obj);
+}
+
+void Scene::CollectTree(GameObject* go, std::vector<GameObject*>& out) {
+  out.push_back(go);
+  for (Transform* c : go->transform_->children_) CollectTree(c->gameObject(), out);
+}
+
+void Scene::DestroyNow(GameObject* root) {
+  std::vector<GameObject*> tree;
+  CollectTree(root, tree);
+  for (GameObject* go : tree)
+    for (Component* c : go->components_)
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+  for (GameObject* go : tree)
+    for (Component* c : go->components_)
+      if (c->awoken_ && !go->isTemplate_) c->OnDestroy();
+  if (Transform* p = root->transform_->parent_) {
+    auto& sib = p->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), root->transform_), sib.end());
+  }
+  std::unordered_set<GameObject*> gone(tree.begin(), tree.end());
+  auto drop = [&](std::vector<GameObject*>& v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [&](GameObject* g) { return gone.count(g) != 0; }), v.end());
+  };
+  drop(objects_);
+  drop(templateObjects_);
+  for (auto it = templates_.begin(); it != templates_.end();)
+    it = gone.count(it->second) ? templates_.erase(it) : std::next(it);
+  for (GameObject* go : tree) delete go;
+}
+
+void Scene::DestroyComponentNow(Component* c) {
+  if (c == c->gameObject()->transform_) return;
+  if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    c->OnDisable();
+  }
+  if (c->awoken_) c->OnDestroy();
+  auto& list = c->gameObject()->components_;
+  list.erase(std::remove(list.begin(), list.end(), c), list.end());
+  delete c;
+}
+
+void Scene::ProcessDestroys() {
+  // Destroys asked for by OnDestroy run in the same pass.
+  while (!pendingDestroy_.empty()) {
+    std::vector<Object*> batch;
+    batch.swap(pendingDestroy_);
+    std::vector<Handle<Object>> handles(batch.begin(), batch.end());
+    for (auto& h : handles) {
+      Object* o = h.get();
+      if (!o) continue;  // already gone with a parent
+      if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(go);
+      else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Component;
+
+// One loaded level: owns its objects and its templates.
+class Scene {
+ public:
+  explicit Scene(std::string name);
+  ~Scene();  // destroys every object (OnDisable, OnDestroy)
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Every live object in creation order (templates excluded).
+  const std::vector<GameObject*>& objects() const { return objects_; }
+  std::vector<GameObject*> RootObjects() const;
+  GameObject* FindTemplate(std::string_view name) const;
+  // A name (first in creation order) or a path from a root ("Bunker/Doors/Door1").
+  GameObject* Find(std::string_view nameOrPath, bool includeInactive = false) const;
+  // Scene-wide settings (class-wide fields of registered types) applied when the scene is installed.
+  void SetSettings(std::string json) { settings_ = std::move(json); }
+  const std::string& settings() const { return settings_; }
+
+  // Frame steps the engine runs.
+  void StartPending();
+  void Update();
+  void LateUpdate();
+  void OnGUI();
+  void ApplicationQuit();
+  void ApplicationFocus(bool focused);
+  // Carries out the destroys asked for during the frame.
+  void ProcessDestroys();
+
+  // While loading, components are created without lifecycle calls; Activate delivers Awake and OnEnable
+  // in creation order once every field and reference is in place.
+  bool loading() const { return loading_; }
+  void Activate();
+  // Awake for every component of these objects, then OnEnable, skipping inactive ones.
+  void Wake(const std::vector<GameObject*>& objects);
+
+  // Internal: used by GameObject, Instantiate and the loader.
+  GameObject* NewObject(std::string name, Transform* parent, bool isTemplate);
+  void AddTemplate(std::string name, GameObject* root);
+  void QueueDestroy(class Object* obj);
+  void DestroyNow(GameObject* go);
+  void DestroyComponentNow(Component* c);
+  void SetLoading(bool v) { loading_ = v; }
+
+ private:
+  void CollectTree(GameObject* go, std::vector<GameObject*>& out);
+
+  std::string name_;
+  std::vector<GameObject*> objects_;  // owned; creation order
+  std::vector<GameObject*> templateObjects_;  // owned; never updated
+  std::unordered_map<std::string, GameObject*> templates_;
+  std::vector<class Object*> pendingDestroy_;
+  std::string settings_;
+  bool loading_ = false;
+  bool iterating_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+// Frame timing. The engine writes these at the start of each frame; game code reads them and may set
+// timeScale.
+struct Time {
+  static inline float deltaTime = 0;           // real frame time x timeScale
+  static inline float unscaledDeltaTime = 0;
+  static inline float timeScale = 1;
+  static inline float time = 0;                // scaled seconds since start
+  static inline float unscaledTime = 0;
+  static inline float fixedDeltaTime = 0.02f;  // physics runs at 50 Hz
+  static inline int frameCount = 0;
+
+  // Local date and time counted in 100-nanosecond ticks since the first day of year 1.
+  static int64_t LocalTicks();
+  // Pins the local clock (for reproducible runs); it then advances with the unscaled frame time.
+  static void PinClock(int64_t ticks);
+  static void UnpinClock();
+  static bool ClockPinned();
+  // Parses "YYYY-MM-DDTHH:MM:SS" into ticks; returns false on bad text.
+  static bool ParseClock(const char* text, int64_t& ticks);
+  // Called by the engine once per frame.
+  static void AdvanceClock(float unscaledSeconds);
+};
+
+}  // namespace engine

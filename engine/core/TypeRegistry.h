@@ -1,0 +1,321 @@
+#pragma once
+// The type registry: every component and record type lists its settable fields and its named-message
+// handlers in one table beside its class. Scene loading, the console and inspection all read that table.
+#include <nlohmann/json_fwd.hpp>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Messages.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Transform;
+class Asset;
+class TypeInfo;
+struct LoadContext;
+
+// Reads and writes one kind of field value. Codecs for the basic types live in the registry's .cpp.
+class FieldCodec {
+ public:
+  virtual ~FieldCodec() = default;
+  // What scene data must give, for error messages: "integer", "number", "text", ...
+  virtual std::string Expected() const = 0;
+  // Fills *dst from v. On failure writes what went wrong into error and returns false.
+  virtual bool Read(void* dst, const nlohmann::json& v, LoadContext& ctx, std::string& error) const = 0;
+  virtual nlohmann::json Write(const void* src) const = 0;
+  // Arrays: element codec, count and address of element i.
+  virtual const FieldCodec* Element() const { return nullptr; }
+  virtual size_t Count(const void*) const { return 0; }
+  virtual void* At(void* src, size_t i) const { return nullptr; }
+  // Only arrays of variable length grow when scene data gives more entries.
+  virtual bool Resize(void* src, size_t n) const { return false; }
+};
+
+// Codecs of the basic field types.
+const FieldCodec* BoolCodec();
+const FieldCodec* IntCodec();
+const FieldCodec* FloatCodec();
+const FieldCodec* StringCodec();
+const FieldCodec* Vector2Codec();
+const FieldCodec* Vector3Codec();
+const FieldCodec* QuaternionCodec();  // written as Euler angles in degrees
+const FieldCodec* ColorCodec();
+const FieldCodec* GameObjectRefCodec();                      // Handle<GameObject>: "Path/To/Object"
+const FieldCodec* ComponentRefCodec(const TypeInfo& type);  // Handle<T>: "Path/To/Object#Type"
+// std::shared_ptr<T> of an Asset type: "kind:name". assign refuses an asset of the wrong type.
+const FieldCodec* AssetRefCodec(const char* kind, bool (*assign)(void* dst, const std::shared_ptr<Asset>& a),
+                                const Asset* (*get)(const void* src));
+const FieldCodec* EnumCodec(std::type_index type);
+const FieldCodec* FixedArrayCodec(const FieldCodec* element, size_t count, size_t stride);
+const FieldCodec* RecordCodec(const TypeInfo& type);
+// Variable-length arrays need to resize a std::vector of their own element type.
+const FieldCodec* VectorCodec(const FieldCodec* element, size_t stride, size_t (*count)(const void*),
+                              void* (*at)(void*, size_t), void (*resize)(void*, size_t));
+
+// Enumerations are written by name in scene data.
+void RegisterEnum(std::type_index type, const char* name, std::vector<std::pair<std::string, int>> values);
+template <class E>
+void RegisterEnum(const char* name, std::vector<std::pair<std::string, E>> values) {
+  std::vector<std::pair<std::string, int>> v;
+  for (auto& [n, e] : values) v.emplace_back(n, static_cast<int>(e));
+  RegisterEnum(std::type_index(typeid(E)), name, std::move(v));
+}
+
+template <class T>
+struct CodecOf;
+template <> struct CodecOf<bool> { static const FieldCodec* Get() { return BoolCodec(); } };
+template <> struct CodecOf<int> { static const FieldCodec* Get() { return IntCodec(); } };
+template <> struct CodecOf<float> { static const FieldCodec* Get() { return FloatCodec(); } };
+template <> struct CodecOf<std::string> { static const FieldCodec* Get() { return StringCodec(); } };
+template <> struct CodecOf<Vector2> { static const FieldCodec* Get() { return Vector2Codec(); } };
+template <> struct CodecOf<Vector3> { static const FieldCodec* Get() { return Vector3Codec(); } };
+template <> struct CodecOf<Quaternion> { static const FieldCodec* Get() { return QuaternionCodec(); } };
+template <> struct CodecOf<Color> { static const FieldCodec* Get() { return ColorCodec(); } };
+template <> struct CodecOf<Handle<GameObject>> { static const FieldCodec* Get() { return GameObjectRefCodec(); } };
+template <class T>
+struct CodecOf<Handle<T>> {
+  static const FieldCodec* Get() { return ComponentRefCodec(T::StaticType()); }
+};
+template <class T>
+struct CodecOf<std::shared_ptr<T>> {
+  static const FieldCodec* Get() {
+    return AssetRefCodec(
+        T::kAssetKind,
+        [](void* dst, const std::shared_ptr<Asset>& a) {
+          auto typed = std::dynamic_pointer_cast<T>(a);
+          if (a && !typed) return false;
+          *static_cast<std::shared_ptr<T>*>(dst) = std::move(typed);
+          return true;
+        },
+        [](const void* src) -> const Asset* { return static_cast<const std::shared_ptr<T>*>(src)->get(); });
+  }
+};
+template <class T, size_t N>
+struct CodecOf<std::array<T, N>> {
+  static const FieldCodec* Get() { return FixedArrayCodec(CodecOf<T>::Get(), N, sizeof(T)); }
+};
+template <class T>
+struct CodecOf<std::vector<T>> {
+  static const FieldCodec* Get() {
+    return VectorCodec(
+        CodecOf<T>::Get(), sizeof(T), [](const void* v) { return static_cast<const std::vector<T>*>(v)->size(); },
+        [](void* v, size_t i) -> void* { return &(*static_cast<std::vector<T>*>(v))[i]; },
+        [](void* v, size_t n) { static_cast<std::vector<T>*>(v)->resize(n); });
+  }
+};
+template <class T>
+  requires std::is_enum_v<T>
+struct CodecOf<T> {
+  static const FieldCodec* Get() { return EnumCodec(std::type_index(typeid(T))); }
+};
+// Records (plain structs with a Reflect table) are nested objects in scene data.
+template <class T>
+  requires requires { T::StaticType(); } && (!std::is_base_of_v<Component, T>)
+struct CodecOf<T> {
+  static const FieldCodec* Get() { return RecordCodec(T::StaticType()); }
+};
+
+enum FieldFlags : uint32_t {
+  kFieldNone = 0,
+  kFieldHandlerName = 1,  // holds the name of a named-message handler; the validator checks it
+};
+
+struct FieldInfo {
+  std::string name;
+  const FieldCodec* codec = nullptr;
+  void* (*access)(void* instance, const void* member) = nullptr;  // instance field
+  const void* member = nullptr;  // opaque member pointer storage for access
+  void* address = nullptr;       // class-wide field
+  uint32_t flags = kFieldNone;
+  // Called after the scene loader or the console wrote the field, for types that keep derived state.
+  void (*changed)(void* instance) = nullptr;
+  bool IsStatic() const { return address != nullptr; }
+  void* Resolve(void* instance) const { return address ? address : access(instance, member); }
+};
+
+// One argument of a named message.
+struct MessageArg {
+  enum Kind { None, Int, Float, String, Object };
+  Kind kind = None;
+  int i = 0;
+  float f = 0;
+  std::string s;
+  GameObject* o = nullptr;
+
+  MessageArg() = default;
+  MessageArg(int v) : kind(Int), i(v) {}
+  MessageArg(float v) : kind(Float), f(v) {}
+  MessageArg(const char* v) : kind(String), s(v) {}
+  MessageArg(std::string v) : kind(String), s(std::move(v)) {}
+  MessageArg(GameObject* v) : kind(Object), o(v) {}
+};
+
+struct HandlerInfo {
+  MessageId id = 0;
+  MessageArg::Kind arg = MessageArg::None;
+  std::function<void(void* instance, const MessageArg&)> call;
+};
+
+class TypeInfo {
+ public:
+  std::string name;
+  const TypeInfo* base = nullptr;
+  Component* (*create)() = nullptr;  // null for records, class-wide records and abstract bases
+  size_t size = 0;
+  void* (*createRecord)() = nullptr;  // records only, used by the console to build values
+  std::vector<FieldInfo> fields;      // instance fields then class-wide ones, bases' included
+  std::unordered_map<MessageId, std::vector<HandlerInfo>> handlers;  // bases' included
+
+  bool IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+      if (t == &other) return true;
+    return false;
+  }
+  const FieldInfo* FindField(std::string_view n) const;
+  // The handler for this message that accepts the argument, or null.
+  const HandlerInfo* FindHandler(MessageId id, MessageArg::Kind arg) const;
+  bool HasHandler(MessageId id) const { return handlers.count(id) != 0; }
+};
+
+namespace TypeRegistry {
+void Add(TypeInfo* type);
+const TypeInfo* Find(std::string_view name);
+const std::vector<const TypeInfo*>& All();
+// True when any registered type has a handler of this name (the validator's check).
+bool AnyHandler(std::string_view name);
+}  // namespace TypeRegistry
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& t) : t_(t) {}
+
+  template <class B>
+  void Base() {
+    const TypeInfo& b = B::StaticType();
+    t_.base = &b;
+    for (const FieldInfo& f : b.fields) t_.fields.push_back(f);
+    for (const auto& [id, hs] : b.handlers) t_.handlers[id] = hs;
+  }
+
+  template <class M>
+  FieldInfo& Field(const char* name, M T::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.codec = CodecOf<M>::Get();
+    using MemberPtr = M T::*;
+    f.member = new MemberPtr(member);  // lives as long as the registry
+    f.access = [](void* inst, const void* m) -> void* {
+      return &(static_cast<T*>(inst)->*(*static_cast<const MemberPtr*>(m)));
+    };
+    return Push(std::move(f));
+  }
+
+  template <class M>
+  FieldInfo& Static(const char* name, M* address) {
+    FieldInfo f;
+    f.name = name;
+    f.codec = CodecOf<M>::Get();
+    f.address = address;
+    return Push(std::move(f));
+  }
+
+  void Handler(const char* name, void (T::*fn)()) {
+    Add(name, MessageArg::None, [fn](void* o, const MessageArg&) { (static_cast<T*>(o)->*fn)(); });
+  }
+  void Handler(const char* name, void (T::*fn)(int)) {
+    Add(name, MessageArg::Int, [fn](void* o, const MessageArg& a) { (static_cast<T*>(o)->*fn)(a.i); });
+  }
+  void Handler(const char* name, void (T::*fn)(float)) {
+    Add(name, MessageArg::Float, [fn](void* o, const MessageArg& a) {
+      (static_cast<T*>(o)->*fn)(a.kind == MessageArg::Int ? static_cast<float>(a.i) : a.f);
+    });
+  }
+  void Handler(const char* name, void (T::*fn)(const std::string&)) {
+    Add(name, MessageArg::String, [fn](void* o, const MessageArg& a) { (static_cast<T*>(o)->*fn)(a.s); });
+  }
+  void Handler(const char* name, void (T::*fn)(GameObject*)) {
+    Add(name, MessageArg::Object, [fn](void* o, const MessageArg& a) { (static_cast<T*>(o)->*fn)(a.o); });
+  }
+
+ private:
+  FieldInfo& Push(FieldInfo f) {
+    for (FieldInfo& e : t_.fields)
+      if (e.name == f.name) return e = std::move(f);  // a derived type may redeclare
+    t_.fields.push_back(std::move(f));
+    return t_.fields.back();
+  }
+  void Add(const char* name, MessageArg::Kind kind, std::function<void(void*, const MessageArg&)> fn) {
+    HandlerInfo h;
+    h.id = Messages::Intern(name);
+    h.arg = kind;
+    h.call = std::move(fn);
+    auto& list = t_.handlers[h.id];
+    for (auto& e : list)
+      if (e.arg == kind) { e = std::move(h); return; }
+    list.push_back(std::move(h));
+  }
+  TypeInfo& t_;
+};
+
+namespace detail {
+template <class T>
+Component* CreateComponent() {
+  if constexpr (std::is_abstract_v<T> || !std::is_base_of_v<Component, T>) {
+    return nullptr;
+  } else {
+    return new T();
+  }
+}
+template <class T>
+TypeInfo* BuildType(const char* name, void (*reflect)(TypeBuilder<T>&)) {
+  auto* t = new TypeInfo();  // registry types live for the whole run
+  t->name = name;
+  t->size = sizeof(T);
+  if constexpr (std::is_base_of_v<Component, T>) {
+    if constexpr (!std::is_abstract_v<T>) t->create = &CreateComponent<T>;
+  } else if constexpr (std::is_default_constructible_v<T>) {
+    t->createRecord = []() -> void* { return new T(); };
+  }
+  TypeBuilder<T> b(*t);
+  reflect(b);
+  TypeRegistry::Add(t);
+  return t;
+}
+}  // namespace detail
+
+}  // namespace engine
+
+// Inside a component class: declares its type entry and its table.
+#define TARNEL_COMPONENT(T)                                                       \
+ public:                                                                          \
+  static const ::engine::TypeInfo& StaticType();                                  \
+  const ::engine::TypeInfo& GetType() const override { return StaticType(); }     \
+  static void Reflect(::engine::TypeBuilder<T>& t);                               \
+                                                                                  \
+ private:
+
+// Inside a record struct or a class-wide record (no instances in the scene).
+#define TARNEL_RECORD(T)                             \
+  static const ::engine::TypeInfo& StaticType();     \
+  static void Reflect(::engine::TypeBuilder<T>& t);
+
+// In the .cpp, after the Reflect table: the type entry, built once on first use.
+#define TARNEL_IMPLEMENT(T, NAME)                                                          \
+  const ::engine::TypeInfo& T::StaticType() {                                             \
+    static const ::engine::TypeInfo* type = ::engine::detail::BuildType<T>(NAME, &T::Reflect); \
+    return *type;                                                                          \
+  }

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# ./game.sh [ARGS...]      install what is missing, build, start the game (ARGS go to tarnel)
+# ./game.sh test [ARGS]    the same set-up, then the whole test suite (ARGS go to ctest)
+# ./game.sh bench          build and run the benchmarks
+# PRESET=debug|asan ./game.sh test   picks another build
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+cd "$root"
+
+"$root/tools/setup-deps.sh"
+
+preset="${PRESET:-release}"
+build="$root/build/$preset"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+configure() {
+  if [[ ! -f "$build/CMakeCache.txt" ]]; then
+    cmake --preset "$preset" >/dev/null
+  fi
+}
+
+case "${1:-}" in
+  test)
+    shift
+    configure
+    cmake --build "$build" -j "$jobs"
+    exec ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+    ;;
+  bench)
+    shift
+    configure
+    cmake --build "$build" -j "$jobs" --target benchmarks
+    for b in "$build"/bench/bench_*; do
+      [[ -x "$b" ]] || continue
+      echo "== $(basename "$b")"
+      "$b" "$@"
+    done
+    ;;
+  *)
+    configure
+    cmake --build "$build" -j "$jobs" --target tarnel
+    exec "$build/app/tarnel" --data-dir "$root/data" "$@"
+    ;;
+esac
