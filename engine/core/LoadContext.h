@@ -16,7 +16,12 @@ struct LoadContext {
   std::string place;           // "Bunker.json: objects[3] \"Door1\" > DoorsAndKeys.Angle"
   std::vector<std::string>* errors = nullptr;
   // Resolvers run after all objects exist; each returns false with a message on failure.
-  std::vector<std::pair<std::string, std::function<bool(std::string&)>>> fixups;
+  struct Fixup {
+    std::string place;
+    GameObject* root;
+    std::function<bool(std::string&)> fix;
+  };
+  std::vector<Fixup> fixups;
   // The console resolves at once instead of deferring.
   bool immediate = false;
 

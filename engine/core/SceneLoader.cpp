@@ -23,20 +23,23 @@ namespace fs = std::filesystem;
 
 namespace engine {
 
-void LoadContext::Defer(std::function<bool(std::string&)> fix) { fixups.emplace_back(place, std::move(fix)); }
+void LoadContext::Defer(std::function<bool(std::string&)> fix) { fixups.push_back({place, root, std::move(fix)}); }
 
 void LoadContext::RunFixups() {
   auto list = std::move(fixups);
   fixups.clear();
   const std::string saved = place;
-  for (auto& [where, fix] : list) {
+  GameObject* savedRoot = root;
+  for (auto& f : list) {
     std::string err;
-    if (!fix(err)) {
-      place = where;
+    root = f.root;
+    if (!f.fix(err)) {
+      place = f.place;
       Error(err);
     }
   }
   place = saved;
+  root = savedRoot;
 }
 
 GameObject* LoadContext::FindObject(const std::string& path) const {
@@ -126,7 +129,9 @@ class Builder {
     }
   }
 
-  GameObject* Object(const json& o, Transform* parent, bool isTemplate, const std::string& placeIn) {
+  // treeRoot: a template or a copy, whose paths resolve inside itself first.
+  GameObject* Object(const json& o, Transform* parent, bool isTemplate, const std::string& placeIn,
+                     bool treeRoot = false) {
     if (!o.is_object()) {
       Err(placeIn, "expected an object {name, components, ...}");
       return nullptr;
@@ -141,6 +146,8 @@ class Builder {
       if (!ObjectKeys().count(it.key())) Err(place, "unknown key \"" + it.key() + "\"");
 
     GameObject* go = scene_.NewObject(name, parent, isTemplate);
+    GameObject* savedRoot = ctx_.root;
+    if (treeRoot) ctx_.root = go;
     if (auto it = o.find("tag"); it != o.end()) {
       if (it->is_string()) go->SetTag(it->get<std::string>());
       else Err(place + " > tag", "expected text, got " + it->dump());
@@ -173,6 +180,7 @@ class Builder {
       if (it->is_boolean()) go->SetActive(it->get<bool>());
       else Err(place + " > active", "expected true or false, got " + it->dump());
     }
+    ctx_.root = savedRoot;
     return go;
   }
 
@@ -387,7 +395,7 @@ std::unique_ptr<Scene> Build(const std::string& name, const json& doc, std::vect
       for (auto t = it->begin(); t != it->end(); ++t) {
         json o = *t;
         if (o.is_object()) o["name"] = t.key();
-        if (GameObject* go = b.Object(o, nullptr, true, file + ": templates." + t.key()))
+        if (GameObject* go = b.Object(o, nullptr, true, file + ": templates." + t.key(), true))
           scene->AddTemplate(t.key(), go);
       }
     }
@@ -488,9 +496,8 @@ GameObject* SceneLoader::Clone(const GameObject* original, const Vector3* positi
   const bool wasLoading = scene->loading();
   scene->SetLoading(true);  // no lifecycle until placed and resolved
   Builder b(*scene, ctx, errors);
-  GameObject* copy = b.Object(data, parent, false, "copy of " + original->name());
+  GameObject* copy = b.Object(data, parent, false, "copy of " + original->name(), true);
   if (copy) {
-    ctx.root = copy;
     ctx.RunFixups();
     if (position) copy->transform()->SetPosition(*position);
     if (rotation) copy->transform()->SetRotation(*rotation);

@@ -8,7 +8,8 @@ namespace engine {
 
 namespace {
 bool pinned = false;
-double pinnedTicks = 0;  // double keeps sub-tick advances
+int64_t pinnedTicks = 0;
+double pinnedFraction = 0;  // sub-tick remainder of the advances
 
 // Days from 0001-01-01 to 1970-01-01 in the proleptic Gregorian calendar.
 constexpr int64_t kEpochDays = 719162;
@@ -25,7 +26,7 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
 }  // namespace
 
 int64_t Time::LocalTicks() {
-  if (pinned) return static_cast<int64_t>(pinnedTicks);
+  if (pinned) return pinnedTicks;
   using namespace std::chrono;
   const auto now = system_clock::now();
   const std::time_t t = system_clock::to_time_t(now);
@@ -40,7 +41,8 @@ int64_t Time::LocalTicks() {
 
 void Time::PinClock(int64_t ticks) {
   pinned = true;
-  pinnedTicks = static_cast<double>(ticks);
+  pinnedTicks = ticks;
+  pinnedFraction = 0;
 }
 void Time::UnpinClock() { pinned = false; }
 bool Time::ClockPinned() { return pinned; }
@@ -58,7 +60,11 @@ bool Time::ParseClock(const char* text, int64_t& ticks) {
 }
 
 void Time::AdvanceClock(float unscaledSeconds) {
-  if (pinned) pinnedTicks += static_cast<double>(unscaledSeconds) * kTicksPerSecond;
+  if (!pinned) return;
+  pinnedFraction += static_cast<double>(unscaledSeconds) * kTicksPerSecond;
+  const auto whole = static_cast<int64_t>(pinnedFraction);
+  pinnedTicks += whole;
+  pinnedFraction -= static_cast<double>(whole);
 }
 
 }  // namespace engine
