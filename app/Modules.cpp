@@ -1,0 +1,54 @@
+#include "app/Modules.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/gui/GuiService.h"
+#include "engine/input/InputModule.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Render.h"
+#include "game/core/GameCore.h"
+
+namespace tarnel {
+
+void RegisterAllTypes() {
+  engine::RegisterInputTypes();
+  engine::RegisterPhysicsTypes();
+  engine::RegisterRenderTypes();
+  engine::RegisterAudioTypes();
+  RegisterGameCoreTypes();
+}
+
+bool StartModules(const ModuleOptions& o, std::string& error) {
+  engine::Application::headless = o.headless;
+  engine::Platform::Options po;
+  po.dataDir = o.dataDir;
+  po.saveDir = o.saveDir;
+  po.platform = o.platform;
+  engine::Platform::Initialize(po);
+  engine::Debug::SetLogFile(engine::Files::Join(engine::Application::persistentDataPath, "tarnel.log"));
+  engine::InputModule::Initialize(o.headless);
+  if (!engine::Render::Initialize(o.headless, o.width, o.height)) {
+    error = "cannot open a window";
+    return false;
+  }
+  engine::Physics::Initialize();
+  engine::Audio::Initialize(o.headless);
+  engine::Gui::Initialize();
+  return true;
+}
+
+void StopModules() {
+  engine::Gui::Shutdown();
+  engine::Audio::Shutdown();
+  engine::Physics::Shutdown();
+  engine::Render::Shutdown();
+  engine::InputModule::Shutdown();
+  engine::Platform::Shutdown();
+}
+
+bool Screenshot(const std::string& path) { return engine::Render::Screenshot(path); }
+
+}  // namespace tarnel

@@ -1,0 +1,99 @@
+#include "game/core/GameStat.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Platform.h"
+#include "game/core/GearBox.h"
+#include "game/core/TarnelCore.h"
+
+using namespace engine;
+
+void GameStat::Reflect(TypeBuilder<GameStat>& t) {
+#define STAT(name) t.Static(#name, &GameStat::name)
+  STAT(PlayerHP); STAT(PlayerMaxHP); STAT(PlayerMP); STAT(PlayerMaxMP); STAT(PlayerFood); STAT(PlayerMaxFood);
+  STAT(PlayerWater); STAT(PlayerMaxWater); STAT(WaterLostMod); STAT(ToPlayer); STAT(PlayerLevel);
+  STAT(CurrentExp); STAT(ExpToNextLevel); STAT(FreeSkillPoints); STAT(Skills); STAT(MindSet); STAT(PlayerRole);
+  STAT(ItemQModifer); STAT(ShowingMasks);
+  STAT(mainQuest); STAT(sideQuest); STAT(ItemStat); STAT(UniqueItemsTaken); STAT(ActiveHappenings);
+  STAT(DialogTexts); STAT(DialogRespondObject);
+  STAT(CoinsTotal);
+  STAT(CurSeconds); STAT(Day); STAT(Hour); STAT(CurMinutes); STAT(TimeModifer); STAT(TimeStat); STAT(SunPosition);
+  STAT(MenState); STAT(SubMenState); STAT(ConvState); STAT(InvState); STAT(CamEffect); STAT(NoInterface);
+  STAT(ShowEndingFrames); STAT(MessageLineText); STAT(MessageTimer); STAT(TipLineText); STAT(TipTimer);
+  STAT(PlayerCanLeave); STAT(ScanObjectText); STAT(ShowScanCoolDoown); STAT(ButtonHide);
+  STAT(WeaponsHave); STAT(WeaponUsing); STAT(WeaponInUse); STAT(LastTakenItem); STAT(FPSGame);
+  STAT(ContrlSensetinity); STAT(JoyInputX); STAT(JoyInputY); STAT(JoyInputRX); STAT(JoyInputRY);
+  STAT(ClickDetected); STAT(AttackDetected); STAT(KeyboardDetected); STAT(Turn);
+  STAT(DetectedPlatform); STAT(Language); STAT(LocalFiles); STAT(AdShown);
+  STAT(LevelSeed); STAT(SavedSceneName); STAT(RegionName); STAT(GoingToPlacePlayer); STAT(AllSavedObjectName);
+  STAT(AllSavedObjectPosition); STAT(AllSavedObjectRotation); STAT(AllSavedHP); STAT(SaveFileText);
+  STAT(SaveFileHash); STAT(LoadString); STAT(LoadValString); STAT(Count); STAT(RevCount);
+  STAT(MainEffectObject); STAT(AllObjects);
+#undef STAT
+}
+TARNEL_IMPLEMENT(GameStat, "GameStat")
+
+void GameStat::ResetGame() {
+  SavedSceneName.clear();
+  PlayerFood = PlayerMaxFood = PlayerWater = PlayerMaxWater = 100;
+  PlayerHP = PlayerMaxHP = PlayerMP = PlayerMaxMP = 100;
+  FreeSkillPoints = 0;
+  CurrentExp = 0;
+  Day = 0;
+  PlayerLevel = 1;
+  MindSet = 0;
+  mainQuest.fill(0);
+  sideQuest.fill(0);
+  TarnelCore::Item.fill(0);
+  UniqueItemsTaken.fill(0);
+  ItemStat.fill(0);
+  WeaponInUse = 0;
+  WeaponUsing = 0;
+  TarnelCore::LastEntredDoor = -1;
+  GoingToPlacePlayer = false;
+  GearBox::CleanRandom();
+  LevelSeed = Random::Range(0, 100);
+}
+
+void GameStat::PlatformDetection() { DetectedPlatform = Platform::PlatformNumber(); }
+
+void GameStat::ShowMsg(const std::string& StringM) {
+  MessageLineText = StringM;
+  MessageTimer = 10;
+}
+
+void GameStat::ShowMsg(const std::string& StringEng, const std::string& StringRus) {
+  MessageTimer = 10;
+  if (Language == 0) MessageLineText = StringEng;
+  else if (Language == 1) MessageLineText = StringRus;
+}
+
+float GameStat::ThisToPlayer(GameObject* Obj) {
+  // Without an object or a player there is nothing to measure; the last distance stays.
+  if (!Obj || !TarnelCore::PlayerT) return ToPlayer;
+  ToPlayer = Math::Distance(Obj->transform()->position(), TarnelCore::PlayerT->position());
+  return ToPlayer;
+}
+
+int GameStat::Load(const std::string& Name, int) { return Platform::Store().GetInt(Name, 0); }
+float GameStat::Load(const std::string& Name, float) { return Platform::Store().GetFloat(Name, 0); }
+std::string GameStat::Load(const std::string& Name, const std::string&) {
+  return Platform::Store().GetString(Name, "");
+}
+
+namespace {
+void BroadcastAll(const std::string& name, const MessageArg& arg) {
+  GameStat::AllObjects.clear();
+  if (Scene* s = Engine::ActiveScene())
+    for (GameObject* go : s->objects())
+      if (go->activeInHierarchy() && !go->IsDestroying()) GameStat::AllObjects.emplace_back(go);
+  for (size_t i = GameStat::AllObjects.size(); i-- > 0;)
+    if (GameObject* go = GameStat::AllObjects[i].get()) go->SendMessage(name, arg, false);
+}
+}  // namespace
+
+void GameStat::Broadcast(const std::string& Name) { BroadcastAll(Name, {}); }
+void GameStat::Broadcast(const std::string& Name, int PlayNo) { BroadcastAll(Name, MessageArg(PlayNo)); }

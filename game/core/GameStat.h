@@ -1,0 +1,139 @@
+#pragma once
+// The one record of the running game: vitals, quests, coins, clock, menu and conversation state,
+// message lines, platform and language, level seed, saved objects. Created once with its start values
+// and kept across every level load.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+
+class GameStat {
+ public:
+  TARNEL_RECORD(GameStat)
+
+  // Player vitals and progression
+  static inline float PlayerHP = 100;
+  static inline float PlayerMaxHP = 100;
+  static inline float PlayerMP = 100;
+  static inline float PlayerMaxMP = 100;
+  static inline float PlayerFood = 100;
+  static inline float PlayerMaxFood = 100;
+  static inline float PlayerWater = 100;
+  static inline float PlayerMaxWater = 100;
+  static inline float WaterLostMod = 1;
+  static inline float ToPlayer = 100;
+  static inline int PlayerLevel = 1;
+  static inline int CurrentExp = 0;
+  static inline int ExpToNextLevel = 100;
+  static inline int FreeSkillPoints = 0;
+  static inline std::array<int, 10> Skills{};
+  static inline int MindSet = 0;
+  static inline int PlayerRole = 0;
+  static inline float ItemQModifer = 0;
+  static inline std::array<int, 10> ShowingMasks{};
+
+  // Story progress
+  static inline std::array<int, 30> mainQuest{};
+  static inline std::array<int, 30> sideQuest{};
+  static inline std::array<int, 200> ItemStat{};
+  static inline std::array<int, 200> UniqueItemsTaken{};
+  static inline std::array<int, 10> ActiveHappenings{};
+  static inline std::array<std::string, 10> DialogTexts{};
+  static inline engine::Handle<engine::GameObject> DialogRespondObject;
+
+  // Coins
+  static inline std::array<int, 20> CoinsTotal{};
+
+  // Clock
+  static inline float CurSeconds = 43200;
+  static inline int Day = 0;
+  static inline int Hour = 0;
+  static inline int CurMinutes = 0;
+  static inline float TimeModifer = 1;
+  static inline int TimeStat = 0;
+  static inline float SunPosition = 0;
+
+  // Interface, menu and conversation
+  static inline int MenState = 0;
+  static inline int SubMenState = 0;
+  static inline int ConvState = 0;
+  static inline int InvState = 0;
+  static inline int CamEffect = 0;
+  static inline int NoInterface = 0;
+  static inline int ShowEndingFrames = 0;
+  static inline std::string MessageLineText;
+  static inline float MessageTimer = 0;
+  static inline std::string TipLineText;
+  static inline float TipTimer = 0;
+  static inline bool PlayerCanLeave = false;
+  static inline std::string ScanObjectText;
+  static inline int ShowScanCoolDoown = 0;
+  static inline std::array<bool, 5> ButtonHide{};
+
+  // Weapons, input and player
+  static inline int WeaponsHave = 0;
+  static inline int WeaponUsing = 0;
+  static inline int WeaponInUse = 0;
+  static inline int LastTakenItem = 0;
+  static inline bool FPSGame = false;
+  static inline float ContrlSensetinity = 2;
+  static inline int JoyInputX = 0;
+  static inline int JoyInputY = 0;
+  static inline int JoyInputRX = 0;
+  static inline int JoyInputRY = 0;
+  static inline bool ClickDetected = false;
+  static inline bool AttackDetected = false;
+  static inline bool KeyboardDetected = false;
+  static inline int Turn = 0;
+
+  // Platform, language and files
+  static inline int DetectedPlatform = 0;
+  static inline int Language = 0;
+  static inline std::string LocalFiles;
+  static inline int AdShown = 0;
+
+  // Level and saving
+  static inline int LevelSeed = 0;
+  static inline std::string SavedSceneName;
+  static inline std::string RegionName;
+  static inline bool GoingToPlacePlayer = false;
+  static inline std::array<std::string, 100> AllSavedObjectName{};
+  static inline std::array<engine::Vector3, 100> AllSavedObjectPosition{};
+  static inline std::array<engine::Vector3, 100> AllSavedObjectRotation{};
+  static inline std::array<int, 100> AllSavedHP{};
+  static inline std::string SaveFileText;
+  static inline std::string SaveFileHash;
+  static inline std::vector<std::string> LoadString;
+  static inline std::vector<std::string> LoadValString;
+  // Loop counters of the save and load routines; no state between calls.
+  static inline int Count = 0;
+  static inline int RevCount = 0;
+
+  // Scene references
+  static inline engine::Handle<engine::GameObject> MainEffectObject;
+  static inline std::vector<engine::Handle<engine::GameObject>> AllObjects =
+      std::vector<engine::Handle<engine::GameObject>>(10);
+
+  // A new game: vitals, quests, items and weapons back to their start; the clock's time of day, the
+  // coins, skills, happenings, role and saved objects stay. Then a fresh level seed from the clock.
+  static void ResetGame();
+  // The platform number: 0 desktop, 1 Android, 2 the second touch platform, 3 web player.
+  static void PlatformDetection();
+  static void ShowMsg(const std::string& StringM);
+  // Picks the text of the current language; another language keeps the old text but restarts the timer.
+  static void ShowMsg(const std::string& StringEng, const std::string& StringRus);
+  // Straight-line distance from the object to the player, also kept in ToPlayer.
+  static float ThisToPlayer(engine::GameObject* Obj);
+  // Values of the key-value store; the second argument only picks the form.
+  static int Load(const std::string& Name, int Stat);
+  static float Load(const std::string& Name, float Stat);
+  static std::string Load(const std::string& Name, const std::string& Stat);
+  // Every object of the running level, from the last to the first, gets the message (receiver not
+  // required).
+  static void Broadcast(const std::string& Name);
+  static void Broadcast(const std::string& Name, int PlayNo);
+};
