@@ -505,6 +505,7 @@ class RecordC final : public FieldCodec {
     e.clear();
     return ok;
   }
+  const TypeInfo* Record() const override { return &type_; }
   json Write(const void* src) const override {
     json o = json::object();
     for (const FieldInfo& f : type_.fields)

@@ -10,11 +10,31 @@ const FieldInfo* TypeInfo::FindField(std::string_view n) const {
   return nullptr;
 }
 
+void TypeInfo::IndexHandlers() {
+  handlerIndex.clear();
+  for (const auto& [id, list] : handlers) handlerIndex.emplace_back(id, &list);
+  std::sort(handlerIndex.begin(), handlerIndex.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void TypeInfo::AddHandler(HandlerInfo h) {
+  auto& list = handlers[h.id];
+  for (auto& e : list)
+    if (e.arg == h.arg) {
+      e = std::move(h);
+      IndexHandlers();
+      return;
+    }
+  list.push_back(std::move(h));
+  IndexHandlers();
+}
+
 const HandlerInfo* TypeInfo::FindHandler(MessageId id, MessageArg::Kind arg) const {
-  auto it = handlers.find(id);
-  if (it == handlers.end()) return nullptr;
+  auto it = std::lower_bound(handlerIndex.begin(), handlerIndex.end(), id,
+                             [](const auto& e, MessageId v) { return e.first < v; });
+  if (it == handlerIndex.end() || it->first != id) return nullptr;
   const HandlerInfo* fallback = nullptr;
-  for (const HandlerInfo& h : it->second) {
+  for (const HandlerInfo& h : *it->second) {
     if (h.arg == arg) return &h;
     // An int reaches a float handler; an argument-less handler takes any message of its name.
     if (h.arg == MessageArg::Float && arg == MessageArg::Int) fallback = &h;

@@ -42,6 +42,8 @@ class FieldCodec {
   virtual void* At(void* src, size_t i) const { return nullptr; }
   // Only arrays of variable length grow when scene data gives more entries.
   virtual bool Resize(void* src, size_t n) const { return false; }
+  // Records: the type whose fields the value has.
+  virtual const TypeInfo* Record() const { return nullptr; }
 };
 
 // Codecs of the basic field types.
@@ -178,6 +180,9 @@ class TypeInfo {
   void* (*createRecord)() = nullptr;  // records only, used by the console to build values
   std::vector<FieldInfo> fields;      // instance fields then class-wide ones, bases' included
   std::unordered_map<MessageId, std::vector<HandlerInfo>> handlers;  // bases' included
+  // The same, sorted by id for the send path (built once the table is complete).
+  std::vector<std::pair<MessageId, const std::vector<HandlerInfo>*>> handlerIndex;
+  void IndexHandlers();
 
   bool IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)
@@ -188,6 +193,8 @@ class TypeInfo {
   // The handler for this message that accepts the argument, or null.
   const HandlerInfo* FindHandler(MessageId id, MessageArg::Kind arg) const;
   bool HasHandler(MessageId id) const { return handlers.count(id) != 0; }
+  // Adds a handler after registration (tests, tools); keeps the index in step.
+  void AddHandler(HandlerInfo h);
 };
 
 namespace TypeRegistry {
@@ -292,6 +299,7 @@ TypeInfo* BuildType(const char* name, void (*reflect)(TypeBuilder<T>&)) {
   }
   TypeBuilder<T> b(*t);
   reflect(b);
+  t->IndexHandlers();
   TypeRegistry::Add(t);
   return t;
 }
