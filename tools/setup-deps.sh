@@ -11,7 +11,7 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   libstb-dev
   nlohmann-json3-dev libspdlog-dev libcli11-dev
-  libcurl4-openssl-dev libssl-dev
+  libcurl4-openssl-dev libssl-dev ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3
 )

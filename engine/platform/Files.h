@@ -1,0 +1,39 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::Files {
+
+// $XDG_DATA_HOME/tarnel when XDG_DATA_HOME is an absolute path, else ~/.local/share/tarnel.
+std::string DefaultPersistentDataPath();
+// The shipped data: "data" beside the executable, then "../share/tarnel/data" beside it, then the
+// source tree's data folder this build was made from.
+std::string DefaultDataPath();
+
+// Creates the folder and its parents (new folders are private to the user). Logs and returns false on
+// failure.
+bool EnsureFolder(const std::string& path);
+
+bool FileExists(const std::string& path);
+
+// Whole file as bytes. A missing file returns nothing quietly (a normal state for saved games); any
+// other failure is logged with the path and the reason.
+std::optional<std::string> ReadFile(const std::string& path);
+
+// Replaces the file whole: the bytes go to a temporary file in the same folder, are flushed to disk and
+// then renamed over the target, so a crash leaves either the old file or the new one, never a mix.
+// Logs and returns false on failure; the old file is then untouched.
+bool WriteFileAtomic(const std::string& path, std::string_view contents);
+
+// Removes a file; a missing file counts as removed. Logs other failures.
+bool DeleteFile(const std::string& path);
+
+// Joins a folder and a file name with one "/".
+std::string Join(std::string_view folder, std::string_view name);
+
+// A name inside a folder that cannot climb out of it: relative, no "..", no empty or control-character
+// parts. Used for names that come from data.
+bool IsSafeRelativeName(std::string_view name);
+
+}  // namespace engine::Files
