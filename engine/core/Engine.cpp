@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Scene.h"
@@ -136,6 +137,7 @@ void RunFrame(float realDeltaTime) {
 }
 
 void SetFocus(bool focused) {
+  Application::isFocused = focused;
   if (Scene* scene = ActiveScene()) scene->ApplicationFocus(focused);
 }
 

@@ -29,8 +29,8 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
   int fingerId = 0;
-  Vector2 position;       // pixels, origin bottom left
-  Vector2 deltaPosition;  // since the last frame
+  Vector2 position{0, 0};       // pixels, origin bottom left
+  Vector2 deltaPosition{0, 0};  // since the last frame
   TouchPhase phase = TouchPhase::Began;
 };
 
@@ -38,7 +38,7 @@ struct Touch {
 struct InputEvent {
   enum Type { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, TouchBegan, TouchMoved, TouchEnded };
   Type type = MouseMove;
-  Vector2 position;  // interface pixels, origin top left (mouse and touch events)
+  Vector2 position{0, 0};  // interface pixels, origin top left (mouse and touch events)
   int button = 0;    // mouse button
   KeyCode key = KeyCode::None;
   int fingerId = 0;
@@ -76,7 +76,9 @@ void Reset();
 
 // Injection (console, tests): takes effect in the next frame, through the same path as the devices.
 void InjectKey(KeyCode key, bool down);
+// Puts the pointer somewhere (events and mousePosition); it is not a look movement.
 void InjectMouseMove(const Vector2& topLeftPixels);
+// Mouse movement in pixels, x right and y up (the signs of "Mouse X" and "Mouse Y"); moves no pointer.
 void InjectMouseDelta(const Vector2& delta);
 void InjectMouseButton(int button, bool down);
 void InjectTouch(int fingerId, TouchPhase phase, const Vector2& topLeftPixels);
