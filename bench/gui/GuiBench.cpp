@@ -1,0 +1,73 @@
+// One frame of interface passes over a menu-sized screen: 100 labels and 100 buttons, with a few input
+// events (so layout + events + repaint). The back end only counts, so the figure is the interface's own
+// cost; goal: at most 0.2 ms a frame.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/gui/GUI.h"
+#include "engine/gui/GuiBackend.h"
+#include "engine/gui/GuiPasses.h"
+
+namespace {
+
+using namespace engine;
+
+class CountingBackend : public GuiBackend {
+ public:
+  std::vector<InputEvent> events;
+  size_t draws = 0;
+  Vector2 ScreenSize() override { return {1280, 720}; }
+  Vector2 MousePosition() override { return {400, 300}; }
+  const std::vector<InputEvent>& FrameEvents() override { return events; }
+  Vector2 MeasureText(std::string_view s, int px, float) override {
+    return {0.5f * px * s.size(), float(px)};
+  }
+  void DrawRect(const Rect&, const Color&) override { ++draws; }
+  void DrawTexture(const Rect&, const Texture*, const Color&, const Rect&) override { ++draws; }
+  void DrawText(const Rect&, std::string_view, int, const Color&, TextAnchor, bool) override { ++draws; }
+  void DrawUnitQuads(const UnitVertex*, size_t) override { ++draws; }
+};
+
+InputEvent Event(InputEvent::Type type, float x, float y) {
+  InputEvent e;
+  e.type = type;
+  e.position = Vector2(x, y);
+  return e;
+}
+
+void BM_InterfacePasses(benchmark::State& state) {
+  const int controls = 100;
+  CountingBackend backend;
+  if (state.range(0) > 0)
+    backend.events = {Event(InputEvent::MouseMove, 400, 300), Event(InputEvent::MouseDown, 410, 305),
+                      Event(InputEvent::MouseUp, 410, 305), Event(InputEvent::KeyDown, 0, 0)};
+  GuiPasses passes(backend);
+  std::vector<std::string> captions;
+  for (int i = 0; i < controls; ++i) captions.push_back("Caption number " + std::to_string(i));
+  GUIStyle label, button = GUIStyle::button();
+  label.alignment = TextAnchor::MiddleLeft;
+  label.wordWrap = true;
+  label.fontSize = 22;
+  int presses = 0;
+  auto onGUI = [&] {
+    Vector2 screen = GUI::ScreenSize();
+    for (int i = 0; i < controls; ++i) {
+      float x = (i % 10) * 0.1f * screen.x, y = (i / 10) * 0.1f * screen.y;
+      GUI::depth = i % 3;
+      GUI::Label(Rect(x, y, 0.1f * screen.x, 0.05f * screen.y), captions[i], label);
+      if (GUI::Button(Rect(x, y + 0.05f * screen.y, 0.1f * screen.x, 0.05f * screen.y), captions[i], button))
+        ++presses;
+    }
+  };
+  for (auto _ : state) passes.Run(onGUI);
+  benchmark::DoNotOptimize(presses);
+  state.counters["passes"] = passes.lastPassCount();
+  state.counters["draws/frame"] = double(backend.draws) / state.iterations();
+}
+BENCHMARK(BM_InterfacePasses)->Arg(0)->Arg(4)->ArgName("events")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
