@@ -117,6 +117,7 @@ struct Target {
   void* instance = nullptr;
   const FieldInfo* field = nullptr;  // the top field, for its change hook
   GameObject* object = nullptr;
+  Component* component = nullptr;  // for the "enabled" property of a component
   std::string property;  // "active", "position", ... when the name is an object property
   std::string error;
 };
@@ -217,6 +218,11 @@ Target Resolve(const std::string& name) {
       t.error = "expected PATH#Component.Field";
       return t;
     }
+    if (rest.substr(dot + 1) == "enabled" && !type->FindField("enabled")) {
+      t.component = c;
+      t.property = "enabled";
+      return t;
+    }
     t.instance = c;
     Walk(t, *type, c, rest.substr(dot + 1));
     return t;
@@ -261,6 +267,10 @@ bool ReadProperty(const Target& t, json& out) {
     out = s ? s->name() : "";
     return true;
   }
+  if (t.component) {
+    out = t.component->enabled();
+    return true;
+  }
   GameObject* go = t.object;
   if (t.property == "active") out = go->activeInHierarchy();
   else if (t.property == "activeSelf") out = go->activeSelf();
@@ -284,6 +294,14 @@ bool ReadVec3(const json& v, Vector3& out) {
 }
 
 bool WriteProperty(const Target& t, const json& v, std::string& error) {
+  if (t.component) {
+    if (!v.is_boolean()) {
+      error = "expected true or false";
+      return false;
+    }
+    t.component->SetEnabled(v.get<bool>());
+    return true;
+  }
   GameObject* go = t.object;
   Vector3 p;
   if (!go) {

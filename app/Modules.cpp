@@ -10,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Render.h"
 #include "game/core/GameCore.h"
+#include "game/player/GamePlayer.h"
 
 namespace tarnel {
 
@@ -19,6 +20,7 @@ void RegisterAllTypes() {
   engine::RegisterRenderTypes();
   engine::RegisterAudioTypes();
   RegisterGameCoreTypes();
+  RegisterGamePlayerTypes();
 }
 
 bool StartModules(const ModuleOptions& o, std::string& error) {

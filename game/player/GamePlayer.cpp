@@ -1,0 +1,5 @@
+#include "game/player/GamePlayer.h"
+
+#include "game/player/WalkAround.h"
+
+void RegisterGamePlayerTypes() { WalkAround::StaticType(); }

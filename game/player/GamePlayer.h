@@ -1,0 +1,3 @@
+#pragma once
+// Registers the player's component types.
+void RegisterGamePlayerTypes();
