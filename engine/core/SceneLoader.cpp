@@ -205,6 +205,15 @@ class Builder {
     }
   }
 
+  static GameObject* FindIn(const std::vector<GameObject*>& roots, const std::string& path) {
+    for (GameObject* r : roots) {
+      if (path == r->name()) return r;
+      if (path.rfind(r->name() + "/", 0) == 0)
+        if (Transform* t = r->transform()->Find(path.substr(r->name().size() + 1))) return t->gameObject();
+    }
+    return nullptr;
+  }
+
   // Applies "set" overrides of an included prefab: "PATH#Type.Field" or "PATH.active|tag|layer|position|rotation".
   void Override(const std::vector<GameObject*>& roots, const std::string& key, const json& value,
                 const std::string& place) {
@@ -229,13 +238,7 @@ class Builder {
       path = key.substr(0, dot);
       field = key.substr(dot + 1);
     }
-    GameObject* target = nullptr;
-    for (GameObject* r : roots) {
-      if (path == r->name()) target = r;
-      else if (path.rfind(r->name() + "/", 0) == 0)
-        if (Transform* t = r->transform()->Find(path.substr(r->name().size() + 1))) target = t->gameObject();
-      if (target) break;
-    }
+    GameObject* target = FindIn(roots, path);
     if (!target) {
       Err(where, "no object \"" + path + "\" in the prefab");
       return;
@@ -304,11 +307,28 @@ class Builder {
     roots = Objects(doc["objects"], prefab + ".json: objects", depth + 1);
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       if (it.key() == "prefab") continue;
-      if (it.key() != "set" || !it->is_object()) {
-        Err(place, "unknown key \"" + it.key() + "\" (an include takes \"prefab\" and \"set\")");
+      if ((it.key() != "set" && it.key() != "add") || !it->is_object()) {
+        Err(place, "unknown key \"" + it.key() + "\" (an include takes \"prefab\", \"set\" and \"add\")");
         continue;
       }
-      for (auto s = it->begin(); s != it->end(); ++s) Override(roots, s.key(), *s, place);
+      if (it.key() == "set") {
+        for (auto s = it->begin(); s != it->end(); ++s) Override(roots, s.key(), *s, place);
+        continue;
+      }
+      // "add": {"PATH": [components...]} gives prefab objects more components.
+      for (auto a = it->begin(); a != it->end(); ++a) {
+        const std::string where = place + " > add \"" + a.key() + "\"";
+        GameObject* target = FindIn(roots, a.key());
+        if (!target) {
+          Err(where, "no object \"" + a.key() + "\" in the prefab");
+          continue;
+        }
+        if (!a->is_array()) {
+          Err(where, "expected an array of components");
+          continue;
+        }
+        for (size_t i = 0; i < a->size(); ++i) Component(target, (*a)[i], where + " > components[" + std::to_string(i) + "]");
+      }
     }
     return roots;
   }

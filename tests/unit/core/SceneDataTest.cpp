@@ -46,6 +46,8 @@ TEST_F(SceneData, LoadsFieldsRecordsPrefabsReferencesAndSettings) {
   EXPECT_EQ(h->Other->label, "cam");
   EXPECT_EQ(GameObject::Find("Hub")->GetComponent<Holder>()->Angle, 7) << "prefab override";
   EXPECT_EQ(GameObject::Find("Player")->transform()->position(), Vector3(4, 5, 6));
+  ASSERT_NE(GameObject::Find("Player/Camera")->GetComponent<Holder>(), nullptr) << "component added to a prefab";
+  EXPECT_EQ(GameObject::Find("Player/Camera")->GetComponent<Holder>()->Angle, 3);
 
   // Lifecycle after the whole scene exists: the inactive object sleeps, the disabled one wakes only.
   EXPECT_NE(std::find(Journal::lines.begin(), Journal::lines.end(), "quiet.Awake"), Journal::lines.end());
