@@ -20,6 +20,8 @@ void Transform::Reflect(TypeBuilder<Transform>& t) {
 }
 TARNEL_IMPLEMENT(Transform, "Transform")
 
+uint64_t Transform::globalChangeStamp() { return stampCounter; }
+
 void Transform::MarkChanged() {
   // World placement of this transform and of everything below it changed.
   const uint64_t stamp = ++stampCounter;

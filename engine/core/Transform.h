@@ -63,6 +63,8 @@ class Transform final : public Component {
   // Rises whenever this transform's world placement changes (including through a parent), so that
   // other systems can sync lazily.
   uint64_t changeStamp() const { return changeStamp_; }
+  // The newest stamp handed out to any transform: unchanged means nothing anywhere moved.
+  static uint64_t globalChangeStamp();
 
  private:
   friend class GameObject;

@@ -11,11 +11,13 @@
 
 namespace engine {
 
+// clang-format off
 enum class TextAnchor {
   UpperLeft, UpperCenter, UpperRight,
   MiddleLeft, MiddleCenter, MiddleRight,
   LowerLeft, LowerCenter, LowerRight
 };
+// clang-format on
 
 // Decodes UTF-8 into code points; a malformed sequence becomes U+FFFD and decoding goes on.
 std::u32string DecodeUtf8(std::string_view utf8);
@@ -31,7 +33,7 @@ struct TextLayout {
   std::vector<GlyphQuad> quads;
   Vector2 size{0, 0};  // extent of the laid-out lines
   int lineCount = 0;
-  int atlasPage = 0;   // which atlas the uvs refer to (one per pixel size)
+  int atlasPage = 0;  // which atlas the uvs refer to (one per pixel size)
   // Size of that atlas when the uvs were computed: a page grows downwards when it fills, so a renderer
   // that draws later rescales v by atlasSize.y / current height.
   Vector2 atlasSize{0, 0};
@@ -43,6 +45,7 @@ bool Initialize(const std::string& fontPath = "");
 bool Ready();
 // Why the last Initialize failed, or empty.
 const std::string& LastError();
+// Pixel sizes run from 1 to 512; 0 or less means the default, 16.
 // Width and height of a text at a pixel size, on one line or wrapped to maxWidth (0 = no wrapping).
 Vector2 Measure(std::string_view utf8, int pixelSize, float maxWidth = 0);
 // Lays out a text inside a rectangle with an anchor and optional word wrap.

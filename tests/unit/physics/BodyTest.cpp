@@ -16,7 +16,9 @@ class BreakLog : public Component {
     force = f;
   }
 };
-void BreakLog::Reflect(TypeBuilder<BreakLog>& t) { t.Handler("OnJointBreak", &BreakLog::OnJointBreak); }
+void BreakLog::Reflect(TypeBuilder<BreakLog>& t) {
+  t.Handler("OnJointBreak", &BreakLog::OnJointBreak);
+}
 TARNEL_IMPLEMENT(BreakLog, "BreakLog")
 
 constexpr float kStep = 0.02f;
@@ -50,6 +52,15 @@ TEST_F(PhysicsTest, BodyFallsOntoTheFloorAndTheTransformFollows) {
   ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
   EXPECT_EQ(hit.rigidbody(), rb);
   EXPECT_NEAR(hit.point.y, rb->transform()->position().y + 0.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, EngineFramesStepTheWorldAtFiftyHertz) {
+  Rigidbody* rb = Crate("Falling", {0, 3, 0});
+  for (int i = 0; i < 61; ++i) Engine::RunFrame(1.0f / 60);  // just over a second: 50 fixed steps
+  // Bullet integrates velocity first: after n steps the fall is g dt^2 n (n + 1) / 2.
+  const float fall = 9.81f * kStep * kStep * 50 * 51 / 2;
+  EXPECT_NEAR(rb->transform()->position().y, 3 - fall, 0.01f);
+  EXPECT_NEAR(rb->velocity().y, -9.81f, 0.01f);
 }
 
 TEST_F(PhysicsTest, ForcesImpulsesAndSettings) {

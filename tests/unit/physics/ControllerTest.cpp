@@ -122,8 +122,8 @@ TEST_F(ControllerTest, WalksUpGentleSlopesOnly) {
   auto ramp = [&](const char* name, float degrees, float z) {
     const float len = 6, a = glm::radians(degrees);
     // Placed so that the lower end of its top face lies on the floor at x = 1.
-    const Vector3 c(1 + std::cos(a) * len * 0.5f + std::sin(a) * 0.05f, std::sin(a) * len * 0.5f - std::cos(a) * 0.05f,
-                    z);
+    const Vector3 c(1 + std::cos(a) * len * 0.5f + std::sin(a) * 0.05f,
+                    std::sin(a) * len * 0.5f - std::cos(a) * 0.05f, z);
     Box(name, c, {len, 0.1f, 2}, AxisAngle(degrees, {0, 0, 1}));
   };
   ramp("Gentle", 30, 0);

@@ -37,7 +37,8 @@ class PhysicsTest : public ::testing::Test {
     return go;
   }
   static engine::BoxCollider* Box(const char* name, const engine::Vector3& pos, const engine::Vector3& size,
-                                  const engine::Quaternion& rot = engine::Quaternion(1, 0, 0, 0), int layer = 0) {
+                                  const engine::Quaternion& rot = engine::Quaternion(1, 0, 0, 0),
+                                  int layer = 0) {
     engine::GameObject* go = Object(name, pos, rot);
     go->SetLayer(layer);
     auto* b = go->AddComponent<engine::BoxCollider>();

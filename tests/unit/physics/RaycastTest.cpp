@@ -1,7 +1,10 @@
 // Ray casts against exact geometry, masks and layers, mesh triangles, and which colliders are in the
 // world at all.
+#include <cctype>
 #include <cmath>
+#include <ostream>
 #include <random>
+#include <string>
 
 #include "PhysicsFixture.h"
 #include "engine/physics/TriangleMesh.h"
@@ -29,29 +32,121 @@ struct RayCase {
 // Unit box, sphere of radius 1, and capsule (radius 0.5, height 2, upright), all centred at the origin.
 const RayCase kCases[] = {
     {"box face", Kind::Box, kIdentity, {-5, 0, 0}, {1, 0, 0}, 100, true, 4.5f, {-1, 0, 0}},
-    {"box along its top edge", Kind::Box, kIdentity, {-5, 0.5f, 0.5f}, {1, 0, 0}, 100, true, 4.5f, {-1, 0, 0}},
-    {"box along its top face", Kind::Box, kIdentity, {-5, 0.5f, 0.2f}, {1, 0, 0}, 100, true, 4.5f, {-1, 0, 0}},
+    {"box along its top edge",
+     Kind::Box,
+     kIdentity,
+     {-5, 0.5f, 0.5f},
+     {1, 0, 0},
+     100,
+     true,
+     4.5f,
+     {-1, 0, 0}},
+    {"box along its top face",
+     Kind::Box,
+     kIdentity,
+     {-5, 0.5f, 0.2f},
+     {1, 0, 0},
+     100,
+     true,
+     4.5f,
+     {-1, 0, 0}},
     {"box along a side face", Kind::Box, kIdentity, {-5, 0, -0.5f}, {1, 0, 0}, 100, true, 4.5f, {-1, 0, 0}},
     {"box just above the top", Kind::Box, kIdentity, {-5, 0.5001f, 0}, {1, 0, 0}, 100, false, 0, {}},
-    {"box corner on the diagonal", Kind::Box, kIdentity, {-1, -1, -1}, {1, 1, 1}, 100, true, 0.5f * std::sqrt(3.f), {}},
-    {"box vertical edge, diagonal", Kind::Box, kIdentity, {-1, 0.3f, -1}, {1, 0, 1}, 100, true, 0.5f * std::sqrt(2.f), {}},
-    {"box corner grazed from the side", Kind::Box, kIdentity, {-5, 0.5f, -0.5f}, {1, 0, 0}, 100, true, 4.5f, {-1, 0, 0}},
+    {"box corner on the diagonal",
+     Kind::Box,
+     kIdentity,
+     {-1, -1, -1},
+     {1, 1, 1},
+     100,
+     true,
+     0.5f * std::sqrt(3.f),
+     {}},
+    {"box vertical edge, diagonal",
+     Kind::Box,
+     kIdentity,
+     {-1, 0.3f, -1},
+     {1, 0, 1},
+     100,
+     true,
+     0.5f * std::sqrt(2.f),
+     {}},
+    {"box corner grazed from the side",
+     Kind::Box,
+     kIdentity,
+     {-5, 0.5f, -0.5f},
+     {1, 0, 0},
+     100,
+     true,
+     4.5f,
+     {-1, 0, 0}},
     {"box from above", Kind::Box, kIdentity, {0.2f, 3, -0.1f}, {0, -1, 0}, 100, true, 2.5f, {0, 1, 0}},
     {"box behind the ray", Kind::Box, kIdentity, {-5, 0, 0}, {-1, 0, 0}, 100, false, 0, {}},
     {"box around the origin", Kind::Box, kIdentity, {0.1f, 0.2f, 0}, {1, 0, 0}, 100, false, 0, {}},
     {"box beyond max distance", Kind::Box, kIdentity, {-5, 0, 0}, {1, 0, 0}, 4.49f, false, 0, {}},
-    {"box at exactly max distance", Kind::Box, kIdentity, {-5, 0, 0}, {1, 0, 0}, 4.5f, true, 4.5f, {-1, 0, 0}},
-    {"box turned 45, its edge", Kind::Box, AxisAngle(45, {0, 1, 0}), {-5, 0, 0}, {1, 0, 0}, 100, true, 5 - kRootHalf, {}},
-    {"box turned 45, a face", Kind::Box, AxisAngle(45, {0, 1, 0}), {-5, 0.1f, 0.3f}, {1, 0, 0}, 100, true,
-     5 - (kRootHalf - 0.3f), {-kRootHalf, 0, kRootHalf}},
-    {"box turned 45, grazing its corner", Kind::Box, AxisAngle(45, {0, 1, 0}), {-5, 0, kRootHalf}, {1, 0, 0}, 100,
-     true, 5, {}},
-    {"box turned 45, past its corner", Kind::Box, AxisAngle(45, {0, 1, 0}), {-5, 0, kRootHalf + 1e-3f}, {1, 0, 0},
-     100, false, 0, {}},
-    {"box turned about x, top edge", Kind::Box, AxisAngle(45, {1, 0, 0}), {-2, kRootHalf, 0}, {1, 0, 0}, 100, true,
-     1.5f, {}},
+    {"box at exactly max distance",
+     Kind::Box,
+     kIdentity,
+     {-5, 0, 0},
+     {1, 0, 0},
+     4.5f,
+     true,
+     4.5f,
+     {-1, 0, 0}},
+    {"box turned 45, its edge",
+     Kind::Box,
+     AxisAngle(45, {0, 1, 0}),
+     {-5, 0, 0},
+     {1, 0, 0},
+     100,
+     true,
+     5 - kRootHalf,
+     {}},
+    {"box turned 45, a face",
+     Kind::Box,
+     AxisAngle(45, {0, 1, 0}),
+     {-5, 0.1f, 0.3f},
+     {1, 0, 0},
+     100,
+     true,
+     5 - (kRootHalf - 0.3f),
+     {-kRootHalf, 0, kRootHalf}},
+    {"box turned 45, grazing its corner",
+     Kind::Box,
+     AxisAngle(45, {0, 1, 0}),
+     {-5, 0, kRootHalf},
+     {1, 0, 0},
+     100,
+     true,
+     5,
+     {}},
+    {"box turned 45, past its corner",
+     Kind::Box,
+     AxisAngle(45, {0, 1, 0}),
+     {-5, 0, kRootHalf + 1e-3f},
+     {1, 0, 0},
+     100,
+     false,
+     0,
+     {}},
+    {"box turned about x, top edge",
+     Kind::Box,
+     AxisAngle(45, {1, 0, 0}),
+     {-2, kRootHalf, 0},
+     {1, 0, 0},
+     100,
+     true,
+     1.5f,
+     {}},
     {"sphere centre", Kind::Sphere, kIdentity, {-5, 0, 0}, {1, 0, 0}, 100, true, 4, {-1, 0, 0}},
-    {"sphere off centre", Kind::Sphere, kIdentity, {-5, 0.6f, 0}, {1, 0, 0}, 100, true, 4.2f, {-0.8f, 0.6f, 0}},
+    {"sphere off centre",
+     Kind::Sphere,
+     kIdentity,
+     {-5, 0.6f, 0},
+     {1, 0, 0},
+     100,
+     true,
+     4.2f,
+     {-0.8f, 0.6f, 0}},
     {"sphere tangent", Kind::Sphere, kIdentity, {-5, 1, 0}, {1, 0, 0}, 100, true, 5, {0, 1, 0}},
     {"sphere just missed", Kind::Sphere, kIdentity, {-5, 1.0001f, 0}, {1, 0, 0}, 100, false, 0, {}},
     {"sphere from inside", Kind::Sphere, kIdentity, {0.2f, 0, 0}, {0, 1, 0}, 100, false, 0, {}},
@@ -59,9 +154,40 @@ const RayCase kCases[] = {
     {"capsule top", Kind::Capsule, kIdentity, {0, 5, 0}, {0, -1, 0}, 100, true, 4, {0, 1, 0}},
     {"capsule cap", Kind::Capsule, kIdentity, {-5, 0.8f, 0}, {1, 0, 0}, 100, true, 4.6f, {-0.8f, 0.6f, 0}},
     {"capsule side, tangent", Kind::Capsule, kIdentity, {-5, 0, 0.5f}, {1, 0, 0}, 100, true, 5, {0, 0, 1}},
-    {"capsule where side meets cap", Kind::Capsule, kIdentity, {-5, 0.5f, 0}, {1, 0, 0}, 100, true, 4.5f, {-1, 0, 0}},
-    {"capsule lying along z", Kind::Capsule, AxisAngle(90, {1, 0, 0}), {0, 0, -5}, {0, 0, 1}, 100, true, 4, {0, 0, -1}},
+    {"capsule where side meets cap",
+     Kind::Capsule,
+     kIdentity,
+     {-5, 0.5f, 0},
+     {1, 0, 0},
+     100,
+     true,
+     4.5f,
+     {-1, 0, 0}},
+    {"capsule lying along z",
+     Kind::Capsule,
+     AxisAngle(90, {1, 0, 0}),
+     {0, 0, -5},
+     {0, 0, 1},
+     100,
+     true,
+     4,
+     {0, 0, -1}},
 };
+
+void PrintTo(const RayCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<RayCase>& info) {
+  std::string n;
+  for (const char* p = info.param.what; *p; ++p) {
+    if (std::isalnum(static_cast<unsigned char>(*p)))
+      n += *p;
+    else if (*p == ' ')
+      n += '_';
+  }
+  return n;
+}
 
 class RayExact : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
 
@@ -71,16 +197,23 @@ TEST_P(RayExact, HitEqualsTheAnalyticIntersection) {
   const RayCase& c = GetParam();
   GameObject* go = Object("Shape", {0, 0, 0}, c.rotation);
   switch (c.kind) {
-    case Kind::Box: go->AddComponent<BoxCollider>(); break;
-    case Kind::Sphere: go->AddComponent<SphereCollider>()->SetRadius(1); break;
-    case Kind::Capsule: go->AddComponent<CapsuleCollider>(); break;
+    case Kind::Box:
+      go->AddComponent<BoxCollider>();
+      break;
+    case Kind::Sphere:
+      go->AddComponent<SphereCollider>()->SetRadius(1);
+      break;
+    case Kind::Capsule:
+      go->AddComponent<CapsuleCollider>();
+      break;
   }
   // Moved after creation: the world must pick the pose up by itself.
   const Vector3 offset(3, -2, 7);
   go->transform()->SetPosition(offset);
 
   RaycastHit hit;
-  const bool got = Physics::Raycast(c.origin + offset, c.direction, c.maxDistance, LayerMask::kAllLayers, hit);
+  const bool got =
+      Physics::Raycast(c.origin + offset, c.direction, c.maxDistance, LayerMask::kAllLayers, hit);
   ASSERT_EQ(got, c.hit) << c.what;
   if (!c.hit) return;
   const Vector3 d = glm::normalize(c.direction);
@@ -96,7 +229,7 @@ TEST_P(RayExact, HitEqualsTheAnalyticIntersection) {
   EXPECT_EQ(hit.triangleIndex, -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RayExact, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Table, RayExact, ::testing::ValuesIn(kCases), CaseName);
 
 // ---------------------------------------------------------------------------------------------------
 // Many shapes, many rays: the nearest hit must be the one a brute-force, double-precision search finds.
@@ -182,7 +315,8 @@ TEST_F(PhysicsTest, NearestHitMatchesBruteForceOverManyShapes) {
     s.c = DVec(pos);
     s.r = glm::dmat3(glm::mat3_cast(rot));
     if (s.kind == Kind::Box) {
-      const Vector3 size(0.2f + std::abs(u(rng)) * 2, 0.2f + std::abs(u(rng)) * 2, 0.2f + std::abs(u(rng)) * 2);
+      const Vector3 size(0.2f + std::abs(u(rng)) * 2, 0.2f + std::abs(u(rng)) * 2,
+                         0.2f + std::abs(u(rng)) * 2);
       go->AddComponent<BoxCollider>()->SetSize(size);
       s.half = DVec(size) * 0.5;
     } else if (s.kind == Kind::Sphere) {
@@ -273,6 +407,16 @@ TEST_F(PhysicsTest, LayerMasksAndIgnoreRaycastLayer) {
   ASSERT_TRUE(Physics::Raycast(o, d, hit));
   EXPECT_EQ(hit.collider.get(), five);
 
+  // Every hit, nearest first; the default mask again without layer 2.
+  const auto all = Physics::RaycastAll(o, d, 10, LayerMask::kAllLayers);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].collider.get(), ignored);
+  EXPECT_EQ(all[1].collider.get(), five);
+  EXPECT_EQ(all[2].collider.get(), zero);
+  EXPECT_NEAR(all[2].distance, 2.9f, 1e-5f);
+  EXPECT_EQ(Physics::RaycastAll(o, d, 10).size(), 2u);
+  EXPECT_EQ(Physics::RaycastAll(o, d, 2.5f).size(), 1u);
+
   // A layer changed at run time counts at once.
   five->gameObject()->SetLayer(LayerMask::kIgnoreRaycastLayer);
   ASSERT_TRUE(Physics::Raycast(o, d, hit));
@@ -290,7 +434,8 @@ TEST_F(PhysicsTest, TriggersAreHitUnlessAskedNotTo) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
   EXPECT_EQ(hit.collider.get(), trigger);
-  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, LayerMask::kAllLayers, hit, QueryTriggerInteraction::Ignore));
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 10, LayerMask::kAllLayers, hit,
+                               QueryTriggerInteraction::Ignore));
   EXPECT_EQ(hit.collider.get(), wall);
 }
 
@@ -309,7 +454,9 @@ std::shared_ptr<physics::TriangleMesh> Strip(int n, int firstSubmeshIndices) {
   }
   const int total = int(idx.size());
   return std::make_shared<physics::TriangleMesh>(
-      v, idx, std::vector<physics::SubMesh>{{0, firstSubmeshIndices}, {firstSubmeshIndices, total - firstSubmeshIndices}});
+      v, idx,
+      std::vector<physics::SubMesh>{{0, firstSubmeshIndices},
+                                    {firstSubmeshIndices, total - firstSubmeshIndices}});
 }
 }  // namespace
 
@@ -405,7 +552,8 @@ TEST_F(PhysicsTest, InactiveOrDisabledCollidersLeaveTheWorld) {
   box->transform()->SetParent(parent->transform());
   auto castHits = [&] {
     RaycastHit hit;
-    return Physics::Raycast({0, 0, 0}, {1, 0, 0}, 20, LayerMask::kAllLayers, hit) && hit.collider.get() == box;
+    return Physics::Raycast({0, 0, 0}, {1, 0, 0}, 20, LayerMask::kAllLayers, hit) &&
+           hit.collider.get() == box;
   };
   auto overlapFinds = [&] {
     auto found = Physics::OverlapBox({5, 0, 0}, {1, 1, 1});
@@ -493,7 +641,9 @@ TEST_F(PhysicsTest, OverlapBoxHonoursRotationLayersAndTriggers) {
   SphereCollider* far = Sphere("Far", {0, 0, 5}, 0.1f);
   const Vector3 half(2.5f, 0.5f, 0.25f);
 
-  auto has = [](const std::vector<Collider*>& v, Collider* c) { return std::find(v.begin(), v.end(), c) != v.end(); };
+  auto has = [](const std::vector<Collider*>& v, Collider* c) {
+    return std::find(v.begin(), v.end(), c) != v.end();
+  };
   auto straight = Physics::OverlapBox({0, 0, 0}, half);
   EXPECT_TRUE(has(straight, onX));
   EXPECT_FALSE(has(straight, onDiagonal));
@@ -514,9 +664,9 @@ TEST_F(PhysicsTest, OverlapBoxHonoursRotationLayersAndTriggers) {
   Physics::SyncTransforms();
   Physics::Simulate(0.02f);
   EXPECT_TRUE(has(Physics::OverlapBox({0, 0, 0}, half), onX));
-  EXPECT_FALSE(has(Physics::OverlapBox({0, 0, 0}, half, kIdentity, LayerMask::kAllLayers,
-                                       QueryTriggerInteraction::Ignore),
-                   onX));
+  EXPECT_FALSE(has(
+      Physics::OverlapBox({0, 0, 0}, half, kIdentity, LayerMask::kAllLayers, QueryTriggerInteraction::Ignore),
+      onX));
 }
 
 TEST_F(PhysicsTest, OverlapBoxFindsControllersAndBodies) {

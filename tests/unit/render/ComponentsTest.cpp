@@ -54,7 +54,8 @@ TEST_F(Components, ScreenPointRaysGoThroughThePixelFromTheNearPlane) {
   cam->transform()->SetEulerAngles({20, 90, 0});
   const Ray centre = cam->ScreenPointToRay(Vector3(400, 300, 0));
   EXPECT_NEAR(glm::dot(centre.direction, cam->transform()->forward()), 1, 1e-5);
-  EXPECT_NEAR(glm::dot(centre.origin - Vector3(1, 2, 3), cam->transform()->forward()), cam->nearClipPlane, 1e-4);
+  EXPECT_NEAR(glm::dot(centre.origin - Vector3(1, 2, 3), cam->transform()->forward()), cam->nearClipPlane,
+              1e-4);
 
   const Vector2 pixels[] = {{0, 0}, {800, 600}, {123, 456}, {799, 1}};
   for (const Vector2& p : pixels) {
@@ -108,7 +109,8 @@ TEST_F(Components, SceneDataReachesTheRenderComponentsAndSettings) {
           "parameters": [{"name": "Open", "type": "Bool"}],
           "motions": [{"parameter": "Open", "rotation": [0, 90, 0], "duration": 0.5}]}]}
     ]
-  })", errors);
+  })",
+                                         errors);
   ASSERT_TRUE(scene) << (errors.empty() ? "" : errors[0]);
   Engine::InstallScene(scene.release());
   EXPECT_TRUE(RenderSettings::fog);
@@ -213,8 +215,10 @@ TEST_F(Components, ParticlesAreRepeatableAndLeaveTheGameRandomAlone) {
     ps->Simulate(0.1f);
     std::vector<Vector3> pos;
     for (const auto& p : ps->particles()) pos.push_back(p.position);
-    if (run == 0) first = pos;
-    else EXPECT_EQ(pos, first);
+    if (run == 0)
+      first = pos;
+    else
+      EXPECT_EQ(pos, first);
   }
   EXPECT_EQ(Random::value(), expected);
 }

@@ -95,7 +95,8 @@ TEST_F(MaterialTest, TexturesLoadFromPngFiles) {
   const std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 128};
   std::filesystem::create_directories(dataDir_ / "textures");
   std::string error;
-  ASSERT_TRUE(render_backend::WritePng((dataDir_ / "textures" / "tiles.png").string(), px, 2, 2, error)) << error;
+  ASSERT_TRUE(render_backend::WritePng((dataDir_ / "textures" / "tiles.png").string(), px, 2, 2, error))
+      << error;
   auto t = Assets::Load<Texture>("tiles");
   ASSERT_TRUE(t);
   EXPECT_EQ(t->width, 2);

@@ -15,8 +15,8 @@ TEST(MeshPrimitives, SizesAndTrianglesFacingOutward) {
     PrimitiveType type;
     const char* name;
     Vector3 size;
-    bool closed;       // fronts face away from the centre
-    Vector3 facing;    // open shapes: the one side every triangle faces
+    bool closed;     // fronts face away from the centre
+    Vector3 facing;  // open shapes: the one side every triangle faces
   } cases[] = {
       {PrimitiveType::Cube, "cube", {1, 1, 1}, true, {}},
       {PrimitiveType::Sphere, "sphere", {1, 1, 1}, true, {}},
@@ -38,7 +38,8 @@ TEST(MeshPrimitives, SizesAndTrianglesFacingOutward) {
     EXPECT_NEAR(glm::length(m->bounds().center), 0, 1e-4);
     int real = 0;
     for (size_t i = 0; i < m->indices.size(); i += 3) {
-      const Vector3 a = m->vertices[m->indices[i]], b = m->vertices[m->indices[i + 1]], d = m->vertices[m->indices[i + 2]];
+      const Vector3 a = m->vertices[m->indices[i]], b = m->vertices[m->indices[i + 1]],
+                    d = m->vertices[m->indices[i + 2]];
       const Vector3 face = glm::cross(b - a, d - a);
       if (glm::length(face) < 1e-7f) continue;  // pole slivers
       ++real;
@@ -54,7 +55,8 @@ TEST(MeshPrimitives, SizesAndTrianglesFacingOutward) {
 
 TEST(MeshBounds, WorldBoxOfARotatedScaledBoxMatchesItsCorners) {
   auto cube = Mesh::CreatePrimitive(PrimitiveType::Cube);
-  const Matrix4 m = glm::translate(Matrix4(1), Vector3(3, -1, 2)) * glm::mat4_cast(Math::FromEuler({0, 30, 10})) *
+  const Matrix4 m = glm::translate(Matrix4(1), Vector3(3, -1, 2)) *
+                    glm::mat4_cast(Math::FromEuler({0, 30, 10})) *
                     glm::scale(Matrix4(1), Vector3(2, 1, 0.5f));
   const Bounds b = TransformBounds(cube->bounds(), m);
   Vector3 lo(1e9f), hi(-1e9f);

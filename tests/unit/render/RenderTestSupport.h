@@ -2,7 +2,6 @@
 // Shared set-up of the render tests: an empty running scene with the module's types registered, and a
 // private data folder.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

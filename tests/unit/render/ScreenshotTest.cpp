@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <array>
-#include <set>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "RenderTestSupport.h"
 #include "engine/core/Component.h"
@@ -42,7 +42,8 @@ class Overlay : public Component {
   void OnGUI() override {
     Canvas::DrawRect(Rect(10, 10, 60, 30), Color(0, 0, 1, 1));
     Canvas::DrawRect(Rect(110, 190, 200, 40), Color(0, 0, 0, 1));
-    Canvas::DrawText(Rect(110, 190, 200, 40), "Привет", 24, Color(1, 1, 1, 1), TextAnchor::MiddleCenter, false);
+    Canvas::DrawText(Rect(110, 190, 200, 40), "Привет", 24, Color(1, 1, 1, 1), TextAnchor::MiddleCenter,
+                     false);
   }
 };
 void Overlay::Reflect(TypeBuilder<Overlay>&) {}
@@ -85,14 +86,25 @@ class GLScreenshot : public rendertest::SceneTest {
     const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
     ASSERT_GT(n, 0);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string cmd = std::string("TARNEL_XVFB_CHILD=1 xvfb-run -a -s '-screen 0 1024x768x24' '") + self +
-                            "' --gtest_filter=" + info->test_suite_name() + "." + info->name() + " 2>&1";
+    // The system's display libraries (D-Bus, the GL driver) keep a few allocations until exit, which the
+    // leak checker of a sanitizer build would report as this test's.
+    std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    asan += (asan.empty() ? "" : ":") + std::string("detect_leaks=0");
+    const std::string cmd =
+        "ASAN_OPTIONS='" + asan + "' TARNEL_XVFB_CHILD=1 xvfb-run -a -s '-screen 0 1024x768x24' '" +
+        std::string(self) + "' --gtest_filter=" + info->test_suite_name() + "." + info->name() + " 2>&1";
     std::string output;
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::array<char, 4096> buf{};
-    while (size_t got = fread(buf.data(), 1, buf.size(), p)) output.append(buf.data(), got);
-    const int status = pclose(p);
+    int status = 0;
+    // xvfb-run -a can race another test for the same server number; a second try gets another one.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      output.clear();
+      FILE* p = popen(cmd.c_str(), "r");
+      ASSERT_NE(p, nullptr);
+      std::array<char, 4096> buf{};
+      while (size_t got = fread(buf.data(), 1, buf.size(), p)) output.append(buf.data(), got);
+      status = pclose(p);
+      if (output.find("[==========]") != std::string::npos) break;
+    }
     if (output.find("[==========]") == std::string::npos) GTEST_SKIP() << "Xvfb could not start:\n" << output;
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     if (output.find("[  SKIPPED ]") != std::string::npos) GTEST_SKIP() << output;
@@ -178,7 +190,8 @@ class GLScreenshot : public rendertest::SceneTest {
   Rect OnScreen(const Bounds& b) const {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (int i = 0; i < 8; ++i) {
-      const Vector3 c(i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z);
+      const Vector3 c(i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y,
+                      i & 4 ? b.max().z : b.min().z);
       const Vector3 s = camera_->WorldToScreenPoint(c);
       x0 = std::min(x0, s.x);
       x1 = std::max(x1, s.x);

@@ -57,7 +57,14 @@ TEST_F(TextLayoutTest, CyrillicIsMeasuredByCodePointNotByByte) {
   const struct {
     const char* text;
     size_t glyphs;
-  } cases[] = {{"Привет", 6}, {"Privet", 6}, {"€ж€", 3}, {"a😀b", 3}, {"a\xFF" "b", 3}, {"a b", 2}};
+  } cases[] = {{"Привет", 6},
+               {"Privet", 6},
+               {"€ж€", 3},
+               {"a😀b", 3},
+               {"a\xFF"
+                "b",
+                3},
+               {"a b", 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const TextLayout l = Text::Layout(c.text, kPx, Rect(0, 0, 0, 0), TextAnchor::UpperLeft, false);
@@ -70,6 +77,7 @@ TEST_F(TextLayoutTest, LineBreaksAndWrapWidth) {
   EXPECT_FLOAT_EQ(Text::Measure("a\nb\nc", kPx).y, 3 * Text::LineHeight(kPx));
   EXPECT_FLOAT_EQ(Text::Measure("a\r\nb", kPx).y, 2 * Text::LineHeight(kPx));
   EXPECT_FLOAT_EQ(Text::Measure("a\n", kPx).y, 2 * Text::LineHeight(kPx));
+  EXPECT_EQ(Text::Measure("a\nb", 0), Text::Measure("a\nb", 16)) << "size 0 is the default size";
 
   const float w = Text::Measure("Привет мир", kPx).x;
   const Vector2 wrapped = Text::Measure("Привет мир Привет мир", kPx, w + 0.5f);
@@ -92,7 +100,8 @@ TEST_F(TextLayoutTest, WrappedLinesFitAndKeepEveryGlyph) {
     const TextLayout l = Text::Layout(text, kPx, Rect(10, 20, width, 500), TextAnchor::UpperLeft, true);
     EXPECT_EQ(l.quads.size(), visible);
     EXPECT_LE(l.size.x, width);
-    for (const auto& q : l.quads) EXPECT_LE(q.rect.x + q.rect.width, 10 + width + 2);  // overhang of a bearing
+    for (const auto& q : l.quads)
+      EXPECT_LE(q.rect.x + q.rect.width, 10 + width + 2);  // overhang of a bearing
     EXPECT_FLOAT_EQ(Text::Measure(text, kPx, width).y, l.lineCount * Text::LineHeight(kPx));
     EXPECT_LE(l.lineCount, previousLines);
     previousLines = l.lineCount;
@@ -102,7 +111,8 @@ TEST_F(TextLayoutTest, WrappedLinesFitAndKeepEveryGlyph) {
 
 TEST_F(TextLayoutTest, WordWiderThanTheLineIsSplit) {
   const float five = Text::Measure("abcde", kPx).x;
-  const TextLayout l = Text::Layout("abcdefghij", kPx, Rect(0, 0, five + 0.5f, 100), TextAnchor::UpperLeft, true);
+  const TextLayout l =
+      Text::Layout("abcdefghij", kPx, Rect(0, 0, five + 0.5f, 100), TextAnchor::UpperLeft, true);
   EXPECT_EQ(l.lineCount, 2);
   EXPECT_EQ(l.quads.size(), 10u);
   EXPECT_LE(l.size.x, five + 0.5f);
@@ -121,14 +131,28 @@ TEST_F(TextLayoutTest, NineAnchorsPlaceTheBlock) {
     const Rect e = Extent(l);
     const float cx = e.x + e.width / 2, cy = e.y + e.height / 2;
     switch (a % 3) {
-      case 0: EXPECT_NEAR(e.x, area.x, 3); break;
-      case 1: EXPECT_NEAR(cx, area.x + area.width / 2, 3); break;
-      case 2: EXPECT_NEAR(e.x + e.width, area.x + area.width, 3); break;
+      case 0:
+        EXPECT_NEAR(e.x, area.x, 3);
+        break;
+      case 1:
+        EXPECT_NEAR(cx, area.x + area.width / 2, 3);
+        break;
+      case 2:
+        EXPECT_NEAR(e.x + e.width, area.x + area.width, 3);
+        break;
     }
     switch (a / 3) {
-      case 0: EXPECT_GE(e.y, area.y); EXPECT_LT(e.y, area.y + lh * 0.5f); break;
-      case 1: EXPECT_NEAR(cy, area.y + area.height / 2, lh * 0.25f); break;
-      case 2: EXPECT_LE(e.y + e.height, area.y + area.height); EXPECT_GT(e.y + e.height, area.y + area.height - lh * 0.5f); break;
+      case 0:
+        EXPECT_GE(e.y, area.y);
+        EXPECT_LT(e.y, area.y + lh * 0.5f);
+        break;
+      case 1:
+        EXPECT_NEAR(cy, area.y + area.height / 2, lh * 0.25f);
+        break;
+      case 2:
+        EXPECT_LE(e.y + e.height, area.y + area.height);
+        EXPECT_GT(e.y + e.height, area.y + area.height - lh * 0.5f);
+        break;
     }
   }
   // Around a point (the in-world text): centred on it.
@@ -158,7 +182,8 @@ TEST_F(TextLayoutTest, AtlasHoldsTheGlyphsWhereTheUvsPointEvenAfterGrowing) {
   for (const auto& q : first.quads) EXPECT_GT(CoverageUnder(q, first), 255 * 10);
   // A fresh layout of the same text finds the same glyphs.
   const TextLayout again = Text::Layout("Жук", px, Rect(0, 0, 0, 0), TextAnchor::UpperLeft, false);
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(CoverageUnder(again.quads[i], again), CoverageUnder(first.quads[i], first));
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(CoverageUnder(again.quads[i], again), CoverageUnder(first.quads[i], first));
 }
 
 TEST(TextFace, MissingFontFileIsReported) {

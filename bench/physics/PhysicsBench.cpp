@@ -1,0 +1,244 @@
+// Ray casts through the game's query and through Bullet's rayTest on the same world, side by side, and
+// the character controller's Move.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/backend/BulletCommon.h"
+
+using namespace engine;
+
+namespace {
+
+struct BenchRay {
+  Vector3 origin, direction;  // direction unit length
+  float length;
+  int exactBox = -1;  // nearest box by exact intersection, -1 for none
+  double exactDistance = 0;
+};
+
+constexpr int kGrid = 30;  // boxes at (2x, 0, 2z), half extents 0.5
+
+// Exact ray against an axis-aligned unit box, in double.
+bool ExactBox(const BenchRay& r, const glm::dvec3& c, double& t) {
+  double t0 = 0, t1 = r.length;
+  for (int i = 0; i < 3; ++i) {
+    const double o = r.origin[i], d = r.direction[i];
+    if (d == 0) {
+      if (std::abs(o - c[i]) > 0.5) return false;
+      continue;
+    }
+    double a = (c[i] - 0.5 - o) / d, b = (c[i] + 0.5 - o) / d;
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+  }
+  if (t0 > t1) return false;
+  t = t0;
+  return true;
+}
+
+// A fresh scene and world.
+void NewScene(const char* name) {
+  Debug::SetConsoleOutput(false);
+  RegisterPhysicsTypes();
+  Engine::InstallScene(nullptr);
+  Physics::Shutdown();
+  Engine::InstallScene(new Scene(name));
+  Physics::Initialize();
+}
+
+std::vector<GameObject*> BoxGrid() {
+  std::vector<GameObject*> boxes;
+  for (int x = 0; x < kGrid; ++x)
+    for (int z = 0; z < kGrid; ++z) {
+      GameObject* go = GameObject::Create("Box");
+      go->transform()->SetPosition(Vector3(2.0f * x, 0, 2.0f * z));
+      go->AddComponent<BoxCollider>();
+      boxes.push_back(go);
+    }
+  return boxes;
+}
+
+struct BoxWorld {
+  Scene* scene = nullptr;
+  std::vector<GameObject*> boxes;
+  std::vector<BenchRay> rays;
+
+  BoxWorld() {
+    NewScene("RayBench");
+    scene = Engine::ActiveScene();
+    boxes = BoxGrid();
+    std::mt19937 rng(20240611);
+    std::uniform_real_distribution<float> y(-0.4f, 0.4f), z(0, 58), dy(-0.2f, 0.2f), dz(-10, 10);
+    for (int i = 0; i < 256; ++i) {
+      const Vector3 o(-5, y(rng), z(rng));
+      const Vector3 d(75, dy(rng), dz(rng));
+      rays.push_back({o, glm::normalize(d), glm::length(d)});
+    }
+    rays.push_back({Vector3(-3, 0.1f, 20.3f), Vector3(1, 0, 0), 4});  // the aim ray
+    for (BenchRay& r : rays) {
+      double best = 1e300;
+      for (int i = 0; i < int(boxes.size()); ++i) {
+        double t;
+        if (ExactBox(r, glm::dvec3(boxes[i]->transform()->position()), t) && t < best) {
+          best = t;
+          r.exactBox = i;
+        }
+      }
+      r.exactDistance = best;
+    }
+    Physics::SyncTransforms();
+  }
+  btDiscreteDynamicsWorld& bullet() { return physics::World::Get().impl()->world; }
+};
+
+BoxWorld& Boxes() {
+  static std::unique_ptr<BoxWorld> w;
+  if (!w || Engine::ActiveScene() != w->scene)
+    w = std::make_unique<BoxWorld>();  // another benchmark took over
+  return *w;
+}
+
+bool SameAsExact(const BenchRay& r, GameObject* hitObject, double distance) {
+  if (r.exactBox < 0) return hitObject == nullptr;
+  return hitObject == Boxes().boxes[size_t(r.exactBox)] && std::abs(distance - r.exactDistance) <= 1e-4;
+}
+
+void BM_Raycast257_Ours(benchmark::State& state) {
+  BoxWorld& w = Boxes();
+  int hits = 0, wrong = 0;
+  for (auto _ : state) {
+    hits = wrong = 0;
+    for (const BenchRay& r : w.rays) {
+      RaycastHit hit;
+      const bool got =
+          Physics::Raycast(r.origin, r.direction, r.length, LayerMask::kDefaultRaycastLayers, hit);
+      hits += got;
+      wrong += !SameAsExact(r, got ? hit.gameObject() : nullptr, hit.distance);
+    }
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = hits;
+  state.counters["not_exact"] = wrong;
+}
+
+void BM_Raycast257_RawBullet(benchmark::State& state) {
+  BoxWorld& w = Boxes();
+  btDiscreteDynamicsWorld& bw = w.bullet();
+  int hits = 0, wrong = 0;
+  for (auto _ : state) {
+    hits = wrong = 0;
+    for (const BenchRay& r : w.rays) {
+      const btVector3 from = physics::ToBt(r.origin), to = physics::ToBt(r.origin + r.direction * r.length);
+      btCollisionWorld::ClosestRayResultCallback cb(from, to);
+      bw.rayTest(from, to, cb);
+      GameObject* go = nullptr;
+      if (cb.hasHit()) {
+        ++hits;
+        auto* st = static_cast<physics::ColliderState*>(cb.m_collisionObject->getUserPointer());
+        go = st->collider->gameObject();
+      }
+      wrong += !SameAsExact(r, go, cb.m_closestHitFraction * r.length);
+    }
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = hits;
+  state.counters["not_exact"] = wrong;
+}
+
+// One fixed step of the ray benchmark's 900 boxes with 30 crates resting among them.
+void BM_FixedStep_900Boxes30Bodies(benchmark::State& state) {
+  NewScene("StepBench");
+  BoxGrid();
+  GameObject* floor = GameObject::Create("Floor");
+  floor->transform()->SetPosition({29, -1, 29});
+  floor->AddComponent<BoxCollider>()->SetSize({62, 1, 62});
+  for (int i = 0; i < 30; ++i) {
+    GameObject* c = GameObject::Create("Crate");
+    c->transform()->SetPosition({1.0f + 2 * (i % 6), 1, 1.0f + 2 * (i / 6)});
+    c->AddComponent<BoxCollider>()->SetSize({0.8f, 0.8f, 0.8f});
+    c->AddComponent<Rigidbody>();
+  }
+  for (int i = 0; i < 100; ++i) Physics::Simulate(0.02f);  // settle
+  for (auto _ : state) Physics::Simulate(0.02f);
+}
+
+// A controller walking over a floor among boxes, turning as it goes.
+void BM_CharacterControllerMove(benchmark::State& state) {
+  NewScene("MoveBench");
+  GameObject* floor = GameObject::Create("Floor");
+  floor->transform()->SetPosition({0, -0.5f, 0});
+  floor->AddComponent<BoxCollider>()->SetSize({60, 1, 60});
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> u(-12, 12), s(0.3f, 1.5f);
+  for (int i = 0; i < 60; ++i) {
+    GameObject* b = GameObject::Create("Box");
+    const Vector3 size(s(rng), s(rng) * 0.6f, s(rng));
+    b->transform()->SetPosition({u(rng), size.y * 0.5f, u(rng)});
+    b->AddComponent<BoxCollider>()->SetSize(size);
+  }
+  GameObject* player = GameObject::Create("Player");
+  player->transform()->SetPosition({0, 1.1f, 0});
+  auto* cc = player->AddComponent<CharacterController>();
+  Time::deltaTime = 1.0f / 60;
+  for (int i = 0; i < 10; ++i) cc->SimpleMove({0, 0, 0});
+  float angle = 0;
+  for (auto _ : state) {
+    angle += 0.02f;
+    cc->SimpleMove(Vector3(std::cos(angle), 0, std::sin(angle)) * 4.0f);
+    if (glm::length(player->transform()->position()) > 14) player->transform()->SetPosition({0, 1.1f, 0});
+  }
+  state.counters["grounded"] = cc->isGrounded();
+}
+
+// Keeps the two ray figures to print them side by side at the end.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> ms;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    // With repetitions the mean (reported after the single runs) wins.
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
+        ms[r.run_name.function_name] =
+            r.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+BENCHMARK(BM_Raycast257_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raycast257_RawBullet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FixedStep_900Boxes30Bodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CharacterControllerMove)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto ours = reporter.ms.find("BM_Raycast257_Ours"), raw = reporter.ms.find("BM_Raycast257_RawBullet");
+  if (ours != reporter.ms.end() && raw != reporter.ms.end())
+    std::printf("257 rays per frame: ours %.3f ms, raw Bullet rayTest %.3f ms, ratio %.1fx\n", ours->second,
+                raw->second, raw->second / ours->second);
+  Engine::InstallScene(nullptr);
+  Physics::Shutdown();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Ray.h"
+
+namespace engine {
+
+namespace physics {
+class World;
+struct ColliderState;
+struct ShapeDesc;
+}  // namespace physics
+
+class Rigidbody;
+
+// Base of every collider. A collider is in the collision world while its object is active and it is
+// enabled; it follows its transform (position, rotation and scale) by itself.
+class Collider : public Component {
+  TARNEL_COMPONENT(Collider)
+
+ public:
+  ~Collider() override;
+
+  bool isTrigger = false;  // found by queries, passed through by bodies and controllers
+
+  // World-space box around the shape; computed from the transform even while the collider is off.
+  Bounds bounds() const;
+  // The rigid body that moves this collider, if any (its own object's or a parent's).
+  Rigidbody* attachedRigidbody() const;
+  bool inWorld() const;
+  // This collider alone (layers ignored).
+  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
+
+  // The shape the world builds, in the frame of the transform's position and rotation, scale applied.
+  virtual void Describe(physics::ShapeDesc& out) const = 0;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ protected:
+  // Shape fields set from code are noticed at the next fixed step; this applies them at once.
+  void ShapeChanged();
+  static void MarkShapeChanged(void* self) { static_cast<Collider*>(self)->ShapeChanged(); }
+  physics::ColliderState* physicsState() const { return state_; }
+
+ private:
+  friend class physics::World;
+  physics::ColliderState* state_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/TriangleMesh.h"
+
+namespace engine {
+
+class Asset;
+
+// A mesh asset named in scene data ("mesh:cube"). Physics cannot read the render module's meshes, so
+// MeshCollider::meshFromAsset turns it into triangles.
+struct MeshAssetRef {
+  std::shared_ptr<Asset> asset;
+};
+template <>
+struct CodecOf<MeshAssetRef> {
+  static const FieldCodec* Get();
+};
+
+// Collides with the triangles of a mesh. Ray hits report the triangle and its submesh. On a moving
+// (non-kinematic) body set convex: the simulation then uses the convex hull, queries still the triangles.
+class MeshCollider : public Collider {
+  TARNEL_COMPONENT(MeshCollider)
+
+ public:
+  std::shared_ptr<physics::TriangleMesh> sharedMesh;
+  MeshAssetRef meshAsset;  // "sharedMesh" in scene data
+  bool convex = false;
+
+  // Where a collider without triangles gets them when it enters the world: from its mesh asset, else
+  // from its object (the mesh it draws). The render module sets both.
+  static inline std::function<std::shared_ptr<physics::TriangleMesh>(const std::shared_ptr<Asset>&)> meshFromAsset;
+  static inline std::function<std::shared_ptr<physics::TriangleMesh>(const GameObject&)> meshSource;
+
+  void SetMesh(std::shared_ptr<physics::TriangleMesh> mesh);
+  void SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices,
+               std::vector<physics::SubMesh> submeshes = {});
+  void Describe(physics::ShapeDesc& out) const override;
+  void OnEnable() override;
+};
+
+}  // namespace engine

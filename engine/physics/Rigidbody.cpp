@@ -1,0 +1,38 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/core/Transform.h"
+#include "engine/physics/backend/World.h"
+
+namespace engine {
+
+void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
+  t.Base<Component>();
+  t.Field("mass", &Rigidbody::mass);
+  t.Field("drag", &Rigidbody::drag);
+  t.Field("angularDrag", &Rigidbody::angularDrag);
+  t.Field("useGravity", &Rigidbody::useGravity);
+  t.Field("isKinematic", &Rigidbody::isKinematic);
+  t.Field("freezeRotation", &Rigidbody::freezeRotation);
+}
+TARNEL_IMPLEMENT(Rigidbody, "Rigidbody")
+
+Rigidbody::~Rigidbody() {
+  if (state_ && state_->inWorld)
+    if (physics::World* w = physics::World::Peek()) w->LeaveBody(state_);
+  physics::World::FreeBody(state_);
+}
+
+void Rigidbody::OnEnable() {
+  physics::World::Get().EnterBody(this, state_);
+}
+
+void Rigidbody::OnDisable() {
+  if (state_ && state_->inWorld)
+    if (physics::World* w = physics::World::Peek()) w->LeaveBody(state_);
+}
+
+void Rigidbody::OnDestroy() {
+  OnDisable();
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// Bullet types and conversions shared by the back end's .cpp files (never included by a header of the
+// module's interface).
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Math.h"
+#include "engine/physics/backend/World.h"
+
+namespace engine::physics {
+
+// btCollisionObject::getUserIndex tells what its user pointer is.
+constexpr int kUserCollider = 1;  // ColliderState
+constexpr int kUserBody = 2;      // BodyState
+
+inline btVector3 ToBt(const Vector3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 FromBt(const btVector3& v) {
+  return Vector3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+  return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+
+struct World::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
+}  // namespace engine::physics

@@ -1,0 +1,239 @@
+// Scene queries over Bullet's broadphase tree. Bullet's own rayTest visits every node the whole ray
+// crosses; walking the tree front to back and shortening the ray at each hit visits a handful, and the
+// leaves are tested exactly against the colliders' own geometry.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/backend/BulletCommon.h"
+#include "engine/physics/backend/Geometry.h"
+
+namespace engine::physics {
+
+namespace {
+
+struct Ray3 {
+  Vector3 o, d, inv;
+  int mask;
+  bool triggers;
+};
+
+Vector3 SafeInverse(const Vector3& d) {
+  Vector3 r;
+  for (int i = 0; i < 3; ++i) {
+    // A zero component becomes a huge finite slope: boundary cases give 0, never NaN.
+    const float inv = d[i] != 0 ? 1.0f / d[i] : 1e30f;
+    r[i] = std::clamp(inv, -1e30f, 1e30f);
+  }
+  return r;
+}
+
+// Entry distance of the ray into a node's box, if it enters before tmax.
+inline bool NodeHit(const btDbvtNode* n, const Ray3& r, float tmax, float& tEnter) {
+  const btVector3& mn = n->volume.Mins();
+  const btVector3& mx = n->volume.Maxs();
+  float t0 = 0, t1 = tmax;
+  for (int i = 0; i < 3; ++i) {
+    float a = (mn.m_floats[i] - r.o[i]) * r.inv[i], b = (mx.m_floats[i] - r.o[i]) * r.inv[i];
+    if (a > b) std::swap(a, b);
+    t0 = a > t0 ? a : t0;
+    t1 = b < t1 ? b : t1;
+  }
+  tEnter = t0;
+  return t0 <= t1;
+}
+
+inline bool Accepts(const ColliderState* st, const Ray3& r) {
+  if (st->trigger && !r.triggers) return false;
+  return (r.mask >> st->collider->gameObject()->layer()) & 1;
+}
+
+// Calls fn(ColliderState*) for each collider behind a broadphase leaf.
+template <class Fn>
+inline void ForEachCollider(const btDbvtNode* leaf, Fn&& fn) {
+  auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+  auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (co->getUserIndex() == kUserCollider) {
+    fn(static_cast<ColliderState*>(co->getUserPointer()));
+  } else if (co->getUserIndex() == kUserBody) {
+    for (ColliderState* cs : static_cast<BodyState*>(co->getUserPointer())->colliders) fn(cs);
+  }
+}
+
+struct Entry {
+  const btDbvtNode* node;
+  float t;
+};
+
+// A small explicit stack; trees deeper than it spill to the heap.
+class NodeStack {
+ public:
+  bool empty() const { return sp_ == 0 && spill_.empty(); }
+  void push(const Entry& e) {
+    if (spill_.empty() && sp_ < kSize) {
+      fixed_[sp_++] = e;
+    } else {
+      spill_.push_back(e);
+    }
+  }
+  Entry pop() {
+    if (!spill_.empty()) {
+      Entry e = spill_.back();
+      spill_.pop_back();
+      return e;
+    }
+    return fixed_[--sp_];
+  }
+
+ private:
+  static constexpr int kSize = 96;
+  Entry fixed_[kSize];
+  int sp_ = 0;
+  std::vector<Entry> spill_;
+};
+
+}  // namespace
+
+bool World::Raycast(const Vector3& o, const Vector3& d, float maxDistance, int mask, bool triggers,
+                    RayResult& out, const ColliderState* ignore) {
+  btDbvtBroadphase& bp = impl_->broadphase;
+  const Ray3 r{o, d, SafeInverse(d), mask, triggers};
+  float best = maxDistance;
+  out = RayResult();
+
+  NodeStack stack;
+  // Both of the broadphase's trees (moving and resting proxies), farther root first.
+  Entry roots[2];
+  int nroots = 0;
+  for (const btDbvt& set : bp.m_sets) {
+    float t;
+    if (set.m_root && NodeHit(set.m_root, r, best, t)) roots[nroots++] = {set.m_root, t};
+  }
+  if (nroots == 2 && roots[1].t > roots[0].t) std::swap(roots[0], roots[1]);
+  for (int i = 0; i < nroots; ++i) stack.push(roots[i]);
+
+  auto test = [&](ColliderState* st) {
+    if (st == ignore || !Accepts(st, r)) return;
+    RayResult h;
+    if (RayQueryShape(st->query, o, d, best, h) && (h.t < best || !out.state)) {
+      best = h.t;
+      out = h;
+      out.state = st;
+    }
+  };
+
+  while (!stack.empty()) {
+    const Entry e = stack.pop();
+    if (e.t > best) continue;  // the ray got shorter since this was pushed
+    const btDbvtNode* n = e.node;
+    if (n->isleaf()) {
+      ForEachCollider(n, test);
+      continue;
+    }
+    float ta, tb;
+    const bool ha = NodeHit(n->childs[0], r, best, ta);
+    const bool hb = NodeHit(n->childs[1], r, best, tb);
+    if (ha && hb) {
+      // Nearer child on top, so it is visited first and shortens the ray for the other.
+      if (ta <= tb) {
+        stack.push({n->childs[1], tb});
+        stack.push({n->childs[0], ta});
+      } else {
+        stack.push({n->childs[0], ta});
+        stack.push({n->childs[1], tb});
+      }
+    } else if (ha) {
+      stack.push({n->childs[0], ta});
+    } else if (hb) {
+      stack.push({n->childs[1], tb});
+    }
+  }
+  return out.state != nullptr;
+}
+
+void World::RaycastAll(const Vector3& o, const Vector3& d, float maxDistance, int mask, bool triggers,
+                       std::vector<RayResult>& out) {
+  btDbvtBroadphase& bp = impl_->broadphase;
+  const Ray3 r{o, d, SafeInverse(d), mask, triggers};
+  out.clear();
+  NodeStack stack;
+  for (const btDbvt& set : bp.m_sets) {
+    float t;
+    if (set.m_root && NodeHit(set.m_root, r, maxDistance, t)) stack.push({set.m_root, t});
+  }
+  auto test = [&](ColliderState* st) {
+    if (!Accepts(st, r)) return;
+    RayResult h;
+    if (RayQueryShape(st->query, o, d, maxDistance, h)) {
+      h.state = st;
+      out.push_back(h);
+    }
+  };
+  while (!stack.empty()) {
+    const btDbvtNode* n = stack.pop().node;
+    if (n->isleaf()) {
+      ForEachCollider(n, test);
+      continue;
+    }
+    for (const btDbvtNode* c : n->childs) {
+      float t;
+      if (NodeHit(c, r, maxDistance, t)) stack.push({c, t});
+    }
+  }
+  std::stable_sort(out.begin(), out.end(), [](const RayResult& a, const RayResult& b) { return a.t < b.t; });
+}
+
+namespace {
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* self = nullptr;
+  int mask = 0;
+  bool triggers = true;
+  std::vector<Collider*>* out = nullptr;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject != self; }
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                           const btCollisionObjectWrapper* w1, int, int i1) override {
+    if (cp.getDistance() > 1e-5f) return 0;  // near, not touching
+    const bool selfFirst = w0->getCollisionObject() == self;
+    const btCollisionObject* co = (selfFirst ? w1 : w0)->getCollisionObject();
+    const int index = selfFirst ? i1 : i0;
+    ColliderState* st = nullptr;
+    if (co->getUserIndex() == kUserCollider) {
+      st = static_cast<ColliderState*>(co->getUserPointer());
+    } else if (co->getUserIndex() == kUserBody) {
+      const auto& list = static_cast<BodyState*>(co->getUserPointer())->colliders;
+      for (ColliderState* cs : list)
+        if (cs->childIndex == index) st = cs;
+      if (!st && list.size() == 1) st = list[0];
+    }
+    if (!st || (st->trigger && !triggers)) return 0;
+    if (!((mask >> st->collider->gameObject()->layer()) & 1)) return 0;
+    if (std::find(out->begin(), out->end(), st->collider) == out->end()) out->push_back(st->collider);
+    return 0;
+  }
+};
+
+}  // namespace
+
+void World::OverlapBox(const Vector3& c, const Vector3& half, const Quaternion& q, int mask, bool triggers,
+                       std::vector<Collider*>& out) {
+  out.clear();
+  const Vector3 h = glm::max(glm::abs(half), Vector3(1e-4f));
+  btBoxShape box(ToBt(h));
+  box.setMargin(std::min(0.04f, 0.25f * std::min(h.x, std::min(h.y, h.z))));
+  btCollisionObject probe;
+  probe.setCollisionShape(&box);
+  probe.setWorldTransform(btTransform(ToBt(glm::normalize(q)), ToBt(c)));
+  OverlapCallback cb;
+  cb.self = &probe;
+  cb.mask = mask;
+  cb.triggers = triggers;
+  cb.out = &out;
+  impl_->world.contactTest(&probe, cb);
+}
+
+}  // namespace engine::physics

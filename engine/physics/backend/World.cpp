@@ -1,0 +1,775 @@
+#include "engine/physics/backend/World.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <concepts>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriangleMesh.h"
+#include "engine/physics/backend/BulletCommon.h"
+#include "engine/physics/backend/Geometry.h"
+
+namespace engine::physics {
+
+namespace {
+
+World* gWorld = nullptr;
+
+// Bullet's triangles of one TriangleMesh, made once and shared by every collider using it. It copies
+// the data so that TriangleMesh::Set cannot pull it from under a shape still in use.
+struct MeshCache {
+  std::vector<btScalar> vertices;
+  std::vector<int> indices;
+  std::unique_ptr<btTriangleIndexVertexArray> array;
+  std::unique_ptr<btConcaveShape> shape;
+};
+
+std::shared_ptr<MeshCache> MeshCacheOf(const TriangleMesh& mesh) {
+  auto& slot = mesh.backendCache();
+  if (slot) return std::static_pointer_cast<MeshCache>(slot);
+  auto c = std::make_shared<MeshCache>();
+  for (const Vector3& v : mesh.vertices()) c->vertices.insert(c->vertices.end(), {v.x, v.y, v.z});
+  const auto& idx = mesh.indices();
+  const size_t nv = mesh.vertices().size();
+  for (size_t t = 0; t + 2 < idx.size(); t += 3)
+    if (idx[t] < nv && idx[t + 1] < nv && idx[t + 2] < nv)
+      c->indices.insert(c->indices.end(), {int(idx[t]), int(idx[t + 1]), int(idx[t + 2])});
+  if (c->indices.empty()) {
+    c->shape = std::make_unique<btEmptyShape>();
+  } else {
+    c->array = std::make_unique<btTriangleIndexVertexArray>(int(c->indices.size() / 3), c->indices.data(),
+                                                            int(3 * sizeof(int)), int(nv), c->vertices.data(),
+                                                            int(3 * sizeof(btScalar)));
+    c->shape = std::make_unique<btBvhTriangleMeshShape>(c->array.get(), true, true);
+  }
+  slot = c;
+  return c;
+}
+
+bool Near(const btTransform& a, const btTransform& b) {
+  const float e = 1e-6f;
+  if ((a.getOrigin() - b.getOrigin()).length2() > e * e) return false;
+  const btMatrix3x3 &ma = a.getBasis(), &mb = b.getBasis();
+  for (int i = 0; i < 3; ++i)
+    if ((ma[i] - mb[i]).length2() > e * e) return false;
+  return true;
+}
+
+float DampingOf(float drag) {
+  return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 1.0f);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Geometry shared with Collider::bounds and Collider::Raycast.
+
+void ComputeQueryShape(const ShapeDesc& d, const Vector3& pos, const Quaternion& rot, QueryShape& q) {
+  const glm::mat3 R = glm::mat3_cast(rot);
+  q.kind = d.kind;
+  q.rot = R;
+  q.mesh = nullptr;
+  auto boxBounds = [&](const Vector3& c, const Vector3& h) {
+    Vector3 e;
+    for (int i = 0; i < 3; ++i)
+      e[i] = std::abs(R[0][i]) * h.x + std::abs(R[1][i]) * h.y + std::abs(R[2][i]) * h.z;
+    q.bounds.center = c;
+    q.bounds.extents = e;
+  };
+  switch (d.kind) {
+    case ShapeKind::Box:
+      q.center = pos + R * d.offset;
+      q.half = d.half;
+      boxBounds(q.center, q.half);
+      break;
+    case ShapeKind::Sphere:
+      q.center = pos + R * d.offset;
+      q.radius = d.radius;
+      q.bounds.center = q.center;
+      q.bounds.extents = Vector3(d.radius);
+      break;
+    case ShapeKind::Capsule: {
+      q.center = pos + R * d.offset;
+      q.radius = d.radius;
+      const Vector3 axis = R[d.axis];
+      q.a = q.center - axis * d.halfSegment;
+      q.b = q.center + axis * d.halfSegment;
+      q.bounds =
+          Bounds::FromMinMax(glm::min(q.a, q.b) - Vector3(d.radius), glm::max(q.a, q.b) + Vector3(d.radius));
+      break;
+    }
+    case ShapeKind::Mesh: {
+      q.center = pos;
+      q.mesh = d.mesh;
+      q.scale = d.scale;
+      if (d.mesh && d.mesh->triangleCount() > 0) {
+        const Vector3 a = d.mesh->boundsMin() * d.scale, b = d.mesh->boundsMax() * d.scale;
+        const Vector3 mn = glm::min(a, b), mx = glm::max(a, b);
+        boxBounds(pos + R * ((mn + mx) * 0.5f), (mx - mn) * 0.5f);
+      } else {
+        q.bounds = Bounds(pos, Vector3(0));
+      }
+      break;
+    }
+    case ShapeKind::None:
+      q.center = pos;
+      q.bounds = Bounds(pos, Vector3(0));
+      break;
+  }
+}
+
+bool RayQueryShape(const QueryShape& q, const Vector3& o, const Vector3& d, float tmax, RayResult& out) {
+  float t;
+  Vector3 n;
+  switch (q.kind) {
+    case ShapeKind::Box: {
+      const Vector3 lo = glm::transpose(q.rot) * (o - q.center), ld = glm::transpose(q.rot) * d;
+      if (!RayBoxLocal(lo, ld, q.half, tmax, t, n)) return false;
+      out.t = t;
+      out.normal = q.rot * n;
+      out.triangle = -1;
+      return true;
+    }
+    case ShapeKind::Sphere:
+      if (!RaySphere(o, d, q.center, q.radius, tmax, t, n)) return false;
+      out.t = t;
+      out.normal = n;
+      out.triangle = -1;
+      return true;
+    case ShapeKind::Capsule:
+      if (!RayCapsule(o, d, q.a, q.b, q.radius, tmax, t, n)) return false;
+      out.t = t;
+      out.normal = n;
+      out.triangle = -1;
+      return true;
+    case ShapeKind::Mesh: {
+      if (!q.mesh || q.scale.x == 0 || q.scale.y == 0 || q.scale.z == 0) return false;
+      const glm::mat3 Rt = glm::transpose(q.rot);
+      const Vector3 lo = (Rt * (o - q.center)) / q.scale, ld = (Rt * d) / q.scale;
+      MeshRayHit h;
+      if (!q.mesh->Raycast(lo, ld, tmax, h)) return false;
+      out.t = h.t;
+      out.normal = glm::normalize(q.rot * (h.normal / q.scale));
+      out.triangle = h.triangle;
+      return true;
+    }
+    case ShapeKind::None:
+      return false;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+World::World() : impl_(std::make_unique<Impl>()) {
+  impl_->world.setGravity(ToBt(gravity_));
+  // Static colliders sleep; only what moves needs its box refreshed each step.
+  impl_->world.setForceUpdateAllAabbs(false);
+}
+
+World::~World() {
+  for (JointState* j : joints_) {
+    DropConstraint(j);
+    j->inWorld = false;
+    j->listIndex = -1;
+  }
+  for (const Watch& wc : colliders_) {
+    ColliderState* c = wc.state;
+    if (c->body) {
+      DetachFromBody(c);
+    } else {
+      RemoveStandalone(c);
+    }
+    c->inWorld = false;
+    c->listIndex = -1;
+  }
+  for (BodyState* b : bodies_) {
+    impl_->world.removeRigidBody(b->body);
+    b->inWorld = false;
+    b->listIndex = -1;
+  }
+}
+
+World& World::Get() {
+  if (!gWorld) gWorld = new World();
+  return *gWorld;
+}
+World* World::Peek() {
+  return gWorld;
+}
+void World::Destroy() {
+  delete gWorld;
+  gWorld = nullptr;
+}
+
+void World::SetGravity(const Vector3& g) {
+  gravity_ = g;
+  impl_->world.setGravity(ToBt(g));
+  for (BodyState* b : bodies_) {
+    b->body->setGravity(b->gravity ? ToBt(g) : btVector3(0, 0, 0));
+    b->body->activate(true);
+  }
+}
+
+template <class T>
+static void SwapRemove(std::vector<T*>& list, T* item) {
+  const int i = item->listIndex;
+  if (i < 0 || i >= int(list.size()) || list[size_t(i)] != item) return;
+  list[size_t(i)] = list.back();
+  list[size_t(i)]->listIndex = i;
+  list.pop_back();
+  item->listIndex = -1;
+}
+
+void World::RemoveWatch(ColliderState* st) {
+  const int i = st->listIndex;
+  if (i < 0 || i >= int(colliders_.size()) || colliders_[size_t(i)].state != st) return;
+  colliders_[size_t(i)] = colliders_.back();
+  colliders_[size_t(i)].state->listIndex = i;
+  colliders_.pop_back();
+  st->listIndex = -1;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Colliders
+
+static btTransform ShapePose(const ShapeDesc& d, const Vector3& pos, const Quaternion& rot) {
+  if (d.kind == ShapeKind::Mesh) return btTransform(ToBt(rot), ToBt(pos));
+  return btTransform(ToBt(rot), ToBt(pos + rot * d.offset));
+}
+
+static Quaternion PoseRotation(const ColliderState* st) {
+  return st->desc.upright ? Quaternion(1, 0, 0, 0) : st->transform->rotation();
+}
+
+void World::BuildShape(ColliderState* st) {
+  delete st->shape;
+  st->shape = nullptr;
+  st->meshCache.reset();
+  st->meshRef.reset();
+  const ShapeDesc& d = st->desc;
+  switch (d.kind) {
+    case ShapeKind::Box: {
+      const Vector3 h = glm::max(d.half, Vector3(1e-4f));
+      auto* box = new btBoxShape(ToBt(h));
+      box->setMargin(std::min(0.04f, 0.25f * std::min(h.x, std::min(h.y, h.z))));
+      st->shape = box;
+      break;
+    }
+    case ShapeKind::Sphere:
+      st->shape = new btSphereShape(std::max(d.radius, 1e-4f));
+      break;
+    case ShapeKind::Capsule: {
+      const float r = std::max(d.radius, 1e-4f), h = 2 * d.halfSegment;
+      if (d.axis == 0) {
+        st->shape = new btCapsuleShapeX(r, h);
+      } else if (d.axis == 2) {
+        st->shape = new btCapsuleShapeZ(r, h);
+      } else {
+        st->shape = new btCapsuleShape(r, h);
+      }
+      break;
+    }
+    case ShapeKind::Mesh: {
+      auto* mc = static_cast<MeshCollider*>(st->collider);
+      st->meshRef = mc->sharedMesh;
+      if (!st->meshRef || st->meshRef->triangleCount() == 0) {
+        st->shape = new btEmptyShape();
+        break;
+      }
+      if (d.convex) {
+        const auto& v = st->meshRef->vertices();
+        auto* hull = new btConvexHullShape();
+        for (const Vector3& p : v) hull->addPoint(ToBt(p), false);
+        hull->recalcLocalAabb();
+        hull->setLocalScaling(ToBt(d.scale));
+        st->shape = hull;
+        break;
+      }
+      auto cache = MeshCacheOf(*st->meshRef);
+      st->meshCache = cache;
+      if (auto* bvh = dynamic_cast<btBvhTriangleMeshShape*>(cache->shape.get())) {
+        st->shape = new btScaledBvhTriangleMeshShape(bvh, ToBt(d.scale));
+      } else {
+        st->shape = new btEmptyShape();
+      }
+      break;
+    }
+    case ShapeKind::None:
+      st->shape = new btEmptyShape();
+      break;
+  }
+}
+
+void World::AddStandalone(ColliderState* st) {
+  if (!st->object) {
+    st->object = new btCollisionObject();
+    st->object->setUserPointer(st);
+    st->object->setUserIndex(kUserCollider);
+  }
+  btCollisionObject* o = st->object;
+  o->setCollisionShape(st->shape);
+  int flags = st->isController ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (st->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o->setCollisionFlags(flags);
+  const btTransform pose = ShapePose(st->desc, st->transform->position(), PoseRotation(st));
+  o->setWorldTransform(pose);
+  o->setInterpolationWorldTransform(pose);
+  if (st->isController) {
+    o->forceActivationState(DISABLE_DEACTIVATION);
+    impl_->world.addCollisionObject(o, btBroadphaseProxy::KinematicFilter,
+                                    btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter |
+                                                                    btBroadphaseProxy::KinematicFilter));
+  } else {
+    o->forceActivationState(ISLAND_SLEEPING);
+    impl_->world.addCollisionObject(o, btBroadphaseProxy::StaticFilter,
+                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  }
+}
+
+void World::RemoveStandalone(ColliderState* st) {
+  if (st->object && st->object->getBroadphaseHandle()) impl_->world.removeCollisionObject(st->object);
+}
+
+static btTransform ChildPose(const ColliderState* st, const BodyState* body) {
+  if (st->transform == body->transform) {
+    // Same object: the offset alone, free of any rounding through world space.
+    if (st->desc.kind == ShapeKind::Mesh) return btTransform::getIdentity();
+    btTransform t = btTransform::getIdentity();
+    t.setOrigin(ToBt(st->desc.offset));
+    return t;
+  }
+  const btTransform bodyPose(ToBt(body->transform->rotation()), ToBt(body->transform->position()));
+  return bodyPose.inverse() * ShapePose(st->desc, st->transform->position(), PoseRotation(st));
+}
+
+static void UpdateMass(BodyState* b) {
+  btRigidBody* rb = b->body;
+  if (b->kinematic) {
+    rb->setMassProps(0, btVector3(0, 0, 0));
+  } else {
+    const float m = std::max(b->mass, 1e-6f);
+    btVector3 inertia(0, 0, 0);
+    if (b->compound->getNumChildShapes() > 0) {
+      b->compound->calculateLocalInertia(m, inertia);
+    } else {
+      inertia = btVector3(0.4f, 0.4f, 0.4f) * m * 0.25f;  // a ball of radius 0.5
+    }
+    rb->setMassProps(m, inertia);
+  }
+  rb->updateInertiaTensor();
+}
+
+void World::AttachToBody(ColliderState* st, BodyState* body) {
+  body->compound->addChildShape(ChildPose(st, body), st->shape);
+  st->childIndex = body->compound->getNumChildShapes() - 1;
+  st->body = body;
+  body->colliders.push_back(st);
+  UpdateMass(body);
+  if (body->inWorld) impl_->world.updateSingleAabb(body->body);
+  body->body->activate(true);
+}
+
+void World::DetachFromBody(ColliderState* st) {
+  BodyState* body = st->body;
+  if (!body) return;
+  const int idx = st->childIndex;
+  const int last = body->compound->getNumChildShapes() - 1;
+  body->compound->removeChildShapeByIndex(idx);  // moves the last child into idx
+  for (ColliderState* o : body->colliders)
+    if (o->childIndex == last) o->childIndex = idx;
+  body->colliders.erase(std::remove(body->colliders.begin(), body->colliders.end(), st),
+                        body->colliders.end());
+  st->body = nullptr;
+  st->childIndex = -1;
+  UpdateMass(body);
+  if (body->inWorld && gWorld == this) impl_->world.updateSingleAabb(body->body);
+  body->body->activate(true);
+}
+
+void World::Enter(Collider* c, ColliderState*& st) {
+  if (!st) {
+    st = new ColliderState();
+    st->collider = c;
+    st->isController = dynamic_cast<CharacterController*>(c) != nullptr;
+  }
+  if (st->inWorld) return;
+  st->transform = c->transform();
+  const ShapeDesc before = st->desc;
+  c->Describe(st->desc);
+  st->trigger = c->isTrigger;
+  const bool meshSwapped = st->desc.kind == ShapeKind::Mesh &&
+                           st->meshRef.get() != static_cast<MeshCollider*>(c)->sharedMesh.get();
+  if (!st->shape || !(before == st->desc) || meshSwapped) BuildShape(st);
+  ComputeQueryShape(st->desc, st->transform->position(), PoseRotation(st), st->query);
+  st->stamp = st->transform->changeStamp();
+
+  BodyState* body = nullptr;
+  if (!st->isController && !st->trigger)
+    if (Rigidbody* rb = c->gameObject()->GetComponentInParent<Rigidbody>())
+      if (rb->state_ && rb->state_->inWorld) body = rb->state_;
+  if (body) {
+    AttachToBody(st, body);
+  } else {
+    AddStandalone(st);
+  }
+  st->inWorld = true;
+  st->listIndex = int(colliders_.size());
+  colliders_.push_back({st->transform, st->stamp, st});
+  dirty_ = true;
+}
+
+void World::Leave(ColliderState* st) {
+  if (!st || !st->inWorld) return;
+  if (st->body) {
+    DetachFromBody(st);
+  } else {
+    RemoveStandalone(st);
+  }
+  RemoveWatch(st);
+  st->inWorld = false;
+  dirty_ = true;
+}
+
+void World::Free(ColliderState*& st) {
+  if (!st) return;
+  if (st->body) {  // only when the world is already gone
+    auto& v = st->body->colliders;
+    v.erase(std::remove(v.begin(), v.end(), st), v.end());
+  }
+  delete st->object;
+  delete st->shape;
+  delete st;
+  st = nullptr;
+}
+
+void World::UpdatePose(ColliderState* st) {
+  const Vector3 pos = st->transform->position();
+  const Quaternion rot = PoseRotation(st);
+  ComputeQueryShape(st->desc, pos, rot, st->query);
+  if (st->body) {
+    const btTransform rel = ChildPose(st, st->body);
+    if (!Near(rel, st->body->compound->getChildTransform(st->childIndex))) {
+      st->body->compound->updateChildTransform(st->childIndex, rel, true);
+      impl_->world.updateSingleAabb(st->body->body);
+    }
+  } else if (st->object) {
+    const btTransform pose = ShapePose(st->desc, pos, rot);
+    st->object->setWorldTransform(pose);
+    st->object->setInterpolationWorldTransform(pose);
+    if (st->object->getBroadphaseHandle()) impl_->world.updateSingleAabb(st->object);
+  }
+  st->stamp = st->transform->changeStamp();
+  if (st->listIndex >= 0) colliders_[size_t(st->listIndex)].stamp = st->stamp;
+}
+
+void World::Refresh(ColliderState* st) {
+  if (!st->inWorld) return;
+  Collider* c = st->collider;
+  ShapeDesc d;
+  c->Describe(d);
+  const bool meshSwapped =
+      d.kind == ShapeKind::Mesh && st->meshRef.get() != static_cast<MeshCollider*>(c)->sharedMesh.get();
+  if (!(d == st->desc) || meshSwapped || c->isTrigger != st->trigger) {
+    // Rebuild off-world, then enter again (which also picks the body or standalone home anew).
+    Leave(st);
+    Enter(c, st);
+    return;
+  }
+  // Only what moved: touching a resting proxy would pull it out of the broadphase's settled tree.
+  if (st->stamp != st->transform->changeStamp()) UpdatePose(st);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Bodies
+
+static void ApplyBodyFlags(BodyState* b) {
+  btRigidBody* rb = b->body;
+  if (b->kinematic) {
+    rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    rb->setCollisionFlags(rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb->forceActivationState(ACTIVE_TAG);
+    rb->setDeactivationTime(0);
+  }
+  UpdateMass(b);
+}
+
+void World::RefreshBody(BodyState* b) {
+  Rigidbody* r = b->rb;
+  btRigidBody* rb = b->body;
+  if (r->isKinematic != b->kinematic) {
+    const bool wasIn = b->inWorld && rb->isInWorld();
+    if (wasIn) impl_->world.removeRigidBody(rb);
+    b->kinematic = r->isKinematic;
+    ApplyBodyFlags(b);
+    if (wasIn) impl_->world.addRigidBody(rb);
+    rb->activate(true);
+  }
+  if (r->mass != b->mass) {
+    b->mass = r->mass;
+    UpdateMass(b);
+    rb->activate(true);
+  }
+  if (r->useGravity != b->gravity) {
+    b->gravity = r->useGravity;
+    rb->setGravity(b->gravity ? ToBt(gravity_) : btVector3(0, 0, 0));
+    rb->activate(true);
+  }
+  if (r->drag != b->drag || r->angularDrag != b->angularDrag) {
+    b->drag = r->drag;
+    b->angularDrag = r->angularDrag;
+    rb->setDamping(DampingOf(b->drag), DampingOf(b->angularDrag));
+  }
+  if (r->freezeRotation != b->freezeRotation) {
+    b->freezeRotation = r->freezeRotation;
+    rb->setAngularFactor(b->freezeRotation ? 0.0f : 1.0f);
+    if (b->freezeRotation) rb->setAngularVelocity(btVector3(0, 0, 0));
+  }
+}
+
+static void SyncBodyPose(btDiscreteDynamicsWorld& w, BodyState* b) {
+  const btTransform tr(ToBt(b->transform->rotation()), ToBt(b->transform->position()));
+  b->body->setWorldTransform(tr);
+  if (!b->kinematic) {
+    b->body->setInterpolationWorldTransform(tr);
+    b->body->activate(true);
+  }
+  w.updateSingleAabb(b->body);
+  b->stamp = b->transform->changeStamp();
+}
+
+void World::EnterBody(Rigidbody* r, BodyState*& b) {
+  if (!b) {
+    b = new BodyState();
+    b->rb = r;
+    b->compound = new btCompoundShape(false);
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b->compound);
+    b->body = new btRigidBody(info);
+    b->body->setUserPointer(b);
+    b->body->setUserIndex(kUserBody);
+    b->body->setFlags(b->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b->body->setSleepingThresholds(0.05f, 0.05f);
+    b->mass = -1;
+    b->kinematic = !r->isKinematic;  // forces the first RefreshBody to set everything
+    b->gravity = !r->useGravity;
+    b->freezeRotation = !r->freezeRotation;
+  }
+  if (b->inWorld) return;
+  b->transform = r->transform();
+  RefreshBody(b);
+  const btTransform tr(ToBt(b->transform->rotation()), ToBt(b->transform->position()));
+  b->body->setWorldTransform(tr);
+  b->body->setInterpolationWorldTransform(tr);
+  b->body->setLinearVelocity(btVector3(0, 0, 0));
+  b->body->setAngularVelocity(btVector3(0, 0, 0));
+  impl_->world.addRigidBody(b->body);
+  b->body->setGravity(b->gravity ? ToBt(gravity_) : btVector3(0, 0, 0));
+  b->stamp = b->transform->changeStamp();
+  b->inWorld = true;
+  b->listIndex = int(bodies_.size());
+  bodies_.push_back(b);
+
+  // Colliders already in the world that this body should carry.
+  std::vector<Component*> found;
+  r->gameObject()->GetComponentsInChildren(Collider::StaticType(), found);
+  for (Component* comp : found) {
+    auto* c = static_cast<Collider*>(comp);
+    ColliderState* cs = c->state_;
+    if (!cs || !cs->inWorld || cs->body || cs->isController || cs->trigger) continue;
+    if (c->gameObject()->GetComponentInParent<Rigidbody>() != r) continue;
+    RemoveStandalone(cs);
+    AttachToBody(cs, b);
+  }
+  dirty_ = true;
+}
+
+void World::LeaveBody(BodyState* b) {
+  if (!b || !b->inWorld) return;
+  for (JointState* j : joints_)
+    if (j->a == b || j->b == b) DropConstraint(j);
+  std::vector<ColliderState*> carried = b->colliders;
+  for (ColliderState* cs : carried) {
+    DetachFromBody(cs);
+    if (cs->collider->isActiveAndEnabled()) {
+      AddStandalone(cs);  // stays in the world, now on its own
+    } else {
+      RemoveWatch(cs);
+      cs->inWorld = false;
+    }
+  }
+  impl_->world.removeRigidBody(b->body);
+  SwapRemove(bodies_, b);
+  b->inWorld = false;
+  dirty_ = true;
+}
+
+void World::FreeBody(BodyState*& b) {
+  if (!b) return;
+  for (ColliderState* cs : b->colliders) {
+    cs->body = nullptr;
+    cs->childIndex = -1;
+  }
+  delete b->body;
+  delete b->compound;
+  delete b;
+  b = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Joints
+
+void World::EnterJoint(FixedJoint* j, JointState*& st) {
+  if (!st) {
+    st = new JointState();
+    st->joint = j;
+    st->feedback = new btJointFeedback();
+  }
+  if (st->inWorld) return;
+  st->inWorld = true;
+  st->listIndex = int(joints_.size());
+  joints_.push_back(st);
+  BuildConstraint(st);
+}
+
+void World::LeaveJoint(JointState* st) {
+  if (!st || !st->inWorld) return;
+  DropConstraint(st);
+  SwapRemove(joints_, st);
+  st->inWorld = false;
+}
+
+void World::FreeJoint(JointState*& st) {
+  if (!st) return;
+  delete st->constraint;
+  delete st->feedback;
+  delete st;
+  st = nullptr;
+}
+
+void World::DropConstraint(JointState* st) {
+  if (!st->constraint) return;
+  impl_->world.removeConstraint(st->constraint);
+  if (st->a && st->a->body) st->a->body->activate(true);
+  if (st->b && st->b->body) st->b->body->activate(true);
+  delete st->constraint;
+  st->constraint = nullptr;
+  st->a = st->b = nullptr;
+}
+
+void World::BuildConstraint(JointState* st) {
+  FixedJoint* j = st->joint;
+  if (j->broken_ || st->constraint) return;
+  Rigidbody* own = j->gameObject()->GetComponent<Rigidbody>();
+  if (!own || !own->state_ || !own->state_->inWorld) return;  // tried again every step
+  Rigidbody* other = j->connectedBody.get();
+  BodyState* a = own->state_;
+  BodyState* b = other && other->state_ && other->state_->inWorld && other != own ? other->state_ : nullptr;
+  const btTransform& ta = a->body->getWorldTransform();
+  const btTransform frameA = btTransform::getIdentity();
+  btTypedConstraint* c;
+  if (b) {
+    c = new btFixedConstraint(*a->body, *b->body, frameA, b->body->getWorldTransform().inverse() * ta);
+  } else {
+    c = new btFixedConstraint(*a->body, btTypedConstraint::getFixedBody(), frameA, ta);
+  }
+  *st->feedback = btJointFeedback();
+  c->setJointFeedback(st->feedback);
+  c->enableFeedback(true);
+  impl_->world.addConstraint(c, true);
+  st->constraint = c;
+  st->a = a;
+  st->b = b;
+  st->connected = other;
+  a->body->activate(true);
+  if (b) b->body->activate(true);
+}
+
+void World::CheckJoints() {
+  std::vector<std::pair<FixedJoint*, float>> broken;
+  for (JointState* st : joints_) {
+    if (!st->constraint) continue;
+    const float f = st->feedback->m_appliedForceBodyA.length();
+    const float t = st->feedback->m_appliedTorqueBodyA.length();
+    if (f > st->joint->breakForce || t > st->joint->breakTorque) broken.emplace_back(st->joint, f);
+  }
+  for (auto& [j, f] : broken) {
+    if (j->state_) DropConstraint(j->state_);
+    j->Break(f);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Keeping up with the scene
+
+void World::SyncAll(bool checkFields) {
+  for (BodyState* b : bodies_) {
+    if (checkFields) RefreshBody(b);
+    if (b->stamp != b->transform->changeStamp()) SyncBodyPose(impl_->world, b);
+  }
+  // A moved transform may also have a new scale, so moved colliders are described again. Refresh may
+  // re-enter a collider, which reorders the list: collect first.
+  scratch_.clear();
+  for (const Watch& wc : colliders_)
+    if (checkFields || wc.stamp != wc.transform->changeStamp()) scratch_.push_back(wc.state);
+  for (ColliderState* st : scratch_)
+    if (st->inWorld) Refresh(st);
+  if (checkFields) {
+    for (size_t i = 0; i < joints_.size(); ++i) {
+      JointState* st = joints_[i];
+      const bool reconnect = st->constraint && (st->joint->connectedBody.get() != st->connected ||
+                                                (st->b && !st->b->inWorld) || !st->a->inWorld);
+      if (reconnect) DropConstraint(st);
+      if (!st->constraint) BuildConstraint(st);
+    }
+  }
+  seenStamp_ = ChangeClock();
+  dirty_ = false;
+}
+
+uint64_t World::ChangeClock() { return Transform::globalChangeStamp(); }
+
+void World::SyncForQuery() {
+  const uint64_t now = ChangeClock();
+  const bool moved = now != seenStamp_;
+  if (!dirty_ && !moved) {
+    seenStamp_ = now;
+    return;
+  }
+  SyncAll(false);
+}
+
+void World::Step(float dt) {
+  SyncAll(true);
+  if (dt <= 0) return;
+  impl_->world.stepSimulation(dt, 0, dt);
+  for (BodyState* b : bodies_) {
+    if (b->kinematic || !b->body->isActive()) continue;
+    const btTransform& tr = b->body->getWorldTransform();
+    b->transform->SetPositionAndRotation(FromBt(tr.getOrigin()), FromBt(tr.getRotation()));
+    b->stamp = b->transform->changeStamp();
+    // Bullet's boxes were taken before the bodies moved in this step.
+    impl_->world.updateSingleAabb(b->body);
+  }
+  CheckJoints();
+  dirty_ = true;
+}
+
+void World::FixedStep(float dt) {
+  Step(dt);
+}
+
+}  // namespace engine::physics

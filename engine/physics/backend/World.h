@@ -1,0 +1,214 @@
+#pragma once
+// The physics world behind the components: Bullet owns the collision objects, bodies and constraints;
+// this layer keeps them in step with the scene's transforms and answers the queries. Bullet's own
+// headers stay in backend/*.cpp.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/Physics.h"
+
+class btCollisionObject;
+class btCollisionShape;
+class btRigidBody;
+class btCompoundShape;
+class btTypedConstraint;
+struct btJointFeedback;
+
+namespace engine {
+class Collider;
+class Rigidbody;
+class FixedJoint;
+class CharacterController;
+class Transform;
+}  // namespace engine
+
+namespace engine::physics {
+
+class TriangleMesh;
+
+enum class ShapeKind : uint8_t { None, Box, Sphere, Capsule, Mesh };
+
+// A collider's shape in the frame of its transform's position and rotation, scale already applied.
+struct ShapeDesc {
+  ShapeKind kind = ShapeKind::None;
+  Vector3 offset{0};      // shape centre from the transform's position, in its rotated frame
+  Vector3 half{0};        // box
+  float radius = 0;       // sphere, capsule
+  float halfSegment = 0;  // capsule: from its centre to each cap centre
+  int axis = 1;           // capsule: 0 X, 1 Y, 2 Z
+  const TriangleMesh* mesh = nullptr;
+  uint32_t meshVersion = 0;
+  Vector3 scale{1};      // mesh
+  bool convex = false;   // mesh on a moving body: simulated as its convex hull
+  bool upright = false;  // character controller: ignores the transform's rotation
+  bool operator==(const ShapeDesc&) const = default;
+};
+
+// The exact geometry the queries test, in world space.
+struct QueryShape {
+  ShapeKind kind = ShapeKind::None;
+  Vector3 center{0};   // box, sphere; mesh: the transform's position
+  glm::mat3 rot{1};    // world axes of the box or mesh frame
+  Vector3 half{0};     // box
+  float radius = 0;    // sphere, capsule
+  Vector3 a{0}, b{0};  // capsule cap centres
+  const TriangleMesh* mesh = nullptr;
+  Vector3 scale{1};  // mesh
+  Bounds bounds;
+};
+
+struct BodyState;
+
+struct ColliderState {
+  Collider* collider = nullptr;
+  Transform* transform = nullptr;
+  bool isController = false;
+  ShapeDesc desc;
+  QueryShape query;
+  std::shared_ptr<const TriangleMesh> meshRef;  // the mesh the shape was built from
+  std::shared_ptr<void> meshCache;              // Bullet's copy of its triangles, shared per mesh
+  bool trigger = false;                         // isTrigger as last applied
+  btCollisionShape* shape = nullptr;            // owned
+  btCollisionObject* object = nullptr;          // owned; in the world when the collider stands alone
+  BodyState* body = nullptr;                    // set while it is part of a rigid body
+  int childIndex = -1;                          // its place in the body's compound
+  uint64_t stamp = ~0ull;                       // transform stamp last pushed to Bullet
+  bool inWorld = false;                         // in the world, alone or through a body
+  int listIndex = -1;                           // place in World::colliders_
+};
+
+struct BodyState {
+  Rigidbody* rb = nullptr;
+  Transform* transform = nullptr;
+  btRigidBody* body = nullptr;          // owned
+  btCompoundShape* compound = nullptr;  // owned
+  std::vector<ColliderState*> colliders;
+  uint64_t stamp = ~0ull;
+  // What the Bullet body was last set up with, to notice edits of the public fields.
+  float mass = -1, drag = -1, angularDrag = -1;
+  bool kinematic = false, gravity = true, freezeRotation = false;
+  bool inWorld = false;
+  int listIndex = -1;
+};
+
+struct JointState {
+  FixedJoint* joint = nullptr;
+  btTypedConstraint* constraint = nullptr;  // owned
+  btJointFeedback* feedback = nullptr;      // owned
+  BodyState* a = nullptr;
+  BodyState* b = nullptr;          // null: tied to the world
+  Rigidbody* connected = nullptr;  // the connected body as it was when the constraint was built
+  bool inWorld = false;
+  int listIndex = -1;
+};
+
+struct ControllerMoveResult {
+  Vector3 delta{0};
+  int flags = 0;
+  struct Contact {
+    ColliderState* state;
+    Vector3 point, normal, direction;
+    float moveLength;
+  };
+  std::vector<Contact> contacts;
+};
+
+struct RayResult {
+  ColliderState* state = nullptr;
+  float t = 0;
+  Vector3 normal{0};
+  int triangle = -1;
+};
+
+class World final : public EngineService {
+ public:
+  static World& Get();  // made on first use
+  static World* Peek();
+  static void Destroy();
+
+  // Collider membership. Leave keeps the Bullet objects for a later Enter; Free releases them.
+  void Enter(Collider* c, ColliderState*& st);
+  void Leave(ColliderState* st);
+  static void Free(ColliderState*& st);
+  // Describes the collider again: rebuilds its shape when its fields or scale changed, moves it when
+  // its transform did.
+  void Refresh(ColliderState* st);
+
+  void EnterBody(Rigidbody* rb, BodyState*& st);
+  void LeaveBody(BodyState* st);
+  static void FreeBody(BodyState*& st);
+  void RefreshBody(BodyState* st);
+
+  void EnterJoint(FixedJoint* j, JointState*& st);
+  void LeaveJoint(JointState* st);
+  static void FreeJoint(JointState*& st);
+
+  // Brings the world up to date with moved transforms (cheap when nothing moved).
+  void SyncForQuery();
+  void SyncAll(bool checkFields);
+
+  void Step(float dt);
+  Vector3 gravity() const { return gravity_; }
+  void SetGravity(const Vector3& g);
+
+  bool Raycast(const Vector3& o, const Vector3& d, float maxDistance, int mask, bool triggers, RayResult& out,
+               const ColliderState* ignore = nullptr);
+  void RaycastAll(const Vector3& o, const Vector3& d, float maxDistance, int mask, bool triggers,
+                  std::vector<RayResult>& out);
+  void OverlapBox(const Vector3& c, const Vector3& half, const Quaternion& q, int mask, bool triggers,
+                  std::vector<Collider*>& out);
+
+  // Collide-and-slide of a controller's capsule; moves its transform and returns what it touched.
+  ControllerMoveResult MoveController(CharacterController* cc, ColliderState* st, const Vector3& motion,
+                                      bool wasGrounded);
+
+  // EngineService
+  void FixedStep(float dt) override;
+
+  struct Impl;
+  Impl* impl() { return impl_.get(); }
+
+ private:
+  World();
+  ~World() override;
+  friend struct Impl;
+  void AttachToBody(ColliderState* st, BodyState* body);
+  void DetachFromBody(ColliderState* st);
+  void AddStandalone(ColliderState* st);
+  void RemoveStandalone(ColliderState* st);
+  void BuildShape(ColliderState* st);
+  void RemoveWatch(ColliderState* st);
+  void UpdatePose(ColliderState* st);
+  void BuildConstraint(JointState* st);
+  void DropConstraint(JointState* st);
+  void CheckJoints();
+
+  uint64_t ChangeClock();
+
+  std::unique_ptr<Impl> impl_;
+  // Colliders in the world, with their transforms and stamps side by side: the check for moved
+  // transforms runs over this array alone.
+  struct Watch {
+    const Transform* transform;
+    uint64_t stamp;
+    ColliderState* state;
+  };
+  std::vector<Watch> colliders_;
+  std::vector<BodyState*> bodies_;
+  std::vector<JointState*> joints_;
+  std::vector<ColliderState*> scratch_;
+  Vector3 gravity_{0, -9.81f, 0};
+  uint64_t seenStamp_ = ~0ull;
+  bool dirty_ = true;
+};
+
+// World-space geometry of a collider from its description and transform.
+void ComputeQueryShape(const ShapeDesc& d, const Vector3& position, const Quaternion& rotation,
+                       QueryShape& q);
+bool RayQueryShape(const QueryShape& q, const Vector3& o, const Vector3& d, float tmax, RayResult& out);
+
+}  // namespace engine::physics

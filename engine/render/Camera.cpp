@@ -1,0 +1,98 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/RenderWorld.h"
+
+namespace engine {
+
+void Camera::Reflect(TypeBuilder<Camera>& t) {
+  RegisterEnum<CameraClearFlags>("CameraClearFlags", {{"Skybox", CameraClearFlags::Skybox},
+                                                      {"SolidColor", CameraClearFlags::SolidColor},
+                                                      {"Depth", CameraClearFlags::Depth},
+                                                      {"Nothing", CameraClearFlags::Nothing}});
+  t.Field("fieldOfView", &Camera::fieldOfView);
+  t.Field("nearClipPlane", &Camera::nearClipPlane);
+  t.Field("farClipPlane", &Camera::farClipPlane);
+  t.Field("depth", &Camera::depth);
+  t.Field("clearFlags", &Camera::clearFlags);
+  t.Field("backgroundColor", &Camera::backgroundColor);
+}
+TARNEL_IMPLEMENT(Camera, "Camera")
+
+Camera::~Camera() {
+  RenderWorld::Cameras().Remove(this);
+}
+void Camera::OnEnable() {
+  RenderWorld::Cameras().Add(this);
+}
+void Camera::OnDisable() {
+  RenderWorld::Cameras().Remove(this);
+}
+
+Camera* Camera::main() {
+  for (Camera* c : RenderWorld::Cameras().items)
+    if (c->isActiveAndEnabled() && c->gameObject()->CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  for (Camera* c : RenderWorld::Cameras().items)
+    if (c->isActiveAndEnabled()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
+int Camera::pixelWidth() const {
+  return std::max(1, Canvas::ScreenWidth());
+}
+int Camera::pixelHeight() const {
+  return std::max(1, Canvas::ScreenHeight());
+}
+float Camera::aspect() const {
+  return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
+
+Matrix4 Camera::worldToCameraMatrix() const {
+  const Transform* t = transform();
+  // Rigid placement only: a scaled camera object does not stretch the view.
+  const Matrix4 placement = glm::translate(Matrix4(1), t->position()) * glm::mat4_cast(t->rotation());
+  // Our space looks down +z; OpenGL's eye space looks down -z.
+  return glm::scale(Matrix4(1), Vector3(1, 1, -1)) * glm::inverse(placement);
+}
+
+Matrix4 Camera::projectionMatrix() const {
+  const float n = std::max(nearClipPlane, 1e-4f);
+  const float f = std::max(farClipPlane, n * 1.001f);
+  return glm::perspective(glm::radians(std::clamp(fieldOfView, 0.01f, 179.f)), aspect(), n, f);
+}
+
+Ray Camera::ScreenPointToRay(const Vector3& pixels) const {
+  const float halfH = std::tan(glm::radians(std::clamp(fieldOfView, 0.01f, 179.f)) * 0.5f);
+  const float nx = pixels.x / static_cast<float>(pixelWidth()) * 2.f - 1.f;
+  const float ny = pixels.y / static_cast<float>(pixelHeight()) * 2.f - 1.f;
+  const Vector3 local(nx * halfH * aspect(), ny * halfH, 1.f);  // on the plane one unit ahead
+  const Quaternion rot = transform()->rotation();
+  Ray r;
+  r.direction = glm::normalize(rot * local);
+  r.origin = transform()->position() + rot * (local * nearClipPlane);
+  return r;
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+  const Vector4 clip = projectionMatrix() * worldToCameraMatrix() * Vector4(world, 1);
+  const Vector3 local = glm::inverse(transform()->rotation()) * (world - transform()->position());
+  if (std::abs(clip.w) < 1e-12f) return {0, 0, local.z};
+  const float x = (clip.x / clip.w + 1.f) * 0.5f * static_cast<float>(pixelWidth());
+  const float y = (clip.y / clip.w + 1.f) * 0.5f * static_cast<float>(pixelHeight());
+  return {x, y, local.z};
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Ray.h"
+
+namespace engine {
+
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+
+// A view into the scene. Every enabled camera draws, lowest depth first; Camera::main() is the first
+// enabled camera whose object is tagged "MainCamera". Screen points are pixels with the origin at the
+// bottom left.
+class Camera : public Component {
+  TARNEL_COMPONENT(Camera)
+
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+  float depth = 0;
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+  Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+
+  ~Camera() override;
+  static Camera* main();
+  // Enabled cameras in the order they draw.
+  static std::vector<Camera*> allCameras();
+
+  int pixelWidth() const;
+  int pixelHeight() const;
+  float aspect() const;
+
+  // Ray from the near plane through a screen point (z ignored).
+  Ray ScreenPointToRay(const Vector3& pixels) const;
+  Ray ScreenPointToRay(const Vector2& pixels) const { return ScreenPointToRay(Vector3(pixels, 0)); }
+  // Pixels (origin bottom left); z is the distance in front of the camera (negative behind it).
+  Vector3 WorldToScreenPoint(const Vector3& world) const;
+
+  // OpenGL-style matrices: the view looks down -z in its own space.
+  Matrix4 worldToCameraMatrix() const;
+  Matrix4 projectionMatrix() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace engine

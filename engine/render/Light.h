@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class LightType { Spot, Directional, Point };
+
+// A light for the forward pass: directional lights shine along the object's forward axis; point and
+// spot lights fade to nothing at range; a spot light's cone is spotAngle degrees wide.
+class Light : public Component {
+  TARNEL_COMPONENT(Light)
+
+ public:
+  LightType type = LightType::Point;  // scene field "lightType"
+  Color color{1, 1, 1, 1};
+  float intensity = 1;
+  float range = 10;
+  float spotAngle = 30;
+
+  ~Light() override;
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Mesh;
+
+// Draws the mesh of the object's MeshFilter, submesh i with material slot i (the last slot serves any
+// submeshes beyond it).
+class MeshRenderer : public Renderer {
+  TARNEL_COMPONENT(MeshRenderer)
+
+ public:
+  ~MeshRenderer() override;
+  // The mesh of the object's MeshFilter, or null.
+  Mesh* mesh() const;
+  // World box of the mesh's local box; a zero box at the object's position without a mesh.
+  Bounds bounds() const override;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace engine

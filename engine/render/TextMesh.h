@@ -1,0 +1,56 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Bounds.h"
+#include "engine/text/Text.h"
+
+namespace engine {
+
+enum class TextAlignment { Left, Center, Right };
+
+// Text in the scene, in the object's local x/y plane, read from the side its forward axis points away
+// from (a camera looking along the object's forward reads it). One font pixel is characterSize / 10
+// world units at fontSize (13 when 0); the glyphs are rasterised larger when needed to stay sharp.
+// Hidden while a MeshRenderer on the same object is disabled, so renderer switches work on texts too.
+class TextMesh : public Component {
+  TARNEL_COMPONENT(TextMesh)
+
+ public:
+  std::string text;
+  int fontSize = 0;
+  float characterSize = 1;
+  float lineSpacing = 1;
+  TextAnchor anchor = TextAnchor::UpperLeft;
+  TextAlignment alignment = TextAlignment::Left;
+  Color color{1, 1, 1, 1};
+
+  ~TextMesh() override;
+
+  // Laid-out glyphs in the object's local space (x right, y up, z = 0), with atlas uvs.
+  struct Glyph {
+    Vector3 corners[4];  // bottom left, top left, top right, bottom right
+    Rect uv;             // atlas uv, v down from the atlas top
+  };
+  struct Geometry {
+    std::vector<Glyph> glyphs;
+    int atlasPage = 0;
+    Vector2 atlasSize{0, 0};
+  };
+  Geometry BuildGeometry() const;
+  // World box around the glyphs (a zero box at the object without visible text).
+  Bounds bounds() const;
+  // False when hidden by a disabled MeshRenderer on the object.
+  bool Visible() const;
+
+  // Pixel size the glyphs are rasterised at, and world units per such pixel.
+  int RasterSize() const;
+  float UnitsPerPixel() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace engine
