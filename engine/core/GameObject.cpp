@@ -167,14 +167,18 @@ void GameObject::SendMessage(MessageId id, const MessageArg& arg, bool requireRe
     Debug::LogError("SendMessage " + Messages::Name(id) + " has no receiver on object \"" + name_ + "\"");
 }
 
+namespace {
+// A name nobody registered has no handler anywhere: only the required-receiver error remains.
+MessageId IdOrReport(std::string_view message, const char* what, const std::string& object, bool require) {
+  const MessageId id = Messages::Lookup(message);
+  if (!id && require)
+    Debug::LogError(std::string(what) + " " + std::string(message) + " has no receiver on object \"" + object + "\"");
+  return id;
+}
+}  // namespace
+
 void GameObject::SendMessage(std::string_view message, const MessageArg& arg, bool requireReceiver) {
-  MessageId id = Messages::Lookup(message);
-  if (!id) {
-    if (requireReceiver)
-      Debug::LogError("SendMessage " + std::string(message) + " has no receiver on object \"" + name_ + "\"");
-    return;
-  }
-  SendMessage(id, arg, requireReceiver);
+  if (MessageId id = IdOrReport(message, "SendMessage", name_, requireReceiver)) SendMessage(id, arg, requireReceiver);
 }
 
 void GameObject::BroadcastMessage(MessageId id, const MessageArg& arg, bool requireReceiver) {
@@ -194,13 +198,8 @@ void GameObject::BroadcastMessage(MessageId id, const MessageArg& arg, bool requ
 }
 
 void GameObject::BroadcastMessage(std::string_view message, const MessageArg& arg, bool requireReceiver) {
-  MessageId id = Messages::Lookup(message);
-  if (!id) {
-    if (requireReceiver)
-      Debug::LogError("BroadcastMessage " + std::string(message) + " has no receiver on object \"" + name_ + "\"");
-    return;
-  }
-  BroadcastMessage(id, arg, requireReceiver);
+  if (MessageId id = IdOrReport(message, "BroadcastMessage", name_, requireReceiver))
+    BroadcastMessage(id, arg, requireReceiver);
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {

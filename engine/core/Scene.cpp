@@ -94,41 +94,22 @@ void Scene::StartPending() {
   }
 }
 
-void Scene::Update() {
+void Scene::CallEnabled(void (Component::*hook)(), bool startedOnly) {
+  // Index loops: a callback may create objects and components; destroys wait for the frame's end.
   for (size_t i = 0; i < objects_.size(); ++i) {
     GameObject* go = objects_[i];
     if (!go->activeInHierarchy_) continue;
     for (size_t k = 0; k < go->components_.size(); ++k) {
       Component* c = go->components_[k];
-      if (c->enabled_ && c->started_) c->Update();
+      if (c->enabled_ && (startedOnly ? c->started_ : c->awoken_)) (c->*hook)();
       if (!go->activeInHierarchy_) break;
     }
   }
 }
 
-void Scene::LateUpdate() {
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* go = objects_[i];
-    if (!go->activeInHierarchy_) continue;
-    for (size_t k = 0; k < go->components_.size(); ++k) {
-      Component* c = go->components_[k];
-      if (c->enabled_ && c->started_) c->LateUpdate();
-      if (!go->activeInHierarchy_) break;
-    }
-  }
-}
-
-void Scene::OnGUI() {
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* go = objects_[i];
-    if (!go->activeInHierarchy_) continue;
-    for (size_t k = 0; k < go->components_.size(); ++k) {
-      Component* c = go->components_[k];
-      if (c->enabled_ && c->awoken_) c->OnGUI();
-      if (!go->activeInHierarchy_) break;
-    }
-  }
-}
+void Scene::Update() { CallEnabled(&Component::Update, true); }
+void Scene::LateUpdate() { CallEnabled(&Component::LateUpdate, true); }
+void Scene::OnGUI() { CallEnabled(&Component::OnGUI, false); }
 
 void Scene::ApplicationQuit() {
   for (size_t i = 0; i < objects_.size(); ++i)

@@ -59,6 +59,7 @@ class Scene {
 
  private:
   void CollectTree(GameObject* go, std::vector<GameObject*>& out);
+  void CallEnabled(void (Component::*hook)(), bool startedOnly);
 
   std::string name_;
   std::vector<GameObject*> objects_;  // owned; creation order
