@@ -50,6 +50,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Scene;
   GameObject* gameObject_ = nullptr;
+  const TypeInfo* type_ = nullptr;  // the type it was created as; saves a virtual call per message
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

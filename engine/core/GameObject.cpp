@@ -95,6 +95,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
   if (&type == &Transform::StaticType() && transform_) return transform_;
   Component* c = type.create();
   c->gameObject_ = this;
+  c->type_ = &c->GetType();
   components_.push_back(c);
   if (!isTemplate_ && activeInHierarchy_ && !(scene_ && scene_->loading())) {
     c->awoken_ = true;
@@ -153,7 +154,7 @@ int GameObject::Deliver(MessageId id, const MessageArg& arg) {
   // Destroys inside a frame are deferred, so every pointer of the snapshot stays valid.
   for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    const HandlerInfo* h = c->GetType().FindHandler(id, arg.kind);
+    const HandlerInfo* h = c->type_->FindHandler(id, arg.kind);
     if (!h) continue;
     ++delivered;
     h->call(c, arg);

@@ -33,6 +33,7 @@ GameObject* Scene::NewObject(std::string name, Transform* parent, bool isTemplat
   go->isTemplate_ = isTemplate;
   auto* t = static_cast<Transform*>(Transform::StaticType().create());
   t->gameObject_ = go;
+  t->type_ = &Transform::StaticType();
   t->awoken_ = true;
   t->enabledCalled_ = true;
   go->transform_ = t;

@@ -12,7 +12,11 @@ const FieldInfo* TypeInfo::FindField(std::string_view n) const {
 
 void TypeInfo::IndexHandlers() {
   handlerIndex.clear();
-  for (const auto& [id, list] : handlers) handlerIndex.emplace_back(id, &list);
+  handlerBits = 0;
+  for (const auto& [id, list] : handlers) {
+    handlerIndex.emplace_back(id, &list);
+    handlerBits |= uint64_t{1} << (id & 63);
+  }
   std::sort(handlerIndex.begin(), handlerIndex.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
 }
@@ -29,7 +33,7 @@ void TypeInfo::AddHandler(HandlerInfo h) {
   IndexHandlers();
 }
 
-const HandlerInfo* TypeInfo::FindHandler(MessageId id, MessageArg::Kind arg) const {
+const HandlerInfo* TypeInfo::FindHandlerSlow(MessageId id, MessageArg::Kind arg) const {
   auto it = std::lower_bound(handlerIndex.begin(), handlerIndex.end(), id,
                              [](const auto& e, MessageId v) { return e.first < v; });
   if (it == handlerIndex.end() || it->first != id) return nullptr;

@@ -182,6 +182,7 @@ class TypeInfo {
   std::unordered_map<MessageId, std::vector<HandlerInfo>> handlers;  // bases' included
   // The same, sorted by id for the send path (built once the table is complete).
   std::vector<std::pair<MessageId, const std::vector<HandlerInfo>*>> handlerIndex;
+  uint64_t handlerBits = 0;  // bit (id % 64) set for every handler: most misses stop here
   void IndexHandlers();
 
   bool IsA(const TypeInfo& other) const {
@@ -191,7 +192,11 @@ class TypeInfo {
   }
   const FieldInfo* FindField(std::string_view n) const;
   // The handler for this message that accepts the argument, or null.
-  const HandlerInfo* FindHandler(MessageId id, MessageArg::Kind arg) const;
+  const HandlerInfo* FindHandler(MessageId id, MessageArg::Kind arg) const {
+    if (!(handlerBits & (uint64_t{1} << (id & 63)))) return nullptr;
+    return FindHandlerSlow(id, arg);
+  }
+  const HandlerInfo* FindHandlerSlow(MessageId id, MessageArg::Kind arg) const;
   bool HasHandler(MessageId id) const { return handlers.count(id) != 0; }
   // Adds a handler after registration (tests, tools); keeps the index in step.
   void AddHandler(HandlerInfo h);
