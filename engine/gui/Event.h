@@ -28,6 +28,7 @@ class Event {
   KeyCode keyCode = KeyCode::None;
   int fingerId = 0;  // touches only
   bool isTouch = false;
+  bool canceled = false;  // a touch the system took away: ends a press, never clicks
 
   // Marks a mouse or key event as taken; Layout and Repaint cannot be used up.
   void Use();

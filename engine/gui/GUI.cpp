@@ -65,7 +65,7 @@ bool Button(const Rect& r, std::string_view text, const GUIStyle& style) {
       if (c->HotFor(pointer) != id) return false;
       c->Release(pointer);
       e.Use();
-      return r.Contains(e.mousePosition);
+      return !e.canceled && r.Contains(e.mousePosition);
     case EventType::MouseDrag:
       if (c->HotFor(pointer) == id) e.Use();
       return false;

@@ -218,7 +218,10 @@ Event GuiContext::Translate(const InputEvent& in) {
       touchAt(in.position);
       break;
     case InputEvent::TouchEnded:
+    case InputEvent::TouchCanceled:
+      // A cancelled touch ends its press without counting as a click.
       e.type = EventType::MouseUp;
+      e.canceled = in.type == InputEvent::TouchCanceled;
       touchAt(in.position);
       std::erase_if(fingers, [&](const Finger& f) { return f.id == in.fingerId; });
       break;

@@ -36,7 +36,7 @@ struct Touch {
 
 // One input event of the frame, in arrival order; the interface runs one pass per event.
 struct InputEvent {
-  enum Type { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, TouchBegan, TouchMoved, TouchEnded };
+  enum Type { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, TouchBegan, TouchMoved, TouchEnded, TouchCanceled };
   Type type = MouseMove;
   Vector2 position{0, 0};  // interface pixels, origin top left (mouse and touch events)
   int button = 0;    // mouse button

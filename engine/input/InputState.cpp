@@ -123,7 +123,8 @@ void InputState::ApplyTouch(const RawInput& e) {
       s->touch.deltaPosition += e.position - s->touch.position;
       s->touch.position = e.position;
       s->touch.phase = phase;
-      Push(InputEvent::TouchEnded, e.position, KeyCode::None, 0, e.fingerId);
+      Push(phase == TouchPhase::Ended ? InputEvent::TouchEnded : InputEvent::TouchCanceled, e.position,
+           KeyCode::None, 0, e.fingerId);
       break;
     case TouchPhase::Began:
       break;

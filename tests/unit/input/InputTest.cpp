@@ -211,6 +211,11 @@ TEST_F(InputTest, QuickTapShowsBeganThenEnded) {
   ASSERT_EQ(Input::touchCount(), 2);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
   EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Canceled);
+  // The interface must tell a lifted finger from one the system took away.
+  std::vector<InputEvent::Type> ends;
+  for (const InputEvent& e : Input::FrameEvents())
+    if (e.type == InputEvent::TouchEnded || e.type == InputEvent::TouchCanceled) ends.push_back(e.type);
+  EXPECT_EQ(ends, (std::vector<InputEvent::Type>{InputEvent::TouchEnded, InputEvent::TouchCanceled}));
   Frame();
   EXPECT_EQ(Input::touchCount(), 0);
 }
