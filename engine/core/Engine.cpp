@@ -124,7 +124,7 @@ void RunFrame(float realDeltaTime) {
   if (Scene* scene = s.scene.get()) scene->LateUpdate();
   for (EngineService* sv : services) sv->AfterLateUpdate();
   if (Scene* scene = s.scene.get()) {
-    if (s.passes) s.passes->Run([scene] { scene->OnGUI(); });
+    if (InterfacePasses* passes = s.passes) passes->Run([scene, passes] { scene->OnGUI(passes); });
     else scene->OnGUI();
   }
   for (EngineService* sv : services) sv->Present();

@@ -23,6 +23,8 @@ class InterfacePasses {
  public:
   virtual ~InterfacePasses() = default;
   virtual void Run(const std::function<void()>& callOnGUI) = 0;
+  // Before each component's OnGUI: drawing state (colours, depth) is each component's own.
+  virtual void BeforeComponent() {}
 };
 
 namespace Engine {

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -110,7 +111,23 @@ void Scene::CallEnabled(void (Component::*hook)(), bool startedOnly) {
 
 void Scene::Update() { CallEnabled(&Component::Update, true); }
 void Scene::LateUpdate() { CallEnabled(&Component::LateUpdate, true); }
-void Scene::OnGUI() { CallEnabled(&Component::OnGUI, false); }
+void Scene::OnGUI(InterfacePasses* passes) {
+  if (!passes) {
+    CallEnabled(&Component::OnGUI, false);
+    return;
+  }
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* go = objects_[i];
+    if (!go->activeInHierarchy_) continue;
+    for (size_t k = 0; k < go->components_.size(); ++k) {
+      Component* c = go->components_[k];
+      if (!c->enabled_ || !c->awoken_) continue;
+      passes->BeforeComponent();
+      c->OnGUI();
+      if (!go->activeInHierarchy_) break;
+    }
+  }
+}
 
 void Scene::ApplicationQuit() {
   for (size_t i = 0; i < objects_.size(); ++i)

@@ -36,7 +36,8 @@ class Scene {
   void StartPending();
   void Update();
   void LateUpdate();
-  void OnGUI();
+  // Each component's OnGUI, with the interface's per-component reset before it.
+  void OnGUI(class InterfacePasses* passes = nullptr);
   void ApplicationQuit();
   void ApplicationFocus(bool focused);
   // Carries out the destroys asked for during the frame.

@@ -254,6 +254,11 @@ void ResetPassState() {
   GUI::depth = 0;
 }
 
+}  // namespace
+
+void GuiPasses::BeforeComponent() { ResetPassState(); }
+
+namespace {
 // Makes a context current for one pass; restores the previous one even if OnGUI throws.
 class PassScope {
  public:

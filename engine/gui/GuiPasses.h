@@ -22,6 +22,9 @@ class GuiPasses : public InterfacePasses {
   GuiPasses& operator=(const GuiPasses&) = delete;
 
   void Run(const std::function<void()>& callOnGUI) override;
+  // Colours and depth start afresh for every component, so one that forgets to restore them cannot
+  // tint or reorder the others.
+  void BeforeComponent() override;
 
   GuiBackend& backend() const;
   // Passes run by the last Run (layout + events + repaint).

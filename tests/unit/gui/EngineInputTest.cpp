@@ -29,6 +29,18 @@ class ClickProbe : public engine::Component {
 void ClickProbe::Reflect(engine::TypeBuilder<ClickProbe>&) {}
 TARNEL_IMPLEMENT(ClickProbe, "ClickProbe")
 
+// Leaves the interface half transparent and drawn on top, as a careless component would.
+class Careless : public engine::Component {
+  TARNEL_COMPONENT(Careless)
+ public:
+  void OnGUI() override {
+    engine::GUI::color = engine::Color(1, 1, 1, 0.5f);
+    engine::GUI::depth = -10;
+  }
+};
+void Careless::Reflect(engine::TypeBuilder<Careless>&) {}
+TARNEL_IMPLEMENT(Careless, "Careless")
+
 namespace {
 
 // Draws are recorded; events and the mouse come from the input module, as in the shipped back end.
@@ -48,6 +60,7 @@ class EngineInput : public ::testing::Test {
 
   void SetUp() override {
     ClickProbe::StaticType();
+    Careless::StaticType();
     InputModule::Initialize(true);
     Input::Reset();
     Input::SetScreenSize(800, 600);
@@ -101,6 +114,18 @@ TEST_F(EngineInput, ATapIsAPress) {
   Input::InjectTouch(2, TouchPhase::Ended, Vector2(130, 115));
   Engine::RunFrame(1 / 60.f);
   EXPECT_EQ(probe->clicks, 1);
+}
+
+TEST_F(EngineInput, EachComponentStartsWithFreshColourAndDepth) {
+  // The careless component runs first; the probe's label must still be opaque.
+  Engine::InstallScene(new Scene("GuiTest"));
+  Engine::ActiveScene()->CreateObject("Careless")->AddComponent<Careless>();
+  probe = Engine::ActiveScene()->CreateObject("Interface")->AddComponent<ClickProbe>();
+  backend.calls.clear();
+  Engine::RunFrame(1 / 60.f);
+  ASSERT_FALSE(backend.calls.empty());
+  for (const DrawCall& d : backend.calls)
+    if (d.kind == DrawCall::kText) EXPECT_FLOAT_EQ(d.color.a, 1.f) << d.text;
 }
 
 TEST_F(EngineInput, ShutdownLeavesOnGuiWithoutPasses) {
