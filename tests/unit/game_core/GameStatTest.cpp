@@ -143,6 +143,21 @@ TEST_F(GameStatTest, ShowMsgForms) {
   EXPECT_EQ(GameStat::MessageLineText, "plain");
 }
 
+TEST_F(GameStatTest, PlatformDetectionTakesTheChosenPlatform) {
+  struct Case {
+    const char* name;
+    int number;
+  };
+  for (const Case c : {Case{"desktop", 0}, Case{"android", 1}, Case{"touch", 2}, Case{"web", 3}}) {
+    int n = -1;
+    ASSERT_TRUE(Platform::ParsePlatform(c.name, n));
+    Platform::SetPlatformNumber(n);
+    GameStat::PlatformDetection();
+    EXPECT_EQ(GameStat::DetectedPlatform, c.number) << c.name;
+  }
+  Platform::SetPlatformNumber(0);
+}
+
 TEST_F(GameStatTest, BroadcastReachesEveryObjectFromLastToFirst) {
   for (const char* n : {"A", "B", "C"}) GameObject::Create(n)->AddComponent<Listener>();
   GameObject::Create("Mute");
