@@ -39,6 +39,6 @@ case "${1:-}" in
   *)
     configure
     cmake --build "$build" -j "$jobs" --target tarnel
-    exec "$build/app/tarnel" --data-dir "$root/data" "$@"
+    exec "$build/app/tarnel" "$@"
     ;;
 esac

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", scene, "scene to start in");
   cli.add_flag("--headless", headless, "no window and no sound card (tests)");
   cli.add_option("--script", script, "console commands from FILE, or - for standard input");
-  cli.add_option("--frames", frames, "run N frames (headless), then stop")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", frames, "run N frames (headless), then stop")->check(CLI::Range(0, 1000000000));
   cli.add_option("--dt", dt, "frame time of headless runs in seconds")->check(CLI::Range(1e-4, 1.0));
   auto* seedOpt = cli.add_option("--seed", seed, "seed of the shared random generator");
   cli.add_option("--platform", platform, "platform the game believes it runs on")
