@@ -119,11 +119,24 @@ struct Target {
   GameObject* object = nullptr;
   Component* component = nullptr;  // for the "enabled" property of a component
   std::string property;  // "active", "position", ... when the name is an object property
+  bool computed = false;  // a read-only property, already read into value
+  json value;
   std::string error;
 };
 
-// Walks "Field[2].Sub[0]" from a start value.
+bool WalkChain(Target& t, const TypeInfo& type, void* instance, const std::string& chain);
+
+// Walks "Field[2].Sub[0]" from a start value; on any mistake the target points nowhere.
 bool Walk(Target& t, const TypeInfo& type, void* instance, const std::string& chain) {
+  if (WalkChain(t, type, instance, chain)) return true;
+  t.codec = nullptr;
+  t.address = nullptr;
+  t.computed = false;
+  if (t.error.empty()) t.error = "cannot read " + chain;
+  return false;
+}
+
+bool WalkChain(Target& t, const TypeInfo& type, void* instance, const std::string& chain) {
   size_t i = 0;
   const TypeInfo* current = &type;
   void* base = instance;
@@ -148,6 +161,15 @@ bool Walk(Target& t, const TypeInfo& type, void* instance, const std::string& ch
     if (!instance && !f->IsStatic()) {
       t.error = current->name + "." + fieldName + " is not class-wide";
       return false;
+    }
+    if (f->IsProperty()) {
+      if (j != chain.size()) {
+        t.error = fieldName + " is a computed value: nothing to index or name inside it";
+        return false;
+      }
+      f->read(base, [&](const void* v) { t.value = f->codec->Write(v); });
+      t.computed = true;
+      return true;
     }
     t.address = f->Resolve(base);
     t.codec = f->codec;
@@ -395,7 +417,9 @@ void Console::ReleasePendingKeys() {
 bool Console::Get(const std::string& name, std::string& printed) {
   Target t = Resolve(name);
   json v;
-  if (!t.property.empty()) {
+  if (t.computed) {
+    v = t.value;
+  } else if (!t.property.empty()) {
     if (!ReadProperty(t, v)) return false;
   } else if (t.codec) {
     v = t.codec->Write(t.address);
@@ -483,6 +507,10 @@ bool Console::Execute(const std::string& rawLine) {
     if (!need(2)) return true;
     Target t = Resolve(w[1]);
     json v = ParseValue(w[2]);
+    if (t.computed) {
+      Fail("set " + w[1] + ": read-only");
+      return true;
+    }
     if (!t.property.empty()) {
       std::string err;
       if (!WriteProperty(t, v, err)) Fail("set " + w[1] + ": " + err);
@@ -505,7 +533,8 @@ bool Console::Execute(const std::string& rawLine) {
     if (!need(2)) return true;
     Target t = Resolve(w[1]);
     json actual;
-    if (!t.property.empty()) ReadProperty(t, actual);
+    if (t.computed) actual = t.value;
+    else if (!t.property.empty()) ReadProperty(t, actual);
     else if (t.codec) actual = t.codec->Write(t.address);
     else {
       Fail("expect: " + t.error);

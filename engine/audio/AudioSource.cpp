@@ -31,6 +31,7 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
   t.Field("playOnAwake", &AudioSource::playOnAwake);
   t.Field("minDistance", &AudioSource::minDistance);
   t.Field("maxDistance", &AudioSource::maxDistance);
+  t.Property("isPlaying", &AudioSource::isPlaying);
   // No named handlers: "Play", "Stop" and "Pause" are names the game's own messages use, and a message
   // sent to every object of a level would reach the sounds too.
 }

@@ -509,7 +509,7 @@ class RecordC final : public FieldCodec {
   json Write(const void* src) const override {
     json o = json::object();
     for (const FieldInfo& f : type_.fields)
-      if (!f.IsStatic()) o[f.name] = f.codec->Write(f.Resolve(const_cast<void*>(src)));
+      if (!f.IsStatic() && !f.IsProperty()) o[f.name] = f.codec->Write(f.Resolve(const_cast<void*>(src)));
     return o;
   }
 

@@ -19,7 +19,7 @@ float Repeat360(float a) {
   float r = std::fmod(a, 360.f);
   if (r < 0) r += 360.f;
   if (r >= 360.f) r -= 360.f;
-  return r;
+  return r == 0 ? 0.f : r;  // no "-0" in printed angles
 }
 
 Vector3 ToEuler(const Quaternion& qIn) {

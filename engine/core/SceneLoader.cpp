@@ -112,6 +112,10 @@ class Builder {
         ctx_.Error("no field \"" + it.key() + "\" in " + type.name);
         continue;
       }
+      if (f->IsProperty()) {
+        ctx_.Error("\"" + it.key() + "\" is read-only");
+        continue;
+      }
       if (f->IsStatic() && instance) {
         ctx_.Error("\"" + it.key() + "\" is class-wide; set it in the scene's settings");
         continue;
@@ -446,7 +450,8 @@ json Serialize(const GameObject* go) {
     const TypeInfo& type = c->GetType();
     cj["type"] = type.name;
     for (const FieldInfo& f : type.fields)
-      if (!f.IsStatic()) cj[f.name] = f.codec->Write(f.Resolve(const_cast<engine::Component*>(c)));
+      if (!f.IsStatic() && !f.IsProperty())
+        cj[f.name] = f.codec->Write(f.Resolve(const_cast<engine::Component*>(c)));
     if (!c->enabled()) cj["enabled"] = false;
     comps.push_back(std::move(cj));
   }

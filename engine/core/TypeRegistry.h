@@ -144,7 +144,11 @@ struct FieldInfo {
   uint32_t flags = kFieldNone;
   // Called after the scene loader or the console wrote the field, for types that keep derived state.
   void (*changed)(void* instance) = nullptr;
+  // A read-only property (a computed value such as a controller's isGrounded): hands a temporary of
+  // the codec's type to the callback. Scene data cannot set it; the console can read it.
+  std::function<void(const void* instance, const std::function<void(const void* value)>& use)> read;
   bool IsStatic() const { return address != nullptr; }
+  bool IsProperty() const { return static_cast<bool>(read); }
   void* Resolve(void* instance) const { return address ? address : access(instance, member); }
 };
 
@@ -242,6 +246,19 @@ class TypeBuilder {
     f.name = name;
     f.codec = CodecOf<M>::Get();
     f.address = address;
+    return Push(std::move(f));
+  }
+
+  template <class R>
+  FieldInfo& Property(const char* name, R (T::*getter)() const) {
+    using V = std::remove_cvref_t<R>;
+    FieldInfo f;
+    f.name = name;
+    f.codec = CodecOf<V>::Get();
+    f.read = [getter](const void* inst, const std::function<void(const void*)>& use) {
+      const V value = (static_cast<const T*>(inst)->*getter)();
+      use(&value);
+    };
     return Push(std::move(f));
   }
 

@@ -20,6 +20,8 @@ void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
   t.Field("stepOffset", &CharacterController::stepOffset);
   t.Field("skinWidth", &CharacterController::skinWidth);
   t.Field("minMoveDistance", &CharacterController::minMoveDistance);
+  t.Property("isGrounded", &CharacterController::isGrounded);
+  t.Property("velocity", &CharacterController::velocity);
 }
 TARNEL_IMPLEMENT(CharacterController, "CharacterController")
 

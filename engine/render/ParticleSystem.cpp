@@ -30,6 +30,7 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
   t.Field("emissionRate", &ParticleSystem::emissionRate);
   t.Field("burstCount", &ParticleSystem::burstCount);
   t.Field("maxParticles", &ParticleSystem::maxParticles);
+  t.Property("isPlaying", &ParticleSystem::isPlaying);
   t.Field("shape", &ParticleSystem::shape);
   t.Field("shapeAngle", &ParticleSystem::shapeAngle);
   t.Field("shapeRadius", &ParticleSystem::shapeRadius);

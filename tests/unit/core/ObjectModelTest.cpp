@@ -40,6 +40,7 @@ void Holder::Reflect(TypeBuilder<Holder>& t) {
   t.Field("Other", &Holder::Other);
   t.Field("HandlerName", &Holder::HandlerName).flags = kFieldHandlerName;
   t.Static("Shared", &Holder::Shared);
+  t.Property("Doubled", &Holder::Doubled);
 }
 TARNEL_IMPLEMENT(Holder, "Holder")
 

@@ -88,6 +88,8 @@ TEST_F(SceneData, BadDataNamesEveryProblemWithItsPlaceAndKeepsTheRunningScene) {
        R"(expected array of at most 4)"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "HandlerName": "NoSuchHandler"}]}]})",
        R"(no component has a handler "NoSuchHandler")"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "Doubled": 4}]}]})",
+       R"(Holder.Doubled: "Doubled" is read-only)"},
       {R"({"objects": [{"name": "A", "layer": 40}]})", R"(objects[0] "A" > layer: expected integer 0..31, got 40)"},
       {R"({"objects": [{"prefab": "Absent"}]})", R"(no prefab "Absent")"},
       {R"({"objects": [], "settings": {"Holder": {"Shared": "many"}}})", R"(settings > Holder.Shared: expected integer)"},

@@ -56,4 +56,5 @@ class Holder : public engine::Component {
   engine::Handle<Recorder> Other;
   std::string HandlerName;
   static inline int Shared = 0;
+  int Doubled() const { return Angle * 2; }
 };
