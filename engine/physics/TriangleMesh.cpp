@@ -1,5 +1,7 @@
 #include "engine/physics/TriangleMesh.h"
 
+#include "engine/physics/backend/Geometry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -29,27 +31,9 @@ struct BuildTri {
   int tri;
 };
 
-Vector3 SafeInverse(const Vector3& d) {
-  Vector3 r;
-  for (int i = 0; i < 3; ++i) {
-    // A zero component becomes a huge finite slope, so boundary cases give 0 and never NaN.
-    const float inv = d[i] != 0 ? 1.0f / d[i] : 1e30f;
-    r[i] = std::clamp(inv, -1e30f, 1e30f);
-  }
-  return r;
-}
-
 inline bool RayBox(const Vector3& o, const Vector3& inv, const Vector3& mn, const Vector3& mx, float tmax,
                    float& tEnter) {
-  float t0 = 0, t1 = tmax;
-  for (int i = 0; i < 3; ++i) {
-    float a = (mn[i] - o[i]) * inv[i], b = (mx[i] - o[i]) * inv[i];
-    if (a > b) std::swap(a, b);
-    t0 = a > t0 ? a : t0;
-    t1 = b < t1 ? b : t1;
-  }
-  tEnter = t0;
-  return t0 <= t1;
+  return RayEntersBox(o, inv, &mn[0], &mx[0], tmax, tEnter);
 }
 }  // namespace
 

@@ -7,7 +7,33 @@
 
 namespace engine::physics {
 
-// d unit length in every function. A ray that starts inside a solid shape does not hit it.
+// 1/d per axis for slab tests: a zero component becomes a huge finite slope, so boundary cases give 0
+// and never NaN.
+inline Vector3 SafeInverse(const Vector3& d) {
+  Vector3 r;
+  for (int i = 0; i < 3; ++i) {
+    const float inv = d[i] != 0 ? 1.0f / d[i] : 1e30f;
+    r[i] = std::clamp(inv, -1e30f, 1e30f);
+  }
+  return r;
+}
+
+// Entry distance of a ray (origin o, inverse direction inv) into an axis-aligned box, if it enters
+// before tmax. Bounds as three floats each, so tree nodes of any kind can use it.
+inline bool RayEntersBox(const Vector3& o, const Vector3& inv, const float* mn, const float* mx, float tmax,
+                         float& tEnter) {
+  float t0 = 0, t1 = tmax;
+  for (int i = 0; i < 3; ++i) {
+    float a = (mn[i] - o[i]) * inv[i], b = (mx[i] - o[i]) * inv[i];
+    if (a > b) std::swap(a, b);
+    t0 = a > t0 ? a : t0;
+    t1 = b < t1 ? b : t1;
+  }
+  tEnter = t0;
+  return t0 <= t1;
+}
+
+// d unit length in the functions below. A ray that starts inside a solid shape does not hit it.
 
 // Box centred at the origin of its own frame with half extents h.
 inline bool RayBoxLocal(const Vector3& o, const Vector3& d, const Vector3& h, float tmax, float& tOut,

@@ -20,29 +20,9 @@ struct Ray3 {
   bool triggers;
 };
 
-Vector3 SafeInverse(const Vector3& d) {
-  Vector3 r;
-  for (int i = 0; i < 3; ++i) {
-    // A zero component becomes a huge finite slope: boundary cases give 0, never NaN.
-    const float inv = d[i] != 0 ? 1.0f / d[i] : 1e30f;
-    r[i] = std::clamp(inv, -1e30f, 1e30f);
-  }
-  return r;
-}
-
 // Entry distance of the ray into a node's box, if it enters before tmax.
 inline bool NodeHit(const btDbvtNode* n, const Ray3& r, float tmax, float& tEnter) {
-  const btVector3& mn = n->volume.Mins();
-  const btVector3& mx = n->volume.Maxs();
-  float t0 = 0, t1 = tmax;
-  for (int i = 0; i < 3; ++i) {
-    float a = (mn.m_floats[i] - r.o[i]) * r.inv[i], b = (mx.m_floats[i] - r.o[i]) * r.inv[i];
-    if (a > b) std::swap(a, b);
-    t0 = a > t0 ? a : t0;
-    t1 = b < t1 ? b : t1;
-  }
-  tEnter = t0;
-  return t0 <= t1;
+  return RayEntersBox(r.o, r.inv, n->volume.Mins().m_floats, n->volume.Maxs().m_floats, tmax, tEnter);
 }
 
 inline bool Accepts(const ColliderState* st, const Ray3& r) {
