@@ -118,15 +118,17 @@ WebRequestId WebClient::Impl::Start(std::string url, WebCallback done, WebImageC
   t->maxBytes = o.maxBytes;
   t->done = std::move(done);
   t->doneImage = std::move(doneImage);
-  t->easy = multi ? curl_easy_init() : nullptr;
-  if (!t->easy) {
+  // A request that cannot start still answers, in the next frame like every other.
+  auto failToStart = [&] {
     WebResponse r;
     r.status = WebStatus::Failed;
     r.error = "cannot start a web request";
     r.url = t->url;
     Queue(id, std::move(r), std::move(t->done), std::move(t->doneImage));
     return id;
-  }
+  };
+  t->easy = multi ? curl_easy_init() : nullptr;
+  if (!t->easy) return failToStart();
   static const std::string agent = std::string("Tarnel/") + Platform::Version();
   CURL* e = t->easy;
   curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
@@ -148,12 +150,7 @@ WebRequestId WebClient::Impl::Start(std::string url, WebCallback done, WebImageC
   curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
   if (curl_multi_add_handle(multi, e) != CURLM_OK) {
     curl_easy_cleanup(e);
-    WebResponse r;
-    r.status = WebStatus::Failed;
-    r.error = "cannot start a web request";
-    r.url = t->url;
-    Queue(id, std::move(r), std::move(t->done), std::move(t->doneImage));
-    return id;
+    return failToStart();
   }
   running.emplace(id, std::move(t));
   return id;
