@@ -38,6 +38,9 @@ void Camera::OnDisable() {
 Camera* Camera::main() {
   for (Camera* c : RenderWorld::Cameras().items)
     if (c->isActiveAndEnabled() && c->gameObject()->CompareTag("MainCamera")) return c;
+  // While a level wakes, cameras are not enabled yet; the hub still has to find its camera then.
+  for (GameObject* go : GameObject::FindGameObjectsWithTag("MainCamera"))
+    if (auto* c = go->GetComponent<Camera>(); c && c->enabled()) return c;
   return nullptr;
 }
 
