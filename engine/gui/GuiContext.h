@@ -62,6 +62,7 @@ class GuiContext {
   std::vector<DrawCommand> commands;
   std::string text;
   std::vector<UnitVertex> vertices;
+  DrawCommand& NewCommand(DrawCommand::Kind kind, int depth, const Rect& r, const Color& c);
   void AddRect(const Rect& r, const Color& c, int depth);
   void AddTexture(const Rect& r, const Texture* t, const Color& c, const Rect& uv, int depth);
   void AddText(const Rect& r, std::string_view s, int px, const Color& c, TextAnchor a, bool wrap, int depth);

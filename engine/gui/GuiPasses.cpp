@@ -73,34 +73,27 @@ void GuiContext::NoteDepth(int depth) {
     mixedDepth_ = true;
 }
 
-void GuiContext::AddRect(const Rect& r, const Color& c, int depth) {
+DrawCommand& GuiContext::NewCommand(DrawCommand::Kind kind, int depth, const Rect& r, const Color& c) {
   NoteDepth(depth);
   DrawCommand& d = commands.emplace_back();
-  d.kind = DrawCommand::kRect;
+  d.kind = kind;
   d.depth = depth;
   d.rect = r;
   d.color = c;
+  return d;
 }
 
+void GuiContext::AddRect(const Rect& r, const Color& c, int depth) { NewCommand(DrawCommand::kRect, depth, r, c); }
+
 void GuiContext::AddTexture(const Rect& r, const Texture* t, const Color& c, const Rect& uv, int depth) {
-  NoteDepth(depth);
-  DrawCommand& d = commands.emplace_back();
-  d.kind = DrawCommand::kTexture;
-  d.depth = depth;
-  d.rect = r;
-  d.color = c;
+  DrawCommand& d = NewCommand(DrawCommand::kTexture, depth, r, c);
   d.uv = uv;
   d.texture = t;
 }
 
 void GuiContext::AddText(const Rect& r, std::string_view s, int px, const Color& c, TextAnchor a, bool wrap,
                          int depth) {
-  NoteDepth(depth);
-  DrawCommand& d = commands.emplace_back();
-  d.kind = DrawCommand::kText;
-  d.depth = depth;
-  d.rect = r;
-  d.color = c;
+  DrawCommand& d = NewCommand(DrawCommand::kText, depth, r, c);
   d.pixelSize = px;
   d.anchor = a;
   d.wordWrap = wrap;
@@ -110,10 +103,7 @@ void GuiContext::AddText(const Rect& r, std::string_view s, int px, const Color&
 }
 
 void GuiContext::AddQuads(const UnitVertex* v, size_t count, int depth) {
-  NoteDepth(depth);
-  DrawCommand& d = commands.emplace_back();
-  d.kind = DrawCommand::kQuads;
-  d.depth = depth;
+  DrawCommand& d = NewCommand(DrawCommand::kQuads, depth, Rect(), Color());
   d.begin = static_cast<uint32_t>(vertices.size());
   d.size = static_cast<uint32_t>(count);
   vertices.insert(vertices.end(), v, v + count);
