@@ -1,10 +1,9 @@
 #include "app/Console.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
@@ -37,7 +36,8 @@ std::string FormatFloat(double d) {
 
 std::string Print(const json& v) {
   switch (v.type()) {
-    case json::value_t::number_float: return FormatFloat(v.get<double>());
+    case json::value_t::number_float:
+      return FormatFloat(v.get<double>());
     case json::value_t::array: {
       std::string s = "[";
       for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + Print(v[i]);
@@ -52,7 +52,8 @@ std::string Print(const json& v) {
       }
       return s + "}";
     }
-    default: return v.dump();
+    default:
+      return v.dump();
   }
 }
 
@@ -103,10 +104,14 @@ bool ParseArg(const std::string& word, MessageArg& arg) {
     return true;
   }
   json v = json::parse(word, nullptr, false);
-  if (v.is_number_integer()) arg = MessageArg(v.get<int>());
-  else if (v.is_number_float()) arg = MessageArg(v.get<float>());
-  else if (v.is_string()) arg = MessageArg(v.get<std::string>());
-  else return false;
+  if (v.is_number_integer())
+    arg = MessageArg(v.get<int>());
+  else if (v.is_number_float())
+    arg = MessageArg(v.get<float>());
+  else if (v.is_string())
+    arg = MessageArg(v.get<std::string>());
+  else
+    return false;
   return true;
 }
 
@@ -118,8 +123,8 @@ struct Target {
   const FieldInfo* field = nullptr;  // the top field, for its change hook
   GameObject* object = nullptr;
   Component* component = nullptr;  // for the "enabled" property of a component
-  std::string property;  // "active", "position", ... when the name is an object property
-  bool computed = false;  // a read-only property, already read into value
+  std::string property;            // "active", "position", ... when the name is an object property
+  bool computed = false;           // a read-only property, already read into value
   json value;
   std::string error;
 };
@@ -192,7 +197,8 @@ bool WalkChain(Target& t, const TypeInfo& type, void* instance, const std::strin
       }
       const size_t n = t.codec->Count(t.address);
       if (index >= n) {
-        t.error = "index " + std::to_string(index) + " outside " + fieldName + " (length " + std::to_string(n) + ")";
+        t.error = "index " + std::to_string(index) + " outside " + fieldName + " (length " +
+                  std::to_string(n) + ")";
         return false;
       }
       t.address = t.codec->At(t.address, index);
@@ -263,14 +269,16 @@ Target Resolve(const std::string& name) {
   const auto lastDot = name.rfind('.');
   const std::string path = name.substr(0, lastDot), prop = name.substr(lastDot + 1);
   GameObject* go = nullptr;
-  if (path == "player") go = Player();
-  else if (Scene* s = Engine::ActiveScene()) go = s->Find(path, true);
+  if (path == "player")
+    go = Player();
+  else if (Scene* s = Engine::ActiveScene())
+    go = s->Find(path, true);
   if (!go) {
     t.error = path == "player" ? "no player in this scene" : "unknown name \"" + name + "\"";
     return t;
   }
-  static const char* const props[] = {"active", "activeSelf", "position", "rotation", "localPosition",
-                                      "tag", "layer", "name"};
+  static const char* const props[] = {"active",        "activeSelf", "position", "rotation",
+                                      "localPosition", "tag",        "layer",    "name"};
   for (const char* p : props)
     if (prop == p) {
       t.object = go;
@@ -281,7 +289,9 @@ Target Resolve(const std::string& name) {
   return t;
 }
 
-json Vec(const Vector3& v) { return json::array({v.x, v.y, v.z}); }
+json Vec(const Vector3& v) {
+  return json::array({v.x, v.y, v.z});
+}
 
 bool ReadProperty(const Target& t, json& out) {
   if (t.property == "scene") {
@@ -294,15 +304,24 @@ bool ReadProperty(const Target& t, json& out) {
     return true;
   }
   GameObject* go = t.object;
-  if (t.property == "active") out = go->activeInHierarchy();
-  else if (t.property == "activeSelf") out = go->activeSelf();
-  else if (t.property == "position") out = Vec(go->transform()->position());
-  else if (t.property == "localPosition") out = Vec(go->transform()->localPosition());
-  else if (t.property == "rotation") out = Vec(go->transform()->eulerAngles());
-  else if (t.property == "tag") out = go->tag();
-  else if (t.property == "layer") out = go->layer();
-  else if (t.property == "name") out = go->name();
-  else return false;
+  if (t.property == "active")
+    out = go->activeInHierarchy();
+  else if (t.property == "activeSelf")
+    out = go->activeSelf();
+  else if (t.property == "position")
+    out = Vec(go->transform()->position());
+  else if (t.property == "localPosition")
+    out = Vec(go->transform()->localPosition());
+  else if (t.property == "rotation")
+    out = Vec(go->transform()->eulerAngles());
+  else if (t.property == "tag")
+    out = go->tag();
+  else if (t.property == "layer")
+    out = go->layer();
+  else if (t.property == "name")
+    out = go->name();
+  else
+    return false;
   return true;
 }
 
@@ -330,13 +349,20 @@ bool WriteProperty(const Target& t, const json& v, std::string& error) {
     error = "\"scene\" is read-only; use load";
     return false;
   }
-  if ((t.property == "active" || t.property == "activeSelf") && v.is_boolean()) go->SetActive(v.get<bool>());
-  else if (t.property == "position" && ReadVec3(v, p)) go->transform()->SetPosition(p);
-  else if (t.property == "localPosition" && ReadVec3(v, p)) go->transform()->SetLocalPosition(p);
-  else if (t.property == "rotation" && ReadVec3(v, p)) go->transform()->SetEulerAngles(p);
-  else if (t.property == "tag" && v.is_string()) go->SetTag(v.get<std::string>());
-  else if (t.property == "layer" && v.is_number_integer()) go->SetLayer(v.get<int>());
-  else if (t.property == "name" && v.is_string()) go->SetName(v.get<std::string>());
+  if ((t.property == "active" || t.property == "activeSelf") && v.is_boolean())
+    go->SetActive(v.get<bool>());
+  else if (t.property == "position" && ReadVec3(v, p))
+    go->transform()->SetPosition(p);
+  else if (t.property == "localPosition" && ReadVec3(v, p))
+    go->transform()->SetLocalPosition(p);
+  else if (t.property == "rotation" && ReadVec3(v, p))
+    go->transform()->SetEulerAngles(p);
+  else if (t.property == "tag" && v.is_string())
+    go->SetTag(v.get<std::string>());
+  else if (t.property == "layer" && v.is_number_integer())
+    go->SetLayer(v.get<int>());
+  else if (t.property == "name" && v.is_string())
+    go->SetName(v.get<std::string>());
   else {
     error = "cannot set " + t.property + " to " + v.dump();
     return false;
@@ -346,9 +372,12 @@ bool WriteProperty(const Target& t, const json& v, std::string& error) {
 
 bool Same(const json& a, const json& b) {
   auto num = [](const json& v, double& d) {
-    if (v.is_number()) d = v.get<double>();
-    else if (v.is_boolean()) d = v.get<bool>() ? 1 : 0;
-    else return false;
+    if (v.is_number())
+      d = v.get<double>();
+    else if (v.is_boolean())
+      d = v.get<bool>() ? 1 : 0;
+    else
+      return false;
     return true;
   };
   double x, y;
@@ -408,8 +437,10 @@ void Console::Fail(const std::string& message) {
 
 void Console::ReleasePendingKeys() {
   for (const PendingRelease& r : pendingReleases) {
-    if (r.isMouse) Input::InjectMouseButton(r.button, false);
-    else Input::InjectKey(r.key, false);
+    if (r.isMouse)
+      Input::InjectMouseButton(r.button, false);
+    else
+      Input::InjectKey(r.key, false);
   }
   pendingReleases.clear();
 }
@@ -498,8 +529,10 @@ bool Console::Execute(const std::string& rawLine) {
   if (cmd == "get") {
     if (!need(1)) return true;
     std::string printed;
-    if (!Get(w[1], printed)) Fail("get: " + printed);
-    else std::printf("%s = %s\n", w[1].c_str(), printed.c_str());
+    if (!Get(w[1], printed))
+      Fail("get: " + printed);
+    else
+      std::printf("%s = %s\n", w[1].c_str(), printed.c_str());
     std::fflush(stdout);
     return true;
   }
@@ -525,17 +558,22 @@ bool Console::Execute(const std::string& rawLine) {
     ctx.scene = Engine::ActiveScene();
     ctx.immediate = true;
     std::string err;
-    if (!t.codec->Read(t.address, v, ctx, err)) Fail("set " + w[1] + ": " + err);
-    else if (t.field && t.field->changed && t.instance) t.field->changed(t.instance);
+    if (!t.codec->Read(t.address, v, ctx, err))
+      Fail("set " + w[1] + ": " + err);
+    else if (t.field && t.field->changed && t.instance)
+      t.field->changed(t.instance);
     return true;
   }
   if (cmd == "expect") {
     if (!need(2)) return true;
     Target t = Resolve(w[1]);
     json actual;
-    if (t.computed) actual = t.value;
-    else if (!t.property.empty()) ReadProperty(t, actual);
-    else if (t.codec) actual = t.codec->Write(t.address);
+    if (t.computed)
+      actual = t.value;
+    else if (!t.property.empty())
+      ReadProperty(t, actual);
+    else if (t.codec)
+      actual = t.codec->Write(t.address);
     else {
       Fail("expect: " + t.error);
       return true;
@@ -543,7 +581,8 @@ bool Console::Execute(const std::string& rawLine) {
     const json want = ParseValue(w[2]);
     if (!Same(actual, want)) {
       ++failures_;
-      std::printf("EXPECT FAILED: %s = %s (expected %s)\n", w[1].c_str(), Print(actual).c_str(), w[2].c_str());
+      std::printf("EXPECT FAILED: %s = %s (expected %s)\n", w[1].c_str(), Print(actual).c_str(),
+                  w[2].c_str());
       std::fflush(stdout);
     }
     return true;
@@ -558,15 +597,20 @@ bool Console::Execute(const std::string& rawLine) {
     const bool mouse = k >= KeyCode::Mouse0 && k <= KeyCode::Mouse6;
     const int button = mouse ? static_cast<int>(k) - static_cast<int>(KeyCode::Mouse0) : 0;
     auto press = [&](bool down) {
-      if (mouse) Input::InjectMouseButton(button, down);
-      else Input::InjectKey(k, down);
+      if (mouse)
+        Input::InjectMouseButton(button, down);
+      else
+        Input::InjectKey(k, down);
     };
-    if (w[1] == "down") press(true);
-    else if (w[1] == "up") press(false);
+    if (w[1] == "down")
+      press(true);
+    else if (w[1] == "up")
+      press(false);
     else if (w[1] == "press") {
       press(true);
       pendingReleases.push_back({mouse, k, button});
-    } else Fail("key: expected down, up or press, got " + w[1]);
+    } else
+      Fail("key: expected down, up or press, got " + w[1]);
     return true;
   }
   if (cmd == "mouse" || cmd == "click") {
@@ -586,17 +630,23 @@ bool Console::Execute(const std::string& rawLine) {
   if (cmd == "look") {
     bool ok;
     const Vector2 d = ReadPoint(w, 1, ok);
-    if (!ok) Fail("look: expected DX DY");
-    else Input::InjectMouseDelta(d);
+    if (!ok)
+      Fail("look: expected DX DY");
+    else
+      Input::InjectMouseDelta(d);
     return true;
   }
   if (cmd == "touch") {
     if (!need(4)) return true;
     TouchPhase phase;
-    if (w[1] == "begin") phase = TouchPhase::Began;
-    else if (w[1] == "move") phase = TouchPhase::Moved;
-    else if (w[1] == "stay") phase = TouchPhase::Stationary;
-    else if (w[1] == "end") phase = TouchPhase::Ended;
+    if (w[1] == "begin")
+      phase = TouchPhase::Began;
+    else if (w[1] == "move")
+      phase = TouchPhase::Moved;
+    else if (w[1] == "stay")
+      phase = TouchPhase::Stationary;
+    else if (w[1] == "end")
+      phase = TouchPhase::Ended;
     else {
       Fail("touch: expected begin, move, stay or end, got " + w[1]);
       return true;
@@ -605,8 +655,10 @@ bool Console::Execute(const std::string& rawLine) {
     auto r = std::from_chars(w[2].data(), w[2].data() + w[2].size(), id);
     bool ok = r.ec == std::errc();
     const Vector2 p = ReadPoint(w, 3, ok);
-    if (!ok || r.ec != std::errc()) Fail("touch: expected ID X Y");
-    else Input::InjectTouch(id, phase, p);
+    if (!ok || r.ec != std::errc())
+      Fail("touch: expected ID X Y");
+    else
+      Input::InjectTouch(id, phase, p);
     return true;
   }
   if (cmd == "player") {
@@ -617,10 +669,14 @@ bool Console::Execute(const std::string& rawLine) {
       ok = v.is_number();
       if (ok) p[i] = v.get<float>();
     }
-    if (!ok) Fail("player: expected X Y Z");
-    else if (TarnelCore::PlayerT) TarnelCore::MovePlayer(p);
-    else if (GameObject* go = Player()) go->transform()->SetPosition(p);
-    else Fail("player: no player in this scene");
+    if (!ok)
+      Fail("player: expected X Y Z");
+    else if (TarnelCore::PlayerT)
+      TarnelCore::MovePlayer(p);
+    else if (GameObject* go = Player())
+      go->transform()->SetPosition(p);
+    else
+      Fail("player: no player in this scene");
     return true;
   }
   if (cmd == "screenshot") {

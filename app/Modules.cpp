@@ -51,6 +51,8 @@ void StopModules() {
   engine::Platform::Shutdown();
 }
 
-bool Screenshot(const std::string& path) { return engine::Render::Screenshot(path); }
+bool Screenshot(const std::string& path) {
+  return engine::Render::Screenshot(path);
+}
 
 }  // namespace tarnel

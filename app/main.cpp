@@ -1,6 +1,5 @@
 // tarnel: the game, in a window or headless, with the automation console.
 #include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

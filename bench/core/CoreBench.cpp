@@ -37,7 +37,9 @@ class Spinner : public Component {
   float angle = 0;
   void Update() override { angle += 0.5f; }
 };
-void Spinner::Reflect(TypeBuilder<Spinner>& t) { t.Field("angle", &Spinner::angle); }
+void Spinner::Reflect(TypeBuilder<Spinner>& t) {
+  t.Field("angle", &Spinner::angle);
+}
 TARNEL_IMPLEMENT(Spinner, "Spinner")
 
 class Quiet : public Component {
@@ -45,7 +47,9 @@ class Quiet : public Component {
  public:
   std::string note;
 };
-void Quiet::Reflect(TypeBuilder<Quiet>& t) { t.Field("note", &Quiet::note); }
+void Quiet::Reflect(TypeBuilder<Quiet>& t) {
+  t.Field("note", &Quiet::note);
+}
 TARNEL_IMPLEMENT(Quiet, "Quiet")
 
 GameObject* FiveComponents() {
@@ -89,9 +93,11 @@ std::string ThousandObjects() {
   std::string s = "{\"objects\": [";
   for (int i = 0; i < 1000; ++i) {
     if (i) s += ",";
-    s += "{\"name\": \"Obj" + std::to_string(i) + "\", \"tag\": \"Thing\", \"position\": [" + std::to_string(i) +
-         ", 0, 1], \"components\": [{\"type\": \"Counter\", \"value\": " + std::to_string(i) +
-         ", \"speed\": 2.5}, {\"type\": \"Spinner\", \"angle\": 45}, {\"type\": \"Quiet\", \"note\": \"n\"}]}";
+    s +=
+        "{\"name\": \"Obj" + std::to_string(i) + "\", \"tag\": \"Thing\", \"position\": [" +
+        std::to_string(i) +
+        ", 0, 1], \"components\": [{\"type\": \"Counter\", \"value\": " + std::to_string(i) +
+        ", \"speed\": 2.5}, {\"type\": \"Spinner\", \"angle\": 45}, {\"type\": \"Quiet\", \"note\": \"n\"}]}";
   }
   return s + "]}";
 }

@@ -16,8 +16,12 @@ State& state() {
 }
 }  // namespace
 
-void RegisterLoader(const std::string& kind, Loader loader) { state().loaders[kind] = std::move(loader); }
-bool HasLoader(const std::string& kind) { return state().loaders.count(kind) != 0; }
+void RegisterLoader(const std::string& kind, Loader loader) {
+  state().loaders[kind] = std::move(loader);
+}
+bool HasLoader(const std::string& kind) {
+  return state().loaders.count(kind) != 0;
+}
 
 void Put(const std::string& kind, const std::string& name, std::shared_ptr<Asset> asset) {
   State& s = state();

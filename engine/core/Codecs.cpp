@@ -1,11 +1,10 @@
 // Field codecs: how each kind of field is read from scene data and written back.
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
@@ -41,10 +40,12 @@ class BoolC final : public FieldCodec {
  public:
   std::string Expected() const override { return "true or false"; }
   bool Read(void* dst, const json& v, LoadContext&, std::string& e) const override {
-    if (v.is_boolean()) *static_cast<bool*>(dst) = v.get<bool>();
+    if (v.is_boolean())
+      *static_cast<bool*>(dst) = v.get<bool>();
     else if (v.is_number_integer() && (v.get<int64_t>() == 0 || v.get<int64_t>() == 1))
       *static_cast<bool*>(dst) = v.get<int64_t>() == 1;
-    else return Fail(e, Expected(), v);
+    else
+      return Fail(e, Expected(), v);
     return true;
   }
   json Write(const void* src) const override { return *static_cast<const bool*>(src); }
@@ -86,9 +87,12 @@ class StringC final : public FieldCodec {
  public:
   std::string Expected() const override { return "text"; }
   bool Read(void* dst, const json& v, LoadContext&, std::string& e) const override {
-    if (v.is_null()) static_cast<std::string*>(dst)->clear();
-    else if (v.is_string()) *static_cast<std::string*>(dst) = v.get<std::string>();
-    else return Fail(e, Expected(), v);
+    if (v.is_null())
+      static_cast<std::string*>(dst)->clear();
+    else if (v.is_string())
+      *static_cast<std::string*>(dst) = v.get<std::string>();
+    else
+      return Fail(e, Expected(), v);
     return true;
   }
   json Write(const void* src) const override { return *static_cast<const std::string*>(src); }
@@ -428,7 +432,9 @@ bool ReadElements(const FieldCodec* element, void* base, size_t stride, const js
 class FixedArrayC final : public FieldCodec {
  public:
   FixedArrayC(const FieldCodec* el, size_t n, size_t stride) : el_(el), n_(n), stride_(stride) {}
-  std::string Expected() const override { return "array of at most " + std::to_string(n_) + " " + el_->Expected(); }
+  std::string Expected() const override {
+    return "array of at most " + std::to_string(n_) + " " + el_->Expected();
+  }
   bool Read(void* dst, const json& v, LoadContext& ctx, std::string& e) const override {
     if (!v.is_array() || v.size() > n_) return Fail(e, Expected(), v);
     return ReadElements(el_, dst, stride_, v, n_, ctx, e);
@@ -440,7 +446,9 @@ class FixedArrayC final : public FieldCodec {
   }
   const FieldCodec* Element() const override { return el_; }
   size_t Count(const void*) const override { return n_; }
-  void* At(void* src, size_t i) const override { return i < n_ ? static_cast<char*>(src) + i * stride_ : nullptr; }
+  void* At(void* src, size_t i) const override {
+    return i < n_ ? static_cast<char*>(src) + i * stride_ : nullptr;
+  }
 
  private:
   const FieldCodec* el_;
@@ -529,15 +537,42 @@ const FieldCodec* Cached(std::map<Key, std::unique_ptr<C>>& cache, const Key& ke
 
 }  // namespace
 
-const FieldCodec* BoolCodec() { static BoolC c; return &c; }
-const FieldCodec* IntCodec() { static IntC c; return &c; }
-const FieldCodec* FloatCodec() { static FloatC c; return &c; }
-const FieldCodec* StringCodec() { static StringC c; return &c; }
-const FieldCodec* Vector2Codec() { static Vec2C c; return &c; }
-const FieldCodec* Vector3Codec() { static Vec3C c; return &c; }
-const FieldCodec* QuaternionCodec() { static QuatC c; return &c; }
-const FieldCodec* ColorCodec() { static ColorC c; return &c; }
-const FieldCodec* GameObjectRefCodec() { static GameObjectRefC c; return &c; }
+const FieldCodec* BoolCodec() {
+  static BoolC c;
+  return &c;
+}
+const FieldCodec* IntCodec() {
+  static IntC c;
+  return &c;
+}
+const FieldCodec* FloatCodec() {
+  static FloatC c;
+  return &c;
+}
+const FieldCodec* StringCodec() {
+  static StringC c;
+  return &c;
+}
+const FieldCodec* Vector2Codec() {
+  static Vec2C c;
+  return &c;
+}
+const FieldCodec* Vector3Codec() {
+  static Vec3C c;
+  return &c;
+}
+const FieldCodec* QuaternionCodec() {
+  static QuatC c;
+  return &c;
+}
+const FieldCodec* ColorCodec() {
+  static ColorC c;
+  return &c;
+}
+const FieldCodec* GameObjectRefCodec() {
+  static GameObjectRefC c;
+  return &c;
+}
 
 const FieldCodec* ComponentRefCodec(const TypeInfo& type) {
   static std::map<const TypeInfo*, std::unique_ptr<ComponentRefC>> cache;

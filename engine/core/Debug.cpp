@@ -24,9 +24,12 @@ State& state() {
 
 const char* LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Log: return "log";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Log:
+      return "log";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "log";
 }
@@ -49,15 +52,21 @@ void Write(LogLevel level, std::string_view message) {
   for (auto& [id, l] : listeners) l(level, message);
 }
 
-void Log(std::string_view m) { Write(LogLevel::Log, m); }
-void LogWarning(std::string_view m) { Write(LogLevel::Warning, m); }
-void LogError(std::string_view m) { Write(LogLevel::Error, m); }
+void Log(std::string_view m) {
+  Write(LogLevel::Log, m);
+}
+void LogWarning(std::string_view m) {
+  Write(LogLevel::Warning, m);
+}
+void LogError(std::string_view m) {
+  Write(LogLevel::Error, m);
+}
 
 void SetLogFile(const std::string& path) {
   State& s = state();
   try {
-    s.file = std::make_shared<spdlog::logger>("tarnel",
-                                              std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false));
+    s.file = std::make_shared<spdlog::logger>(
+        "tarnel", std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false));
     s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     s.file->flush_on(spdlog::level::info);
   } catch (const std::exception& e) {
@@ -66,7 +75,9 @@ void SetLogFile(const std::string& path) {
   }
 }
 
-void SetConsoleOutput(bool on) { state().console = on; }
+void SetConsoleOutput(bool on) {
+  state().console = on;
+}
 
 int AddListener(Listener listener) {
   State& s = state();
@@ -75,6 +86,8 @@ int AddListener(Listener listener) {
   return id;
 }
 
-void RemoveListener(int id) { state().listeners.erase(id); }
+void RemoveListener(int id) {
+  state().listeners.erase(id);
+}
 
 }  // namespace engine::Debug

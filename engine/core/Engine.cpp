@@ -1,9 +1,8 @@
 #include "engine/core/Engine.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -62,9 +61,13 @@ void RemoveService(EngineService* service) {
   v.erase(std::remove(v.begin(), v.end(), service), v.end());
 }
 
-void SetInterfacePasses(InterfacePasses* passes) { state().passes = passes; }
+void SetInterfacePasses(InterfacePasses* passes) {
+  state().passes = passes;
+}
 
-Scene* ActiveScene() { return state().scene.get(); }
+Scene* ActiveScene() {
+  return state().scene.get();
+}
 
 void InstallScene(Scene* scene) {
   State& s = state();
@@ -95,8 +98,12 @@ bool LoadScene(const std::string& name) {
   return true;
 }
 
-void LoadSceneAtEndOfFrame(const std::string& name) { state().pendingLoad = name; }
-const std::string& PendingSceneLoad() { return state().pendingLoad; }
+void LoadSceneAtEndOfFrame(const std::string& name) {
+  state().pendingLoad = name;
+}
+const std::string& PendingSceneLoad() {
+  return state().pendingLoad;
+}
 
 void RunFrame(float realDeltaTime) {
   State& s = state();
@@ -124,8 +131,10 @@ void RunFrame(float realDeltaTime) {
   if (Scene* scene = s.scene.get()) scene->LateUpdate();
   for (EngineService* sv : services) sv->AfterLateUpdate();
   if (Scene* scene = s.scene.get()) {
-    if (InterfacePasses* passes = s.passes) passes->Run([scene, passes] { scene->OnGUI(passes); });
-    else scene->OnGUI();
+    if (InterfacePasses* passes = s.passes)
+      passes->Run([scene, passes] { scene->OnGUI(passes); });
+    else
+      scene->OnGUI();
   }
   for (EngineService* sv : services) sv->Present();
   if (Scene* scene = s.scene.get()) scene->ProcessDestroys();

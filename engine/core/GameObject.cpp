@@ -28,9 +28,13 @@ Scene* RunningScene() {
 }
 }  // namespace
 
-GameObject* GameObject::Create(std::string name) { return RunningScene()->CreateObject(std::move(name)); }
+GameObject* GameObject::Create(std::string name) {
+  return RunningScene()->CreateObject(std::move(name));
+}
 
-void GameObject::SetLayer(int l) { layer_ = std::clamp(l, 0, 31); }
+void GameObject::SetLayer(int l) {
+  layer_ = std::clamp(l, 0, 31);
+}
 
 std::string GameObject::Path() const {
   std::string p = name_;
@@ -119,7 +123,8 @@ void GameObject::GetComponentsInChildren(const TypeInfo& type, std::vector<Compo
   if (!includeInactive && !activeInHierarchy_) return;
   for (Component* c : components_)
     if (c->GetType().IsA(type)) out.push_back(c);
-  for (Transform* t : transform_->children()) t->gameObject()->GetComponentsInChildren(type, out, includeInactive);
+  for (Transform* t : transform_->children())
+    t->gameObject()->GetComponentsInChildren(type, out, includeInactive);
 }
 
 Component* GameObject::GetComponentInChildren(const TypeInfo& type, bool includeInactive) const {
@@ -173,13 +178,15 @@ namespace {
 MessageId IdOrReport(std::string_view message, const char* what, const std::string& object, bool require) {
   const MessageId id = Messages::Lookup(message);
   if (!id && require)
-    Debug::LogError(std::string(what) + " " + std::string(message) + " has no receiver on object \"" + object + "\"");
+    Debug::LogError(std::string(what) + " " + std::string(message) + " has no receiver on object \"" +
+                    object + "\"");
   return id;
 }
 }  // namespace
 
 void GameObject::SendMessage(std::string_view message, const MessageArg& arg, bool requireReceiver) {
-  if (MessageId id = IdOrReport(message, "SendMessage", name_, requireReceiver)) SendMessage(id, arg, requireReceiver);
+  if (MessageId id = IdOrReport(message, "SendMessage", name_, requireReceiver))
+    SendMessage(id, arg, requireReceiver);
 }
 
 void GameObject::BroadcastMessage(MessageId id, const MessageArg& arg, bool requireReceiver) {
@@ -195,7 +202,8 @@ void GameObject::BroadcastMessage(MessageId id, const MessageArg& arg, bool requ
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
   }
   if (n == 0 && requireReceiver)
-    Debug::LogError("BroadcastMessage " + Messages::Name(id) + " has no receiver on object \"" + name_ + "\"");
+    Debug::LogError("BroadcastMessage " + Messages::Name(id) + " has no receiver on object \"" + name_ +
+                    "\"");
 }
 
 void GameObject::BroadcastMessage(std::string_view message, const MessageArg& arg, bool requireReceiver) {
@@ -225,7 +233,9 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
   return out;
 }
 
-GameObject* Instantiate(const GameObject* original) { return SceneLoader::Clone(original, nullptr, nullptr, nullptr); }
+GameObject* Instantiate(const GameObject* original) {
+  return SceneLoader::Clone(original, nullptr, nullptr, nullptr);
+}
 
 GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation) {
   return SceneLoader::Clone(original, &position, &rotation, nullptr);
@@ -239,8 +249,10 @@ GameObject* Instantiate(const GameObject* original, const Vector3& position, con
 void Destroy(Object* object) {
   if (!object) return;
   Scene* s = nullptr;
-  if (auto* go = dynamic_cast<GameObject*>(object)) s = go->scene();
-  else if (auto* c = dynamic_cast<Component*>(object)) s = c->gameObject() ? c->gameObject()->scene() : nullptr;
+  if (auto* go = dynamic_cast<GameObject*>(object))
+    s = go->scene();
+  else if (auto* c = dynamic_cast<Component*>(object))
+    s = c->gameObject() ? c->gameObject()->scene() : nullptr;
   if (s) s->QueueDestroy(object);
 }
 

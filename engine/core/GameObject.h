@@ -44,18 +44,25 @@ class GameObject final : public Object {
   Component* GetComponent(const TypeInfo& type) const;
   Component* GetComponentInChildren(const TypeInfo& type, bool includeInactive = false) const;
   Component* GetComponentInParent(const TypeInfo& type) const;
-  void GetComponentsInChildren(const TypeInfo& type, std::vector<Component*>& out, bool includeInactive = false) const;
+  void GetComponentsInChildren(const TypeInfo& type, std::vector<Component*>& out,
+                               bool includeInactive = false) const;
 
   template <class T>
-  T* AddComponent() { return static_cast<T*>(AddComponent(T::StaticType())); }
+  T* AddComponent() {
+    return static_cast<T*>(AddComponent(T::StaticType()));
+  }
   template <class T>
-  T* GetComponent() const { return static_cast<T*>(GetComponent(T::StaticType())); }
+  T* GetComponent() const {
+    return static_cast<T*>(GetComponent(T::StaticType()));
+  }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
     return static_cast<T*>(GetComponentInChildren(T::StaticType(), includeInactive));
   }
   template <class T>
-  T* GetComponentInParent() const { return static_cast<T*>(GetComponentInParent(T::StaticType())); }
+  T* GetComponentInParent() const {
+    return static_cast<T*>(GetComponentInParent(T::StaticType()));
+  }
 
   // Named messages: the handler of that name on every component of this object (and, for Broadcast,
   // of every active object below it). Inactive objects receive nothing. With requireReceiver and no

@@ -42,6 +42,8 @@ Vector3 ToEuler(const Quaternion& qIn) {
   return Vector3(Repeat360(glm::degrees(x)), Repeat360(glm::degrees(y)), Repeat360(glm::degrees(z)));
 }
 
-float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
+float Distance(const Vector3& a, const Vector3& b) {
+  return glm::length(a - b);
+}
 
 }  // namespace engine::Math

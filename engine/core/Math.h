@@ -26,7 +26,9 @@ struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
   constexpr Rect() = default;
   constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
-  bool Contains(const Vector2& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  bool Contains(const Vector2& p) const {
+    return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+  }
   bool operator==(const Rect&) const = default;
 };
 

@@ -10,6 +10,8 @@ Object::Object() : instanceId_(nextInstanceId++), anchor_(std::make_shared<Objec
   anchor_->object = this;
 }
 
-Object::~Object() { anchor_->object = nullptr; }
+Object::~Object() {
+  anchor_->object = nullptr;
+}
 
 }  // namespace engine

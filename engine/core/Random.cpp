@@ -38,7 +38,9 @@ float value() {
   return static_cast<float>(Next() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu);
 }
 
-float Range(float min, float max) { return min + (max - min) * value(); }
+float Range(float min, float max) {
+  return min + (max - min) * value();
+}
 
 Vector3 insideUnitSphere() {
   for (;;) {

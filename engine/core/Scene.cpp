@@ -52,7 +52,9 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
   return NewObject(std::move(name), parent, parent ? parent->gameObject()->isTemplate_ : false);
 }
 
-void Scene::AddTemplate(std::string name, GameObject* root) { templates_[std::move(name)] = root; }
+void Scene::AddTemplate(std::string name, GameObject* root) {
+  templates_[std::move(name)] = root;
+}
 
 GameObject* Scene::FindTemplate(std::string_view name) const {
   auto it = templates_.find(std::string(name));
@@ -67,7 +69,9 @@ std::vector<GameObject*> Scene::RootObjects() const {
 }
 
 GameObject* Scene::Find(std::string_view path, bool includeInactive) const {
-  auto usable = [&](GameObject* go) { return !go->IsDestroying() && (includeInactive || go->activeInHierarchy_); };
+  auto usable = [&](GameObject* go) {
+    return !go->IsDestroying() && (includeInactive || go->activeInHierarchy_);
+  };
   const auto slash = path.find('/');
   if (slash == std::string_view::npos) {
     for (GameObject* go : objects_)
@@ -109,8 +113,12 @@ void Scene::CallEnabled(void (Component::*hook)(), bool startedOnly) {
   }
 }
 
-void Scene::Update() { CallEnabled(&Component::Update, true); }
-void Scene::LateUpdate() { CallEnabled(&Component::LateUpdate, true); }
+void Scene::Update() {
+  CallEnabled(&Component::Update, true);
+}
+void Scene::LateUpdate() {
+  CallEnabled(&Component::LateUpdate, true);
+}
 void Scene::OnGUI(InterfacePasses* passes) {
   if (!passes) {
     CallEnabled(&Component::OnGUI, false);
@@ -131,7 +139,8 @@ void Scene::OnGUI(InterfacePasses* passes) {
 
 void Scene::ApplicationQuit() {
   for (size_t i = 0; i < objects_.size(); ++i)
-    for (size_t k = 0; k < objects_[i]->components_.size(); ++k) objects_[i]->components_[k]->OnApplicationQuit();
+    for (size_t k = 0; k < objects_[i]->components_.size(); ++k)
+      objects_[i]->components_[k]->OnApplicationQuit();
 }
 
 void Scene::ApplicationFocus(bool focused) {
@@ -234,8 +243,10 @@ void Scene::ProcessDestroys() {
     for (auto& h : handles) {
       Object* o = h.get();
       if (!o) continue;  // already gone with a parent
-      if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(go);
-      else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+      if (auto* go = dynamic_cast<GameObject*>(o))
+        DestroyNow(go);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        DestroyComponentNow(c);
     }
   }
 }

@@ -63,7 +63,7 @@ class Scene {
   void CallEnabled(void (Component::*hook)(), bool startedOnly);
 
   std::string name_;
-  std::vector<GameObject*> objects_;  // owned; creation order
+  std::vector<GameObject*> objects_;          // owned; creation order
   std::vector<GameObject*> templateObjects_;  // owned; never updated
   std::unordered_map<std::string, GameObject*> templates_;
   std::vector<class Object*> pendingDestroy_;

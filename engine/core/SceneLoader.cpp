@@ -1,10 +1,9 @@
 #include "engine/core/SceneLoader.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
@@ -23,7 +22,9 @@ namespace fs = std::filesystem;
 
 namespace engine {
 
-void LoadContext::Defer(std::function<bool(std::string&)> fix) { fixups.push_back({place, root, std::move(fix)}); }
+void LoadContext::Defer(std::function<bool(std::string&)> fix) {
+  fixups.push_back({place, root, std::move(fix)});
+}
 
 void LoadContext::RunFixups() {
   auto list = std::move(fixups);
@@ -67,7 +68,8 @@ bool ReadText(const fs::path& p, std::string& out) {
   return true;
 }
 
-bool ParseJson(const std::string& text, const std::string& file, json& out, std::vector<std::string>& errors) {
+bool ParseJson(const std::string& text, const std::string& file, json& out,
+               std::vector<std::string>& errors) {
   try {
     out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
     return true;
@@ -78,8 +80,8 @@ bool ParseJson(const std::string& text, const std::string& file, json& out, std:
 }
 
 const std::set<std::string>& ObjectKeys() {
-  static const std::set<std::string> keys{"name", "tag", "layer", "active", "position", "rotation",
-                                          "scale", "components", "children"};
+  static const std::set<std::string> keys{"name",     "tag",   "layer",      "active",  "position",
+                                          "rotation", "scale", "components", "children"};
   return keys;
 }
 
@@ -142,8 +144,10 @@ class Builder {
     }
     std::string name = "GameObject";
     if (auto it = o.find("name"); it != o.end()) {
-      if (it->is_string()) name = it->get<std::string>();
-      else Err(placeIn + " > name", "expected text, got " + it->dump());
+      if (it->is_string())
+        name = it->get<std::string>();
+      else
+        Err(placeIn + " > name", "expected text, got " + it->dump());
     }
     const std::string place = placeIn + " \"" + name + "\"";
     for (auto it = o.begin(); it != o.end(); ++it)
@@ -153,12 +157,16 @@ class Builder {
     GameObject* savedRoot = ctx_.root;
     if (treeRoot) ctx_.root = go;
     if (auto it = o.find("tag"); it != o.end()) {
-      if (it->is_string()) go->SetTag(it->get<std::string>());
-      else Err(place + " > tag", "expected text, got " + it->dump());
+      if (it->is_string())
+        go->SetTag(it->get<std::string>());
+      else
+        Err(place + " > tag", "expected text, got " + it->dump());
     }
     if (auto it = o.find("layer"); it != o.end()) {
-      if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() <= 31) go->SetLayer(it->get<int>());
-      else Err(place + " > layer", "expected integer 0..31, got " + it->dump());
+      if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() <= 31)
+        go->SetLayer(it->get<int>());
+      else
+        Err(place + " > layer", "expected integer 0..31, got " + it->dump());
     }
     Transform* t = go->transform();
     Vector3 v;
@@ -170,19 +178,23 @@ class Builder {
       if (!it->is_array()) {
         Err(place + " > components", "expected an array");
       } else {
-        for (size_t i = 0; i < it->size(); ++i) Component(go, (*it)[i], place + " > components[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < it->size(); ++i)
+          Component(go, (*it)[i], place + " > components[" + std::to_string(i) + "]");
       }
     }
     if (auto it = o.find("children"); it != o.end()) {
-      if (!it->is_array()) Err(place + " > children", "expected an array");
+      if (!it->is_array())
+        Err(place + " > children", "expected an array");
       else
         for (size_t i = 0; i < it->size(); ++i)
           Object((*it)[i], t, isTemplate, place + " > children[" + std::to_string(i) + "]");
     }
     // Active last, so children inherit it.
     if (auto it = o.find("active"); it != o.end()) {
-      if (it->is_boolean()) go->SetActive(it->get<bool>());
-      else Err(place + " > active", "expected true or false, got " + it->dump());
+      if (it->is_boolean())
+        go->SetActive(it->get<bool>());
+      else
+        Err(place + " > active", "expected true or false, got " + it->dump());
     }
     ctx_.root = savedRoot;
     return go;
@@ -199,13 +211,14 @@ class Builder {
       Err(place, "unknown component type \"" + typeName + "\"");
       return;
     }
-    engine::Component* comp =
-        type == &Transform::StaticType() ? go->transform() : go->AddComponent(*type);
+    engine::Component* comp = type == &Transform::StaticType() ? go->transform() : go->AddComponent(*type);
     std::string objPlace = place.substr(0, place.rfind(" > components["));
     ReadFields(*type, comp, c, objPlace);
     if (auto it = c.find("enabled"); it != c.end()) {
-      if (it->is_boolean()) comp->SetEnabled(it->get<bool>());
-      else Err(objPlace + " > " + typeName + ".enabled", "expected true or false, got " + it->dump());
+      if (it->is_boolean())
+        comp->SetEnabled(it->get<bool>());
+      else
+        Err(objPlace + " > " + typeName + ".enabled", "expected true or false, got " + it->dump());
     }
   }
 
@@ -218,7 +231,8 @@ class Builder {
     return nullptr;
   }
 
-  // Applies "set" overrides of an included prefab: "PATH#Type.Field" or "PATH.active|tag|layer|position|rotation".
+  // Applies "set" overrides of an included prefab: "PATH#Type.Field" or
+  // "PATH.active|tag|layer|position|rotation".
   void Override(const std::vector<GameObject*>& roots, const std::string& key, const json& value,
                 const std::string& place) {
     const std::string where = place + " > set \"" + key + "\"";
@@ -250,8 +264,10 @@ class Builder {
     if (comp.empty()) {
       json o = json::object();
       if (field == "active") {
-        if (!value.is_boolean()) Err(where, "expected true or false");
-        else target->SetActive(value.get<bool>());
+        if (!value.is_boolean())
+          Err(where, "expected true or false");
+        else
+          target->SetActive(value.get<bool>());
         return;
       }
       if (field == "tag" && value.is_string()) {
@@ -266,9 +282,12 @@ class Builder {
       o[field] = value;
       if ((field == "position" || field == "rotation" || field == "scale") &&
           ReadVec(o, field.c_str(), Vector3Codec(), &v, where)) {
-        if (field == "position") target->transform()->SetLocalPosition(v);
-        else if (field == "rotation") target->transform()->SetLocalEulerAngles(v);
-        else target->transform()->SetLocalScale(v);
+        if (field == "position")
+          target->transform()->SetLocalPosition(v);
+        else if (field == "rotation")
+          target->transform()->SetLocalEulerAngles(v);
+        else
+          target->transform()->SetLocalScale(v);
         return;
       }
       Err(where, "cannot set \"" + field + "\" on an object");
@@ -331,7 +350,8 @@ class Builder {
           Err(where, "expected an array of components");
           continue;
         }
-        for (size_t i = 0; i < a->size(); ++i) Component(target, (*a)[i], where + " > components[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < a->size(); ++i)
+          Component(target, (*a)[i], where + " > components[" + std::to_string(i) + "]");
       }
     }
     return roots;
@@ -424,8 +444,10 @@ std::unique_ptr<Scene> Build(const std::string& name, const json& doc, std::vect
       }
     }
   }
-  if (auto it = doc.find("objects"); it != doc.end() && it->is_array()) b.Objects(*it, file + ": objects");
-  else errors.push_back(file + ": expected \"objects\": [...]");
+  if (auto it = doc.find("objects"); it != doc.end() && it->is_array())
+    b.Objects(*it, file + ": objects");
+  else
+    errors.push_back(file + ": expected \"objects\": [...]");
   ctx.RunFixups();
   if (!errors.empty()) return nullptr;
   return scene;
@@ -508,8 +530,8 @@ std::vector<std::string> SceneLoader::ValidateAll() {
   return all;
 }
 
-GameObject* SceneLoader::Clone(const GameObject* original, const Vector3* position, const Quaternion* rotation,
-                               Transform* parent) {
+GameObject* SceneLoader::Clone(const GameObject* original, const Vector3* position,
+                               const Quaternion* rotation, Transform* parent) {
   if (!original) return nullptr;
   Scene* scene = Engine::ActiveScene();
   if (!scene) return nullptr;

@@ -44,8 +44,12 @@ void Time::PinClock(int64_t ticks) {
   pinnedTicks = ticks;
   pinnedFraction = 0;
 }
-void Time::UnpinClock() { pinned = false; }
-bool Time::ClockPinned() { return pinned; }
+void Time::UnpinClock() {
+  pinned = false;
+}
+bool Time::ClockPinned() {
+  return pinned;
+}
 
 bool Time::ParseClock(const char* text, int64_t& ticks) {
   int y, mo, d, h, mi, s;

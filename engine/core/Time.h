@@ -6,10 +6,10 @@ namespace engine {
 // Frame timing. The engine writes these at the start of each frame; game code reads them and may set
 // timeScale.
 struct Time {
-  static inline float deltaTime = 0;           // real frame time x timeScale
+  static inline float deltaTime = 0;  // real frame time x timeScale
   static inline float unscaledDeltaTime = 0;
   static inline float timeScale = 1;
-  static inline float time = 0;                // scaled seconds since start
+  static inline float time = 0;  // scaled seconds since start
   static inline float unscaledTime = 0;
   static inline float fixedDeltaTime = 0.02f;  // physics runs at 50 Hz
   static inline int frameCount = 0;

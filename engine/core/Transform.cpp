@@ -20,7 +20,9 @@ void Transform::Reflect(TypeBuilder<Transform>& t) {
 }
 TARNEL_IMPLEMENT(Transform, "Transform")
 
-uint64_t Transform::globalChangeStamp() { return stampCounter; }
+uint64_t Transform::globalChangeStamp() {
+  return stampCounter;
+}
 
 void Transform::MarkChanged() {
   // World placement of this transform and of everything below it changed.
@@ -58,7 +60,9 @@ const Matrix4& Transform::localToWorldMatrix() const {
   return world_;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::position() const {
   if (!parent_) return localPosition_;
@@ -98,16 +102,28 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
   SetRotation(q);
 }
 
-Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
-Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
-Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
+Vector3 Transform::forward() const {
+  return rotation() * Vector3(0, 0, 1);
+}
+Vector3 Transform::right() const {
+  return rotation() * Vector3(1, 0, 0);
+}
+Vector3 Transform::up() const {
+  return rotation() * Vector3(0, 1, 0);
+}
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1.f)); }
-Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+  return Vector3(localToWorldMatrix() * Vector4(p, 1.f));
+}
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+  return rotation() * d;
+}
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
   return Vector3(worldToLocalMatrix() * Vector4(p, 1.f));
 }
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+  return glm::inverse(rotation()) * d;
+}
 
 void Transform::Translate(const Vector3& delta, bool worldSpace) {
   SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
@@ -115,8 +131,10 @@ void Transform::Translate(const Vector3& delta, bool worldSpace) {
 
 void Transform::Rotate(const Vector3& euler, bool worldSpace) {
   const Quaternion r = Math::FromEuler(euler);
-  if (worldSpace) SetRotation(r * rotation());
-  else SetLocalRotation(localRotation_ * r);
+  if (worldSpace)
+    SetRotation(r * rotation());
+  else
+    SetLocalRotation(localRotation_ * r);
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {

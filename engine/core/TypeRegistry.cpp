@@ -41,8 +41,10 @@ const HandlerInfo* TypeInfo::FindHandlerSlow(MessageId id, MessageArg::Kind arg)
   for (const HandlerInfo& h : *it->second) {
     if (h.arg == arg) return &h;
     // An int reaches a float handler; an argument-less handler takes any message of its name.
-    if (h.arg == MessageArg::Float && arg == MessageArg::Int) fallback = &h;
-    else if (h.arg == MessageArg::None && !fallback) fallback = &h;
+    if (h.arg == MessageArg::Float && arg == MessageArg::Int)
+      fallback = &h;
+    else if (h.arg == MessageArg::None && !fallback)
+      fallback = &h;
   }
   return fallback;
 }
@@ -72,7 +74,9 @@ const TypeInfo* Find(std::string_view name) {
   return nullptr;
 }
 
-const std::vector<const TypeInfo*>& All() { return state().all; }
+const std::vector<const TypeInfo*>& All() {
+  return state().all;
+}
 
 bool AnyHandler(std::string_view name) {
   const MessageId id = Messages::Lookup(name);

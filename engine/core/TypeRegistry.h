@@ -1,12 +1,11 @@
 #pragma once
 // The type registry: every component and record type lists its settable fields and its named-message
 // handlers in one table beside its class. Scene loading, the console and inspection all read that table.
-#include <nlohmann/json_fwd.hpp>
-
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -55,7 +54,7 @@ const FieldCodec* Vector2Codec();
 const FieldCodec* Vector3Codec();
 const FieldCodec* QuaternionCodec();  // written as Euler angles in degrees
 const FieldCodec* ColorCodec();
-const FieldCodec* GameObjectRefCodec();                      // Handle<GameObject>: "Path/To/Object"
+const FieldCodec* GameObjectRefCodec();                     // Handle<GameObject>: "Path/To/Object"
 const FieldCodec* ComponentRefCodec(const TypeInfo& type);  // Handle<T>: "Path/To/Object#Type"
 // std::shared_ptr<T> of an Asset type: "kind:name". assign refuses an asset of the wrong type.
 const FieldCodec* AssetRefCodec(const char* kind, bool (*assign)(void* dst, const std::shared_ptr<Asset>& a),
@@ -78,15 +77,42 @@ void RegisterEnum(const char* name, std::vector<std::pair<std::string, E>> value
 
 template <class T>
 struct CodecOf;
-template <> struct CodecOf<bool> { static const FieldCodec* Get() { return BoolCodec(); } };
-template <> struct CodecOf<int> { static const FieldCodec* Get() { return IntCodec(); } };
-template <> struct CodecOf<float> { static const FieldCodec* Get() { return FloatCodec(); } };
-template <> struct CodecOf<std::string> { static const FieldCodec* Get() { return StringCodec(); } };
-template <> struct CodecOf<Vector2> { static const FieldCodec* Get() { return Vector2Codec(); } };
-template <> struct CodecOf<Vector3> { static const FieldCodec* Get() { return Vector3Codec(); } };
-template <> struct CodecOf<Quaternion> { static const FieldCodec* Get() { return QuaternionCodec(); } };
-template <> struct CodecOf<Color> { static const FieldCodec* Get() { return ColorCodec(); } };
-template <> struct CodecOf<Handle<GameObject>> { static const FieldCodec* Get() { return GameObjectRefCodec(); } };
+template <>
+struct CodecOf<bool> {
+  static const FieldCodec* Get() { return BoolCodec(); }
+};
+template <>
+struct CodecOf<int> {
+  static const FieldCodec* Get() { return IntCodec(); }
+};
+template <>
+struct CodecOf<float> {
+  static const FieldCodec* Get() { return FloatCodec(); }
+};
+template <>
+struct CodecOf<std::string> {
+  static const FieldCodec* Get() { return StringCodec(); }
+};
+template <>
+struct CodecOf<Vector2> {
+  static const FieldCodec* Get() { return Vector2Codec(); }
+};
+template <>
+struct CodecOf<Vector3> {
+  static const FieldCodec* Get() { return Vector3Codec(); }
+};
+template <>
+struct CodecOf<Quaternion> {
+  static const FieldCodec* Get() { return QuaternionCodec(); }
+};
+template <>
+struct CodecOf<Color> {
+  static const FieldCodec* Get() { return ColorCodec(); }
+};
+template <>
+struct CodecOf<Handle<GameObject>> {
+  static const FieldCodec* Get() { return GameObjectRefCodec(); }
+};
 template <class T>
 struct CodecOf<Handle<T>> {
   static const FieldCodec* Get() { return ComponentRefCodec(T::StaticType()); }
@@ -113,20 +139,22 @@ template <class T>
 struct CodecOf<std::vector<T>> {
   static const FieldCodec* Get() {
     return VectorCodec(
-        CodecOf<T>::Get(), sizeof(T), [](const void* v) { return static_cast<const std::vector<T>*>(v)->size(); },
+        CodecOf<T>::Get(), sizeof(T),
+        [](const void* v) { return static_cast<const std::vector<T>*>(v)->size(); },
         [](void* v, size_t i) -> void* { return &(*static_cast<std::vector<T>*>(v))[i]; },
         [](void* v, size_t n) { static_cast<std::vector<T>*>(v)->resize(n); });
   }
 };
 template <class T>
-  requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct CodecOf<T> {
   static const FieldCodec* Get() { return EnumCodec(std::type_index(typeid(T))); }
 };
 // Records (plain structs with a Reflect table) are nested objects in scene data.
 template <class T>
-  requires requires { T::StaticType(); } && (!std::is_base_of_v<Component, T>)
-struct CodecOf<T> {
+requires requires {
+  T::StaticType();
+} &&(!std::is_base_of_v<Component, T>)struct CodecOf<T> {
   static const FieldCodec* Get() { return RecordCodec(T::StaticType()); }
 };
 
@@ -139,8 +167,8 @@ struct FieldInfo {
   std::string name;
   const FieldCodec* codec = nullptr;
   void* (*access)(void* instance, const void* member) = nullptr;  // instance field
-  const void* member = nullptr;  // opaque member pointer storage for access
-  void* address = nullptr;       // class-wide field
+  const void* member = nullptr;                                   // opaque member pointer storage for access
+  void* address = nullptr;                                        // class-wide field
   uint32_t flags = kFieldNone;
   // Called after the scene loader or the console wrote the field, for types that keep derived state.
   void (*changed)(void* instance) = nullptr;
@@ -294,7 +322,10 @@ class TypeBuilder {
     h.call = std::move(fn);
     auto& list = t_.handlers[h.id];
     for (auto& e : list)
-      if (e.arg == kind) { e = std::move(h); return; }
+      if (e.arg == kind) {
+        e = std::move(h);
+        return;
+      }
     list.push_back(std::move(h));
   }
   TypeInfo& t_;
@@ -330,22 +361,24 @@ TypeInfo* BuildType(const char* name, void (*reflect)(TypeBuilder<T>&)) {
 }  // namespace engine
 
 // Inside a component class: declares its type entry and its table.
-#define TARNEL_COMPONENT(T)                                                       \
- public:                                                                          \
-  static const ::engine::TypeInfo& StaticType();                                  \
-  const ::engine::TypeInfo& GetType() const override { return StaticType(); }     \
-  static void Reflect(::engine::TypeBuilder<T>& t);                               \
-                                                                                  \
+#define TARNEL_COMPONENT(T)                            \
+ public:                                               \
+  static const ::engine::TypeInfo& StaticType();       \
+  const ::engine::TypeInfo& GetType() const override { \
+    return StaticType();                               \
+  }                                                    \
+  static void Reflect(::engine::TypeBuilder<T>& t);    \
+                                                       \
  private:
 
 // Inside a record struct or a class-wide record (no instances in the scene).
-#define TARNEL_RECORD(T)                             \
-  static const ::engine::TypeInfo& StaticType();     \
+#define TARNEL_RECORD(T)                         \
+  static const ::engine::TypeInfo& StaticType(); \
   static void Reflect(::engine::TypeBuilder<T>& t);
 
 // In the .cpp, after the Reflect table: the type entry, built once on first use.
-#define TARNEL_IMPLEMENT(T, NAME)                                                          \
-  const ::engine::TypeInfo& T::StaticType() {                                             \
+#define TARNEL_IMPLEMENT(T, NAME)                                                              \
+  const ::engine::TypeInfo& T::StaticType() {                                                  \
     static const ::engine::TypeInfo* type = ::engine::detail::BuildType<T>(NAME, &T::Reflect); \
-    return *type;                                                                          \
+    return *type;                                                                              \
   }

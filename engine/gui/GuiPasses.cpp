@@ -83,7 +83,9 @@ DrawCommand& GuiContext::NewCommand(DrawCommand::Kind kind, int depth, const Rec
   return d;
 }
 
-void GuiContext::AddRect(const Rect& r, const Color& c, int depth) { NewCommand(DrawCommand::kRect, depth, r, c); }
+void GuiContext::AddRect(const Rect& r, const Color& c, int depth) {
+  NewCommand(DrawCommand::kRect, depth, r, c);
+}
 
 void GuiContext::AddTexture(const Rect& r, const Texture* t, const Color& c, const Rect& uv, int depth) {
   DrawCommand& d = NewCommand(DrawCommand::kTexture, depth, r, c);
@@ -246,7 +248,9 @@ void ResetPassState() {
 
 }  // namespace
 
-void GuiPasses::BeforeComponent() { ResetPassState(); }
+void GuiPasses::BeforeComponent() {
+  ResetPassState();
+}
 
 namespace {
 // Makes a context current for one pass; restores the previous one even if OnGUI throws.

@@ -12,13 +12,77 @@ namespace engine {
 
 enum class KeyCode {
   None = 0,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-  Space, Return, Escape, Tab, Backspace, Delete,
-  LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
-  UpArrow, DownArrow, LeftArrow, RightArrow,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Mouse0, Mouse1, Mouse2, Mouse3, Mouse4, Mouse5, Mouse6,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  Space,
+  Return,
+  Escape,
+  Tab,
+  Backspace,
+  Delete,
+  LeftShift,
+  RightShift,
+  LeftControl,
+  RightControl,
+  LeftAlt,
+  RightAlt,
+  UpArrow,
+  DownArrow,
+  LeftArrow,
+  RightArrow,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Mouse0,
+  Mouse1,
+  Mouse2,
+  Mouse3,
+  Mouse4,
+  Mouse5,
+  Mouse6,
   Count
 };
 // "W", "LeftShift", "Alpha1", "Mouse0" ...; KeyCode::None for an unknown name.
@@ -36,10 +100,20 @@ struct Touch {
 
 // One input event of the frame, in arrival order; the interface runs one pass per event.
 struct InputEvent {
-  enum Type { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, TouchBegan, TouchMoved, TouchEnded, TouchCanceled };
+  enum Type {
+    MouseDown,
+    MouseUp,
+    MouseMove,
+    KeyDown,
+    KeyUp,
+    TouchBegan,
+    TouchMoved,
+    TouchEnded,
+    TouchCanceled
+  };
   Type type = MouseMove;
   Vector2 position{0, 0};  // interface pixels, origin top left (mouse and touch events)
-  int button = 0;    // mouse button
+  int button = 0;          // mouse button
   KeyCode key = KeyCode::None;
   int fingerId = 0;
 };

@@ -32,7 +32,8 @@ class MeshCollider : public Collider {
 
   // Where a collider without triangles gets them when it enters the world: from its mesh asset, else
   // from its object (the mesh it draws). The render module sets both.
-  static inline std::function<std::shared_ptr<physics::TriangleMesh>(const std::shared_ptr<Asset>&)> meshFromAsset;
+  static inline std::function<std::shared_ptr<physics::TriangleMesh>(const std::shared_ptr<Asset>&)>
+      meshFromAsset;
   static inline std::function<std::shared_ptr<physics::TriangleMesh>(const GameObject&)> meshSource;
 
   void SetMesh(std::shared_ptr<physics::TriangleMesh> mesh);

@@ -1,12 +1,11 @@
 #include "engine/physics/TriangleMesh.h"
 
-#include "engine/physics/backend/Geometry.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/physics/backend/Geometry.h"
 
 namespace engine::physics {
 

@@ -30,7 +30,8 @@ std::shared_ptr<physics::TriangleMesh> TrianglesOf(const std::shared_ptr<const M
   std::vector<physics::SubMesh> parts;
   for (const SubMesh& s : mesh->subMeshes)
     parts.push_back({static_cast<int>(s.indexStart), static_cast<int>(s.indexCount)});
-  slot = {mesh, mesh->version(), std::make_shared<physics::TriangleMesh>(mesh->vertices, mesh->indices, parts)};
+  slot = {mesh, mesh->version(),
+          std::make_shared<physics::TriangleMesh>(mesh->vertices, mesh->indices, parts)};
   return slot.triangles;
 }
 }  // namespace

@@ -13,25 +13,89 @@ using namespace engine;
 
 void GameStat::Reflect(TypeBuilder<GameStat>& t) {
 #define STAT(name) t.Static(#name, &GameStat::name)
-  STAT(PlayerHP); STAT(PlayerMaxHP); STAT(PlayerMP); STAT(PlayerMaxMP); STAT(PlayerFood); STAT(PlayerMaxFood);
-  STAT(PlayerWater); STAT(PlayerMaxWater); STAT(WaterLostMod); STAT(ToPlayer); STAT(PlayerLevel);
-  STAT(CurrentExp); STAT(ExpToNextLevel); STAT(FreeSkillPoints); STAT(Skills); STAT(MindSet); STAT(PlayerRole);
-  STAT(ItemQModifer); STAT(ShowingMasks);
-  STAT(mainQuest); STAT(sideQuest); STAT(ItemStat); STAT(UniqueItemsTaken); STAT(ActiveHappenings);
-  STAT(DialogTexts); STAT(DialogRespondObject);
+  STAT(PlayerHP);
+  STAT(PlayerMaxHP);
+  STAT(PlayerMP);
+  STAT(PlayerMaxMP);
+  STAT(PlayerFood);
+  STAT(PlayerMaxFood);
+  STAT(PlayerWater);
+  STAT(PlayerMaxWater);
+  STAT(WaterLostMod);
+  STAT(ToPlayer);
+  STAT(PlayerLevel);
+  STAT(CurrentExp);
+  STAT(ExpToNextLevel);
+  STAT(FreeSkillPoints);
+  STAT(Skills);
+  STAT(MindSet);
+  STAT(PlayerRole);
+  STAT(ItemQModifer);
+  STAT(ShowingMasks);
+  STAT(mainQuest);
+  STAT(sideQuest);
+  STAT(ItemStat);
+  STAT(UniqueItemsTaken);
+  STAT(ActiveHappenings);
+  STAT(DialogTexts);
+  STAT(DialogRespondObject);
   STAT(CoinsTotal);
-  STAT(CurSeconds); STAT(Day); STAT(Hour); STAT(CurMinutes); STAT(TimeModifer); STAT(TimeStat); STAT(SunPosition);
-  STAT(MenState); STAT(SubMenState); STAT(ConvState); STAT(InvState); STAT(CamEffect); STAT(NoInterface);
-  STAT(ShowEndingFrames); STAT(MessageLineText); STAT(MessageTimer); STAT(TipLineText); STAT(TipTimer);
-  STAT(PlayerCanLeave); STAT(ScanObjectText); STAT(ShowScanCoolDoown); STAT(ButtonHide);
-  STAT(WeaponsHave); STAT(WeaponUsing); STAT(WeaponInUse); STAT(LastTakenItem); STAT(FPSGame);
-  STAT(ContrlSensetinity); STAT(JoyInputX); STAT(JoyInputY); STAT(JoyInputRX); STAT(JoyInputRY);
-  STAT(ClickDetected); STAT(AttackDetected); STAT(KeyboardDetected); STAT(Turn);
-  STAT(DetectedPlatform); STAT(Language); STAT(LocalFiles); STAT(AdShown);
-  STAT(LevelSeed); STAT(SavedSceneName); STAT(RegionName); STAT(GoingToPlacePlayer); STAT(AllSavedObjectName);
-  STAT(AllSavedObjectPosition); STAT(AllSavedObjectRotation); STAT(AllSavedHP); STAT(SaveFileText);
-  STAT(SaveFileHash); STAT(LoadString); STAT(LoadValString); STAT(Count); STAT(RevCount);
-  STAT(MainEffectObject); STAT(AllObjects);
+  STAT(CurSeconds);
+  STAT(Day);
+  STAT(Hour);
+  STAT(CurMinutes);
+  STAT(TimeModifer);
+  STAT(TimeStat);
+  STAT(SunPosition);
+  STAT(MenState);
+  STAT(SubMenState);
+  STAT(ConvState);
+  STAT(InvState);
+  STAT(CamEffect);
+  STAT(NoInterface);
+  STAT(ShowEndingFrames);
+  STAT(MessageLineText);
+  STAT(MessageTimer);
+  STAT(TipLineText);
+  STAT(TipTimer);
+  STAT(PlayerCanLeave);
+  STAT(ScanObjectText);
+  STAT(ShowScanCoolDoown);
+  STAT(ButtonHide);
+  STAT(WeaponsHave);
+  STAT(WeaponUsing);
+  STAT(WeaponInUse);
+  STAT(LastTakenItem);
+  STAT(FPSGame);
+  STAT(ContrlSensetinity);
+  STAT(JoyInputX);
+  STAT(JoyInputY);
+  STAT(JoyInputRX);
+  STAT(JoyInputRY);
+  STAT(ClickDetected);
+  STAT(AttackDetected);
+  STAT(KeyboardDetected);
+  STAT(Turn);
+  STAT(DetectedPlatform);
+  STAT(Language);
+  STAT(LocalFiles);
+  STAT(AdShown);
+  STAT(LevelSeed);
+  STAT(SavedSceneName);
+  STAT(RegionName);
+  STAT(GoingToPlacePlayer);
+  STAT(AllSavedObjectName);
+  STAT(AllSavedObjectPosition);
+  STAT(AllSavedObjectRotation);
+  STAT(AllSavedHP);
+  STAT(SaveFileText);
+  STAT(SaveFileHash);
+  STAT(LoadString);
+  STAT(LoadValString);
+  STAT(Count);
+  STAT(RevCount);
+  STAT(MainEffectObject);
+  STAT(AllObjects);
 #undef STAT
 }
 TARNEL_IMPLEMENT(GameStat, "GameStat")
@@ -58,7 +122,9 @@ void GameStat::ResetGame() {
   LevelSeed = Random::Range(0, 100);
 }
 
-void GameStat::PlatformDetection() { DetectedPlatform = Platform::PlatformNumber(); }
+void GameStat::PlatformDetection() {
+  DetectedPlatform = Platform::PlatformNumber();
+}
 
 void GameStat::ShowMsg(const std::string& StringM) {
   MessageLineText = StringM;
@@ -67,8 +133,10 @@ void GameStat::ShowMsg(const std::string& StringM) {
 
 void GameStat::ShowMsg(const std::string& StringEng, const std::string& StringRus) {
   MessageTimer = 10;
-  if (Language == 0) MessageLineText = StringEng;
-  else if (Language == 1) MessageLineText = StringRus;
+  if (Language == 0)
+    MessageLineText = StringEng;
+  else if (Language == 1)
+    MessageLineText = StringRus;
 }
 
 float GameStat::ThisToPlayer(GameObject* Obj) {
@@ -78,8 +146,12 @@ float GameStat::ThisToPlayer(GameObject* Obj) {
   return ToPlayer;
 }
 
-int GameStat::Load(const std::string& Name, int) { return Platform::Store().GetInt(Name, 0); }
-float GameStat::Load(const std::string& Name, float) { return Platform::Store().GetFloat(Name, 0); }
+int GameStat::Load(const std::string& Name, int) {
+  return Platform::Store().GetInt(Name, 0);
+}
+float GameStat::Load(const std::string& Name, float) {
+  return Platform::Store().GetFloat(Name, 0);
+}
 std::string GameStat::Load(const std::string& Name, const std::string&) {
   return Platform::Store().GetString(Name, "");
 }
@@ -95,5 +167,9 @@ void BroadcastAll(const std::string& name, const MessageArg& arg) {
 }
 }  // namespace
 
-void GameStat::Broadcast(const std::string& Name) { BroadcastAll(Name, {}); }
-void GameStat::Broadcast(const std::string& Name, int PlayNo) { BroadcastAll(Name, MessageArg(PlayNo)); }
+void GameStat::Broadcast(const std::string& Name) {
+  BroadcastAll(Name, {});
+}
+void GameStat::Broadcast(const std::string& Name, int PlayNo) {
+  BroadcastAll(Name, MessageArg(PlayNo));
+}

@@ -2,4 +2,6 @@
 
 #include "game/player/WalkAround.h"
 
-void RegisterGamePlayerTypes() { WalkAround::StaticType(); }
+void RegisterGamePlayerTypes() {
+  WalkAround::StaticType();
+}

@@ -23,7 +23,8 @@ TARNEL_IMPLEMENT(WalkAround, "WalkAround")
 void WalkAround::Start() {
   if (!head)
     if (auto* cam = gameObject()->GetComponentInChildren<Camera>()) head = cam->transform();
-  if (head) pitch_ = head->localEulerAngles().x > 180 ? head->localEulerAngles().x - 360 : head->localEulerAngles().x;
+  if (head)
+    pitch_ = head->localEulerAngles().x > 180 ? head->localEulerAngles().x - 360 : head->localEulerAngles().x;
 }
 
 void WalkAround::Update() {
@@ -37,7 +38,8 @@ void WalkAround::Update() {
   pitch_ = std::clamp(pitch_ - tilt, -85.f, 85.f);
   if (head) head->SetLocalEulerAngles(Vector3(pitch_, 0, 0));
 
-  Vector3 walk = transform()->forward() * Input::GetAxis("Vertical") + transform()->right() * Input::GetAxis("Horizontal");
+  Vector3 walk = transform()->forward() * Input::GetAxis("Vertical") +
+                 transform()->right() * Input::GetAxis("Horizontal");
   walk.y = 0;
   if (glm::length(walk) > 1) walk = glm::normalize(walk);
   walk *= speed;

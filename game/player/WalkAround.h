@@ -9,8 +9,8 @@ class WalkAround : public engine::Component {
   TARNEL_COMPONENT(WalkAround)
 
  public:
-  float speed = 4;        // units per second
-  float lookSpeed = 2;    // degrees per "Mouse X" unit
+  float speed = 4;      // units per second
+  float lookSpeed = 2;  // degrees per "Mouse X" unit
   float jumpSpeed = 4.5f;
   float gravity = 15;
   engine::Handle<engine::Transform> head;  // the camera; found below the object when not set

@@ -58,10 +58,12 @@ int main(int argc, char** argv) {
         ++failures;
       }
     } else if (check == "some") {
-      const int x0 = num(i), y0 = num(i), x1 = num(i), y1 = num(i), r = num(i), g = num(i), b = num(i), tol = num(i);
+      const int x0 = num(i), y0 = num(i), x1 = num(i), y1 = num(i), r = num(i), g = num(i), b = num(i),
+                tol = num(i);
       bool found = false;
       for (int y = std::max(0, y0); y < std::min(image.height, y1) && !found; ++y)
-        for (int x = std::max(0, x0); x < std::min(image.width, x1) && !found; ++x) found = Near(x, y, r, g, b, tol);
+        for (int x = std::max(0, x0); x < std::min(image.width, x1) && !found; ++x)
+          found = Near(x, y, r, g, b, tol);
       if (!found) {
         std::printf("some %d %d %d %d: no pixel near (%d, %d, %d)\n", x0, y0, x1, y1, r, g, b);
         ++failures;

@@ -740,7 +740,9 @@ void World::SyncAll(bool checkFields) {
   dirty_ = false;
 }
 
-uint64_t World::ChangeClock() { return Transform::globalChangeStamp(); }
+uint64_t World::ChangeClock() {
+  return Transform::globalChangeStamp();
+}
 
 void World::SyncForQuery() {
   const uint64_t now = ChangeClock();

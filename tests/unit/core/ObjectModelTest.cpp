@@ -20,7 +20,9 @@ void Recorder::Reflect(TypeBuilder<Recorder>& t) {
   t.Handler("DestroySelf", &Recorder::DestroySelf);
 }
 TARNEL_IMPLEMENT(Recorder, "Recorder")
-void Recorder::DestroySelf() { Destroy(gameObject()); }
+void Recorder::DestroySelf() {
+  Destroy(gameObject());
+}
 
 void Entry::Reflect(TypeBuilder<Entry>& t) {
   t.Field("Name", &Entry::Name);
@@ -100,7 +102,7 @@ TEST_F(ObjectModel, LifecycleOrder) {
   go->SetActive(false);
   Destroy(go);
   Engine::RunFrame(0.1f);
-  const std::vector<std::string> want{"r.Awake",  "r.OnEnable",   "r.Start",     "r.Update", "r.LateUpdate",
+  const std::vector<std::string> want{"r.Awake",  "r.OnEnable",   "r.Start",     "r.Update",   "r.LateUpdate",
                                       "r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"};
   EXPECT_EQ(Journal::lines, want);
 }
@@ -233,7 +235,8 @@ TEST_F(ObjectModel, InstantiateCopiesComponentsChildrenAndWakesAtOnce) {
   EXPECT_NE(rc, r);
   EXPECT_EQ(rc->numbers, r->numbers);
   EXPECT_EQ(copy->transform()->childCount(), 1);
-  EXPECT_EQ(rc->target.get(), copy->transform()->GetChild(0)->gameObject()) << "inner references follow the copy";
+  EXPECT_EQ(rc->target.get(), copy->transform()->GetChild(0)->gameObject())
+      << "inner references follow the copy";
   EXPECT_FLOAT_EQ(copy->transform()->position().x, 5.f);
 }
 

@@ -46,7 +46,8 @@ TEST_F(SceneData, LoadsFieldsRecordsPrefabsReferencesAndSettings) {
   EXPECT_EQ(h->Other->label, "cam");
   EXPECT_EQ(GameObject::Find("Hub")->GetComponent<Holder>()->Angle, 7) << "prefab override";
   EXPECT_EQ(GameObject::Find("Player")->transform()->position(), Vector3(4, 5, 6));
-  ASSERT_NE(GameObject::Find("Player/Camera")->GetComponent<Holder>(), nullptr) << "component added to a prefab";
+  ASSERT_NE(GameObject::Find("Player/Camera")->GetComponent<Holder>(), nullptr)
+      << "component added to a prefab";
   EXPECT_EQ(GameObject::Find("Player/Camera")->GetComponent<Holder>()->Angle, 3);
 
   // Lifecycle after the whole scene exists: the inactive object sleeps, the disabled one wakes only.
@@ -90,9 +91,11 @@ TEST_F(SceneData, BadDataNamesEveryProblemWithItsPlaceAndKeepsTheRunningScene) {
        R"(no component has a handler "NoSuchHandler")"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "Doubled": 4}]}]})",
        R"(Holder.Doubled: "Doubled" is read-only)"},
-      {R"({"objects": [{"name": "A", "layer": 40}]})", R"(objects[0] "A" > layer: expected integer 0..31, got 40)"},
+      {R"({"objects": [{"name": "A", "layer": 40}]})",
+       R"(objects[0] "A" > layer: expected integer 0..31, got 40)"},
       {R"({"objects": [{"prefab": "Absent"}]})", R"(no prefab "Absent")"},
-      {R"({"objects": [], "settings": {"Holder": {"Shared": "many"}}})", R"(settings > Holder.Shared: expected integer)"},
+      {R"({"objects": [], "settings": {"Holder": {"Shared": "many"}}})",
+       R"(settings > Holder.Shared: expected integer)"},
       {R"({"objects": [ {"name": "A",} ]})", R"(not valid JSON)"},
   };
   for (const BadCase& c : cases) {
@@ -108,7 +111,8 @@ TEST_F(SceneData, BadDataNamesEveryProblemWithItsPlaceAndKeepsTheRunningScene) {
   // Several problems in one file are all reported.
   std::vector<std::string> errors;
   SceneLoader::LoadFromText(
-      "Bad", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "Angle": 1.5, "Speed": "fast"}]}]})",
+      "Bad",
+      R"({"objects": [{"name": "A", "components": [{"type": "Holder", "Angle": 1.5, "Speed": "fast"}]}]})",
       errors);
   EXPECT_EQ(errors.size(), 2u);
 

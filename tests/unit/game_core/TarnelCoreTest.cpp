@@ -18,7 +18,6 @@ using namespace engine;
 
 namespace {
 
-
 class Hub : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -46,9 +45,10 @@ TEST_F(Hub, FindsThePlayerByNameThenTagThenPlainName) {
     const char* tag;
     bool found;
   };
-  const Case cases[] = {
-      {"FPSController", "Untagged", true}, {"Hero", "Player", true}, {"Player", "Untagged", true},
-      {"Hero", "Untagged", false}};
+  const Case cases[] = {{"FPSController", "Untagged", true},
+                        {"Hero", "Player", true},
+                        {"Player", "Untagged", true},
+                        {"Hero", "Untagged", false}};
   for (const Case& c : cases) {
     Engine::InstallScene(new Scene("Level"));
     GameObject* decoy = GameObject::Create("Decoy");
