@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
 using json = nlohmann::json;
@@ -225,8 +226,16 @@ std::string TemplateName(const GameObject* go, const Scene* scene) {
   return t == go ? go->name() : std::string();
 }
 
+const GameObject* referenceRoot = nullptr;
+
 json RefJson(const GameObject* go) {
   if (!go) return nullptr;
+  if (referenceRoot && go->transform()->IsChildOf(referenceRoot->transform())) {
+    std::string path = go->name();
+    for (const Transform* t = go->transform(); t != referenceRoot->transform(); t = t->parent())
+      path = t->parent()->gameObject()->name() + "/" + path;
+    return path;
+  }
   if (std::string t = TemplateName(go, go->scene()); !t.empty()) return "template:" + t;
   return go->Path();
 }
@@ -536,6 +545,8 @@ const FieldCodec* Cached(std::map<Key, std::unique_ptr<C>>& cache, const Key& ke
 }
 
 }  // namespace
+
+void SetReferenceRoot(const GameObject* root) { referenceRoot = root; }
 
 const FieldCodec* BoolCodec() {
   static BoolC c;

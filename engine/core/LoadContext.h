@@ -10,6 +10,10 @@ namespace engine {
 class Scene;
 class GameObject;
 
+// While an object tree is written out for copying, references into that tree are written relative to
+// its root, so that the copy points at its own parts (and at itself) rather than at the original's.
+void SetReferenceRoot(const GameObject* root);
+
 struct LoadContext {
   Scene* scene = nullptr;
   GameObject* root = nullptr;  // the object tree being built (templates resolve paths inside it first)

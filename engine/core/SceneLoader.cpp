@@ -535,7 +535,9 @@ GameObject* SceneLoader::Clone(const GameObject* original, const Vector3* positi
   if (!original) return nullptr;
   Scene* scene = Engine::ActiveScene();
   if (!scene) return nullptr;
+  SetReferenceRoot(original);
   const json data = Serialize(original);
+  SetReferenceRoot(nullptr);
   std::vector<std::string> errors;
   LoadContext ctx;
   ctx.scene = scene;

@@ -64,6 +64,10 @@ TEST_F(SceneData, LoadsFieldsRecordsPrefabsReferencesAndSettings) {
   auto* sr = spawned->GetComponent<Recorder>();
   EXPECT_EQ(sr->target.get(), spawned->transform()->GetChild(0)->gameObject());
   EXPECT_EQ(GameObject::Find("Spawn"), spawned);
+  // A template that points at itself: its copy points at the copy.
+  GameObject* selfish = Instantiate(Engine::ActiveScene()->FindTemplate("Selfish"));
+  ASSERT_NE(selfish, nullptr);
+  EXPECT_EQ(selfish->GetComponent<Recorder>()->target.get(), selfish);
 }
 
 struct BadCase {
