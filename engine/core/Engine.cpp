@@ -22,6 +22,7 @@ struct State {
   std::unique_ptr<Scene> scene;
   std::string pendingLoad;
   float fixedAccumulator = 0;
+  bool inFrame = false;
 };
 State& state() {
   static State s;
@@ -86,6 +87,11 @@ void InstallScene(Scene* scene) {
 }
 
 bool LoadScene(const std::string& name) {
+  // Inside a frame the running scene is being walked: its objects must live until the frame ends.
+  if (state().inFrame) {
+    LoadSceneAtEndOfFrame(name);
+    return true;
+  }
   std::vector<std::string> errors;
   std::unique_ptr<Scene> scene = SceneLoader::Load(name, errors);
   if (!scene) {
@@ -114,6 +120,7 @@ void RunFrame(float realDeltaTime) {
   Time::frameCount += 1;
   Time::AdvanceClock(realDeltaTime);
 
+  s.inFrame = true;
   auto services = s.services;  // a service may add or remove services
   for (EngineService* sv : services) sv->BeginFrame();
   if (Scene* scene = s.scene.get()) {
@@ -138,6 +145,7 @@ void RunFrame(float realDeltaTime) {
   }
   for (EngineService* sv : services) sv->Present();
   if (Scene* scene = s.scene.get()) scene->ProcessDestroys();
+  s.inFrame = false;
   if (!s.pendingLoad.empty()) {
     const std::string name = std::move(s.pendingLoad);
     s.pendingLoad.clear();

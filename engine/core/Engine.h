@@ -36,7 +36,8 @@ void SetInterfacePasses(InterfacePasses* passes);
 void RunFrame(float realDeltaTime);
 // The scene being played, or null before the first load.
 Scene* ActiveScene();
-// Loads now; on bad data logs every problem, keeps the running scene and returns false.
+// Loads now; on bad data logs every problem, keeps the running scene and returns false. Asked for
+// during a frame, the load waits for the frame's end (and true only means it was asked for).
 bool LoadScene(const std::string& name);
 // Loads at the end of the current frame (level changes).
 void LoadSceneAtEndOfFrame(const std::string& name);

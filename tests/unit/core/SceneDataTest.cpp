@@ -135,4 +135,24 @@ TEST_F(SceneData, LoadAtEndOfFrameHappensAfterTheFrame) {
   EXPECT_TRUE(Engine::PendingSceneLoad().empty());
 }
 
+// Asks for a level from inside its Update, as a door might.
+class Loader : public Component {
+  TARNEL_COMPONENT(Loader)
+ public:
+  void Update() override {
+    Engine::LoadScene("Good");
+    // Still alive: the old scene stays until the frame ends.
+    gameObject()->SetName("still here");
+  }
+};
+void Loader::Reflect(TypeBuilder<Loader>&) {}
+TARNEL_IMPLEMENT(Loader, "Loader")
+
+TEST_F(SceneData, LoadingFromInsideAFrameWaitsForItsEnd) {
+  Engine::InstallScene(new Scene("Old"));
+  GameObject::Create("Door")->AddComponent<Loader>();
+  Engine::RunFrame(0.1f);
+  EXPECT_EQ(Engine::ActiveScene()->name(), "Good");
+}
+
 }  // namespace
