@@ -1,0 +1,22 @@
+#pragma once
+// The named messages the game's code sends itself. Sending through these constants means a typo does
+// not compile; handler names that come from scene data are checked by the validator instead.
+#include "engine/core/Messages.h"
+
+namespace Msg {
+inline const engine::MessageId Click = engine::Messages::Intern("Click");            // tap or interaction
+inline const engine::MessageId Take = engine::Messages::Intern("Take");              // carry request
+inline const engine::MessageId Detected = engine::Messages::Intern("Detected");      // seen by the aim grid
+inline const engine::MessageId TakeDamage = engine::Messages::Intern("TakeDamage");  // with an amount
+inline const engine::MessageId Damaged = engine::Messages::Intern("Damaged");        // a creature reports
+inline const engine::MessageId Dead = engine::Messages::Intern("Dead");              // a creature reports
+inline const engine::MessageId CheckPa = engine::Messages::Intern("CheckPa");        // dialog answer number
+inline const engine::MessageId Talk = engine::Messages::Intern("Talk");              // start a dialog
+inline const engine::MessageId RemoteClick =
+    engine::Messages::Intern("RemoteClick");                                   // a knob works its door
+inline const engine::MessageId Init = engine::Messages::Intern("Init");        // point a compass
+inline const engine::MessageId Refresh = engine::Messages::Intern("Refresh");  // a room gets its number
+inline const engine::MessageId CallEvent =
+    engine::Messages::Intern("CallEvent");  // a trigger starts an event
+inline const engine::MessageId InterstitialAd = engine::Messages::Intern("InterstitialAd");  // request an ad
+}  // namespace Msg
