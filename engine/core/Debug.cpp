@@ -1,6 +1,6 @@
 #include "engine/core/Debug.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
@@ -65,8 +65,9 @@ void LogError(std::string_view m) {
 void SetLogFile(const std::string& path) {
   State& s = state();
   try {
+    // A few megabytes at most, the older part kept as the ".1" file: a long game never fills the disk.
     s.file = std::make_shared<spdlog::logger>(
-        "tarnel", std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false));
+        "tarnel", std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, 4 * 1024 * 1024, 1));
     s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
     s.file->flush_on(spdlog::level::info);
   } catch (const std::exception& e) {

@@ -15,7 +15,8 @@ void LogWarning(std::string_view message);
 void LogError(std::string_view message);
 void Write(LogLevel level, std::string_view message);
 
-// Opens (appends to) the log file; an unwritable path is reported and the log goes on without it.
+// Opens (appends to) the log file, which rotates at a few megabytes; an unwritable path is reported and
+// the log goes on without it.
 void SetLogFile(const std::string& path);
 void SetConsoleOutput(bool on);
 using Listener = std::function<void(LogLevel, std::string_view)>;
