@@ -464,10 +464,17 @@ bool Console::Get(const std::string& name, std::string& printed) {
 
 bool Console::Execute(const std::string& rawLine) {
   ++lineNo_;
+  // A comment starts at a "#" that begins a word outside quotes (paths use "#" between object and
+  // component, texts may hold one).
   std::string line = rawLine;
-  if (auto hash = line.find('#'); hash != std::string::npos) {
-    // A comment starts at a "#" that begins a word (paths use "#" between object and component).
-    if (hash == 0 || std::isspace(static_cast<unsigned char>(line[hash - 1]))) line.resize(hash);
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\' && quoted) ++i;
+    else if (line[i] == '"') quoted = !quoted;
+    else if (line[i] == '#' && !quoted && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
+      line.resize(i);
+      break;
+    }
   }
   const std::vector<std::string> w = Words(line);
   if (w.empty()) return true;
