@@ -4,10 +4,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/gui/GuiService.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Render.h"
 #include "game/core/GameCore.h"
 #include "game/player/GamePlayer.h"
@@ -36,6 +38,8 @@ bool StartModules(const ModuleOptions& o, std::string& error) {
     error = "cannot open a window";
     return false;
   }
+  // Input flips mouse y by the screen height: it must know the size the window really got.
+  engine::Input::SetScreenSize(engine::Canvas::ScreenWidth(), engine::Canvas::ScreenHeight());
   engine::Physics::Initialize();
   engine::Audio::Initialize(o.headless);
   engine::Gui::Initialize();
