@@ -124,13 +124,6 @@ class AudioOutput : public ::testing::Test {
     AudioListener::pause = false;
   }
 
-  static AudioSource* Source(std::shared_ptr<AudioClip> clip, const Vector3& at = Vector3(0, 0, 0)) {
-    GameObject* go = GameObject::Create("Source");
-    go->transform()->SetPosition(at);
-    auto* s = go->AddComponent<AudioSource>();
-    s->clip = std::move(clip);
-    return s;
-  }
 
   // Opens the recording output, runs the scene of the take, closes the output and reads the file.
   static Take Record(const std::function<void()>& take) {

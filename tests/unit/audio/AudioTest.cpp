@@ -43,13 +43,6 @@ class AudioLogic : public ::testing::Test {
     Application::isFocused = true;
   }
 
-  static AudioSource* Source(std::shared_ptr<AudioClip> clip, const Vector3& at = Vector3(0, 0, 0)) {
-    GameObject* go = GameObject::Create("Source");
-    go->transform()->SetPosition(at);
-    auto* s = go->AddComponent<AudioSource>();
-    s->clip = std::move(clip);
-    return s;
-  }
   // Frames of 10 ms through the module's frame step.
   static void Run(float seconds) {
     for (int i = 0, n = static_cast<int>(seconds * 100 + 0.5f); i < n; ++i) Audio::Update(0.01f);

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 inline std::shared_ptr<engine::AudioClip> Tone(float seconds, float hz = 440, int channels = 1,
                                                int rate = 44100, float amplitude = 0.5f) {
@@ -17,4 +20,14 @@ inline std::shared_ptr<engine::AudioClip> Tone(float seconds, float hz = 440, in
       s[static_cast<size_t>(i * channels + c)] =
           amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / rate));
   return engine::AudioClip::FromSamples("tone", s.data(), frames, channels, rate);
+}
+
+// A source with the clip on a new object of the running scene.
+inline engine::AudioSource* Source(std::shared_ptr<engine::AudioClip> clip,
+                                   const engine::Vector3& at = engine::Vector3(0, 0, 0)) {
+  engine::GameObject* go = engine::GameObject::Create("Source");
+  go->transform()->SetPosition(at);
+  auto* s = go->AddComponent<engine::AudioSource>();
+  s->clip = std::move(clip);
+  return s;
 }
