@@ -445,19 +445,20 @@ void Console::ReleasePendingKeys() {
   pendingReleases.clear();
 }
 
+namespace {
+// The value behind a resolved name, whatever kind of name it was; false (with error) when unknown.
+bool ReadTarget(const Target& t, json& out, std::string& error) {
+  if (t.computed) out = t.value;
+  else if (!t.property.empty()) return ReadProperty(t, out) || (error = "cannot read " + t.property, false);
+  else if (t.codec) out = t.codec->Write(t.address);
+  else return error = t.error, false;
+  return true;
+}
+}  // namespace
+
 bool Console::Get(const std::string& name, std::string& printed) {
-  Target t = Resolve(name);
   json v;
-  if (t.computed) {
-    v = t.value;
-  } else if (!t.property.empty()) {
-    if (!ReadProperty(t, v)) return false;
-  } else if (t.codec) {
-    v = t.codec->Write(t.address);
-  } else {
-    printed = t.error;
-    return false;
-  }
+  if (!ReadTarget(Resolve(name), v, printed)) return false;
   printed = Print(v);
   return true;
 }
@@ -573,16 +574,10 @@ bool Console::Execute(const std::string& rawLine) {
   }
   if (cmd == "expect") {
     if (!need(2)) return true;
-    Target t = Resolve(w[1]);
     json actual;
-    if (t.computed)
-      actual = t.value;
-    else if (!t.property.empty())
-      ReadProperty(t, actual);
-    else if (t.codec)
-      actual = t.codec->Write(t.address);
-    else {
-      Fail("expect: " + t.error);
+    std::string error;
+    if (!ReadTarget(Resolve(w[1]), actual, error)) {
+      Fail("expect: " + error);
       return true;
     }
     const json want = ParseValue(w[2]);

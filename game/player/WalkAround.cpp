@@ -23,8 +23,10 @@ TARNEL_IMPLEMENT(WalkAround, "WalkAround")
 void WalkAround::Start() {
   if (!head)
     if (auto* cam = gameObject()->GetComponentInChildren<Camera>()) head = cam->transform();
-  if (head)
-    pitch_ = head->localEulerAngles().x > 180 ? head->localEulerAngles().x - 360 : head->localEulerAngles().x;
+  if (head) {
+    const float x = head->localEulerAngles().x;  // 0..360; the walk keeps pitch in -85..85
+    pitch_ = x > 180 ? x - 360 : x;
+  }
 }
 
 void WalkAround::Update() {
