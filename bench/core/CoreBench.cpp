@@ -17,7 +17,7 @@ using namespace engine;
 namespace {
 
 class Counter : public Component {
-  TARNEL_COMPONENT(Counter)
+  TARNEL_COMPONENT(Counter, Component)
  public:
   int value = 0;
   float speed = 1;
@@ -32,7 +32,7 @@ void Counter::Reflect(TypeBuilder<Counter>& t) {
 TARNEL_IMPLEMENT(Counter, "Counter")
 
 class Spinner : public Component {
-  TARNEL_COMPONENT(Spinner)
+  TARNEL_COMPONENT(Spinner, Component)
  public:
   float angle = 0;
   void Update() override { angle += 0.5f; }
@@ -43,7 +43,7 @@ void Spinner::Reflect(TypeBuilder<Spinner>& t) {
 TARNEL_IMPLEMENT(Spinner, "Spinner")
 
 class Quiet : public Component {
-  TARNEL_COMPONENT(Quiet)
+  TARNEL_COMPONENT(Quiet, Component)
  public:
   std::string note;
 };

@@ -6,7 +6,7 @@
 namespace engine {
 
 class AudioListener : public Component {
-  TARNEL_COMPONENT(AudioListener)
+  TARNEL_COMPONENT(AudioListener, Component)
 
  public:
   // Pauses every sound (the pause menu, the window losing focus); they resume where they were.

@@ -12,7 +12,7 @@
 namespace engine {
 
 class AudioSource : public Component {
-  TARNEL_COMPONENT(AudioSource)
+  TARNEL_COMPONENT(AudioSource, Component)
 
  public:
   std::shared_ptr<AudioClip> clip;

@@ -10,7 +10,7 @@ namespace engine {
 
 // Position, rotation and scale of a GameObject in its parent's space, and the hierarchy.
 class Transform final : public Component {
-  TARNEL_COMPONENT(Transform)
+  TARNEL_COMPONENT(Transform, Component)
 
  public:
   Vector3 localPosition() const { return localPosition_; }

@@ -351,6 +351,10 @@ TypeInfo* BuildType(const char* name, void (*reflect)(TypeBuilder<T>&)) {
     t->createRecord = []() -> void* { return new T(); };
   }
   TypeBuilder<T> b(*t);
+  if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<T, Component>) {
+    static_assert(std::is_base_of_v<typename T::Super, T>, "TARNEL_COMPONENT names a class that is not a base");
+    b.template Base<typename T::Super>();
+  }
   reflect(b);
   t->IndexHandlers();
   TypeRegistry::Add(t);
@@ -361,8 +365,11 @@ TypeInfo* BuildType(const char* name, void (*reflect)(TypeBuilder<T>&)) {
 }  // namespace engine
 
 // Inside a component class: declares its type entry and its table.
-#define TARNEL_COMPONENT(T)                            \
+// The base named here is the class's direct base: its fields and handlers join T's table, and
+// GetComponent<Base>() finds T.
+#define TARNEL_COMPONENT(T, BASE)                      \
  public:                                               \
+  using Super = BASE;                                  \
   static const ::engine::TypeInfo& StaticType();       \
   const ::engine::TypeInfo& GetType() const override { \
     return StaticType();                               \

@@ -6,7 +6,6 @@
 namespace engine {
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
-  t.Base<Collider>();
   t.Field("center", &BoxCollider::center).changed = &Collider::MarkShapeChanged;
   t.Field("size", &BoxCollider::size).changed = &Collider::MarkShapeChanged;
 }

@@ -4,7 +4,7 @@
 namespace engine {
 
 class BoxCollider : public Collider {
-  TARNEL_COMPONENT(BoxCollider)
+  TARNEL_COMPONENT(BoxCollider, Collider)
 
  public:
   Vector3 center{0, 0, 0};  // in the object's local space

@@ -8,7 +8,6 @@
 namespace engine {
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
-  t.Base<Collider>();
   t.Field("center", &CapsuleCollider::center).changed = &Collider::MarkShapeChanged;
   t.Field("radius", &CapsuleCollider::radius).changed = &Collider::MarkShapeChanged;
   t.Field("height", &CapsuleCollider::height).changed = &Collider::MarkShapeChanged;

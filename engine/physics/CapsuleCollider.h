@@ -4,7 +4,7 @@
 namespace engine {
 
 class CapsuleCollider : public Collider {
-  TARNEL_COMPONENT(CapsuleCollider)
+  TARNEL_COMPONENT(CapsuleCollider, Collider)
 
  public:
   Vector3 center{0, 0, 0};

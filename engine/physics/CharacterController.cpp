@@ -12,7 +12,6 @@
 namespace engine {
 
 void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
-  t.Base<Collider>();
   t.Field("height", &CharacterController::height).changed = &Collider::MarkShapeChanged;
   t.Field("radius", &CharacterController::radius).changed = &Collider::MarkShapeChanged;
   t.Field("center", &CharacterController::center).changed = &Collider::MarkShapeChanged;

@@ -14,7 +14,7 @@ constexpr int Below = 4;
 // An upright capsule moved by collide-and-slide rather than by forces. It is a collider too: rays and
 // overlap boxes find it while it is enabled, and a disabled controller neither collides nor is hit.
 class CharacterController : public Collider {
-  TARNEL_COMPONENT(CharacterController)
+  TARNEL_COMPONENT(CharacterController, Collider)
 
  public:
   float height = 2;  // end to end, caps included

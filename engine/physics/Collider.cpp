@@ -9,7 +9,6 @@
 namespace engine {
 
 void Collider::Reflect(TypeBuilder<Collider>& t) {
-  t.Base<Component>();
   t.Field("isTrigger", &Collider::isTrigger).changed = &Collider::MarkShapeChanged;
 }
 TARNEL_IMPLEMENT(Collider, "Collider")

@@ -17,7 +17,7 @@ class Rigidbody;
 // Base of every collider. A collider is in the collision world while its object is active and it is
 // enabled; it follows its transform (position, rotation and scale) by itself.
 class Collider : public Component {
-  TARNEL_COMPONENT(Collider)
+  TARNEL_COMPONENT(Collider, Component)
 
  public:
   ~Collider() override;

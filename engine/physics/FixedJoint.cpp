@@ -10,7 +10,6 @@
 namespace engine {
 
 void FixedJoint::Reflect(TypeBuilder<FixedJoint>& t) {
-  t.Base<Component>();
   t.Field("connectedBody", &FixedJoint::connectedBody);
   t.Field("breakForce", &FixedJoint::breakForce);
   t.Field("breakTorque", &FixedJoint::breakTorque);

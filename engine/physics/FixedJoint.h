@@ -19,7 +19,7 @@ class Rigidbody;
 // a step exceeds breakForce / breakTorque it breaks: the object gets the named message "OnJointBreak"
 // (the force, receiver not required), a line goes to the debug log and the joint component is destroyed.
 class FixedJoint : public Component {
-  TARNEL_COMPONENT(FixedJoint)
+  TARNEL_COMPONENT(FixedJoint, Component)
 
  public:
   ~FixedJoint() override;

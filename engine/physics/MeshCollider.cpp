@@ -18,7 +18,6 @@ const FieldCodec* CodecOf<MeshAssetRef>::Get() {
 }
 
 void MeshCollider::Reflect(TypeBuilder<MeshCollider>& t) {
-  t.Base<Collider>();
   t.Field("sharedMesh", &MeshCollider::meshAsset);
   t.Field("convex", &MeshCollider::convex).changed = &Collider::MarkShapeChanged;
 }

@@ -23,7 +23,7 @@ struct CodecOf<MeshAssetRef> {
 // Collides with the triangles of a mesh. Ray hits report the triangle and its submesh. On a moving
 // (non-kinematic) body set convex: the simulation then uses the convex hull, queries still the triangles.
 class MeshCollider : public Collider {
-  TARNEL_COMPONENT(MeshCollider)
+  TARNEL_COMPONENT(MeshCollider, Collider)
 
  public:
   std::shared_ptr<physics::TriangleMesh> sharedMesh;

@@ -6,7 +6,6 @@
 namespace engine {
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
-  t.Base<Component>();
   t.Field("mass", &Rigidbody::mass);
   t.Field("drag", &Rigidbody::drag);
   t.Field("angularDrag", &Rigidbody::angularDrag);

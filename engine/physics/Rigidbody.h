@@ -15,7 +15,7 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 // their own) make its shape. Simulated at the fixed 50 Hz step; the pose is written back to the
 // transform after each step. Moving the transform from code teleports the body.
 class Rigidbody : public Component {
-  TARNEL_COMPONENT(Rigidbody)
+  TARNEL_COMPONENT(Rigidbody, Component)
 
  public:
   ~Rigidbody() override;

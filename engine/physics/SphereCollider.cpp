@@ -6,7 +6,6 @@
 namespace engine {
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
-  t.Base<Collider>();
   t.Field("center", &SphereCollider::center).changed = &Collider::MarkShapeChanged;
   t.Field("radius", &SphereCollider::radius).changed = &Collider::MarkShapeChanged;
 }

@@ -4,7 +4,7 @@
 namespace engine {
 
 class SphereCollider : public Collider {
-  TARNEL_COMPONENT(SphereCollider)
+  TARNEL_COMPONENT(SphereCollider, Collider)
 
  public:
   Vector3 center{0, 0, 0};

@@ -45,7 +45,7 @@ struct AnimatorMotion {
 // door that swings 90 degrees while its "Open" bool is true. Parameters need not be declared; an unknown
 // one reads as 0 / false.
 class Animator : public Component {
-  TARNEL_COMPONENT(Animator)
+  TARNEL_COMPONENT(Animator, Component)
 
  public:
   std::vector<AnimatorParameter> parameters;

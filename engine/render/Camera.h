@@ -13,7 +13,7 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 // enabled camera whose object is tagged "MainCamera". Screen points are pixels with the origin at the
 // bottom left.
 class Camera : public Component {
-  TARNEL_COMPONENT(Camera)
+  TARNEL_COMPONENT(Camera, Component)
 
  public:
   float fieldOfView = 60;  // vertical, degrees

@@ -9,7 +9,7 @@ enum class LightType { Spot, Directional, Point };
 // A light for the forward pass: directional lights shine along the object's forward axis; point and
 // spot lights fade to nothing at range; a spot light's cone is spotAngle degrees wide.
 class Light : public Component {
-  TARNEL_COMPONENT(Light)
+  TARNEL_COMPONENT(Light, Component)
 
  public:
   LightType type = LightType::Point;  // scene field "lightType"

@@ -9,7 +9,7 @@ class Mesh;
 
 // Which mesh an object's MeshRenderer draws (and its mesh collider may use).
 class MeshFilter : public Component {
-  TARNEL_COMPONENT(MeshFilter)
+  TARNEL_COMPONENT(MeshFilter, Component)
 
  public:
   std::shared_ptr<Mesh> mesh;  // "mesh:cube"

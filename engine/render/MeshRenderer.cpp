@@ -9,7 +9,6 @@
 namespace engine {
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
-  t.Base<Renderer>();
 }
 TARNEL_IMPLEMENT(MeshRenderer, "MeshRenderer")
 

@@ -8,7 +8,7 @@ class Mesh;
 // Draws the mesh of the object's MeshFilter, submesh i with material slot i (the last slot serves any
 // submeshes beyond it).
 class MeshRenderer : public Renderer {
-  TARNEL_COMPONENT(MeshRenderer)
+  TARNEL_COMPONENT(MeshRenderer, Renderer)
 
  public:
   ~MeshRenderer() override;

@@ -16,7 +16,7 @@ enum class ParticleSystemShapeType { Sphere, Cone };
 // Simple CPU particles drawn as camera-facing quads. Its own random stream keeps the game's shared
 // generator untouched, so effects never change what the game's rules draw.
 class ParticleSystem : public Component {
-  TARNEL_COMPONENT(ParticleSystem)
+  TARNEL_COMPONENT(ParticleSystem, Component)
 
  public:
   struct Particle {

@@ -7,7 +7,7 @@ namespace engine {
 // Colour grade and vignette over the picture of the camera on the same object, while enabled
 // (the interface itself is drawn after it, untouched).
 class PostProcessing : public Component {
-  TARNEL_COMPONENT(PostProcessing)
+  TARNEL_COMPONENT(PostProcessing, Component)
 
  public:
   float exposure = 1;     // brightness factor

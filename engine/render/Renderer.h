@@ -12,7 +12,7 @@ class Material;
 // Base of everything drawn with materials. Slot i of "materials" is a shared asset; GetMaterial(i) makes
 // (once) and returns this renderer's own copy, so changing it leaves other renderers alone.
 class Renderer : public Component {
-  TARNEL_COMPONENT(Renderer)
+  TARNEL_COMPONENT(Renderer, Component)
 
  public:
   std::vector<std::shared_ptr<Material>> sharedMaterials;  // scene field "materials"

@@ -16,7 +16,7 @@ enum class TextAlignment { Left, Center, Right };
 // world units at fontSize (13 when 0); the glyphs are rasterised larger when needed to stay sharp.
 // Hidden while a MeshRenderer on the same object is disabled, so renderer switches work on texts too.
 class TextMesh : public Component {
-  TARNEL_COMPONENT(TextMesh)
+  TARNEL_COMPONENT(TextMesh, Component)
 
  public:
   std::string text;

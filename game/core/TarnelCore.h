@@ -13,7 +13,7 @@ class Camera;
 }  // namespace engine
 
 class TarnelCore : public engine::Component {
-  TARNEL_COMPONENT(TarnelCore)
+  TARNEL_COMPONENT(TarnelCore, engine::Component)
 
  public:
   // The player object of this level; when set it wins over the search by name and tag.

@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 
 class WalkAround : public engine::Component {
-  TARNEL_COMPONENT(WalkAround)
+  TARNEL_COMPONENT(WalkAround, engine::Component)
 
  public:
   float speed = 4;      // units per second

@@ -137,7 +137,7 @@ TEST_F(SceneData, LoadAtEndOfFrameHappensAfterTheFrame) {
 
 // Asks for a level from inside its Update, as a door might.
 class Loader : public Component {
-  TARNEL_COMPONENT(Loader)
+  TARNEL_COMPONENT(Loader, Component)
  public:
   void Update() override {
     Engine::LoadScene("Good");

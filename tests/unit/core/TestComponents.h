@@ -11,7 +11,7 @@ struct Journal {
 };
 
 class Recorder : public engine::Component {
-  TARNEL_COMPONENT(Recorder)
+  TARNEL_COMPONENT(Recorder, engine::Component)
  public:
   std::string label = "r";
   int hits = 0;
@@ -45,7 +45,7 @@ struct Entry {
 };
 
 class Holder : public engine::Component {
-  TARNEL_COMPONENT(Holder)
+  TARNEL_COMPONENT(Holder, engine::Component)
  public:
   int Angle = 0;
   float Speed = 1;

@@ -21,7 +21,7 @@ using namespace engine;
 namespace {
 
 class Listener : public Component {
-  TARNEL_COMPONENT(Listener)
+  TARNEL_COMPONENT(Listener, Component)
  public:
   static inline std::vector<std::string> order;
   void Wave() { order.push_back(name()); }

@@ -16,7 +16,7 @@
 using namespace guitest;
 
 class ClickProbe : public engine::Component {
-  TARNEL_COMPONENT(ClickProbe)
+  TARNEL_COMPONENT(ClickProbe, engine::Component)
  public:
   int clicks = 0;
   std::vector<engine::EventType> passes;
@@ -31,7 +31,7 @@ TARNEL_IMPLEMENT(ClickProbe, "ClickProbe")
 
 // Leaves the interface half transparent and drawn on top, as a careless component would.
 class Careless : public engine::Component {
-  TARNEL_COMPONENT(Careless)
+  TARNEL_COMPONENT(Careless, engine::Component)
  public:
   void OnGUI() override {
     engine::GUI::color = engine::Color(1, 1, 1, 0.5f);

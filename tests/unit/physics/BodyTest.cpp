@@ -7,7 +7,7 @@ using namespace engine;
 namespace {
 
 class BreakLog : public Component {
-  TARNEL_COMPONENT(BreakLog)
+  TARNEL_COMPONENT(BreakLog, Component)
  public:
   int breaks = 0;
   float force = 0;

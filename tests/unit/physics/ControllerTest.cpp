@@ -8,7 +8,7 @@ namespace {
 
 // Records every contact the controller of its object reports; optionally pushes bodies like the player.
 class HitLog : public Component {
-  TARNEL_COMPONENT(HitLog)
+  TARNEL_COMPONENT(HitLog, Component)
  public:
   std::vector<ControllerColliderHit> hits;
   bool push = false;

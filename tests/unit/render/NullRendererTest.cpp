@@ -12,7 +12,7 @@ namespace {
 
 // Draws a few interface calls in every interface pass.
 class Hud : public Component {
-  TARNEL_COMPONENT(Hud)
+  TARNEL_COMPONENT(Hud, Component)
  public:
   int calls = 3;
   void OnGUI() override {

@@ -37,7 +37,7 @@ const Color kFog(0.85f, 0.35f, 0.75f, 1);
 
 // The interface of the test: a blue box top left, a white word on black bottom right.
 class Overlay : public Component {
-  TARNEL_COMPONENT(Overlay)
+  TARNEL_COMPONENT(Overlay, Component)
  public:
   void OnGUI() override {
     Canvas::DrawRect(Rect(10, 10, 60, 30), Color(0, 0, 1, 1));
