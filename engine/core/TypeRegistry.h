@@ -352,7 +352,8 @@ TypeInfo* BuildType(const char* name, void (*reflect)(TypeBuilder<T>&)) {
   }
   TypeBuilder<T> b(*t);
   if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<T, Component>) {
-    static_assert(std::is_base_of_v<typename T::Super, T>, "TARNEL_COMPONENT names a class that is not a base");
+    static_assert(std::is_base_of_v<typename T::Super, T>,
+                  "TARNEL_COMPONENT names a class that is not a base");
     b.template Base<typename T::Super>();
   }
   reflect(b);
