@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -89,11 +90,14 @@ TEST_F(Clock, HoursAndDaysRollOverAndEachHourCostsFoodAndWater) {
 }
 
 TEST_F(Clock, EnteringALevelCostsAnHourUnlessItIsMidnight) {
-  GameStat::PlayerWater = GameStat::PlayerFood = 50;
-  GameStat::CurSeconds = 43200;
-  GameObject::Create("Clock")->AddComponent<InGameTime>();
-  Engine::RunFrame(0);
-  EXPECT_EQ(GameStat::PlayerWater, 48) << "the first frame's step and the first update's";
+  for (const auto& [seconds, water] : {std::pair{43200.f, 48.f}, std::pair{0.f, 49.f}}) {
+    Engine::InstallScene(new Scene("Level"));
+    GameStat::PlayerWater = 50;
+    GameStat::CurSeconds = seconds;
+    GameObject::Create("Clock")->AddComponent<InGameTime>();
+    Engine::RunFrame(0);
+    EXPECT_EQ(GameStat::PlayerWater, water) << "the first frame's step, and the first update's unless hour 0";
+  }
 }
 
 TEST_F(Clock, PassingAnHourRunsFastBehindTheFreeCamera) {
@@ -185,6 +189,24 @@ TEST_F(Clock, HappeningsSwitchByChanceAndShowTheirObjects) {
   clock->Happenings[1] = {0, 100, ghost};
   clock->NewHour();
   EXPECT_FALSE(ghost->activeSelf());
+}
+
+TEST_F(Clock, SceneDataSetsTheSpeedAndTheHappenings) {
+  std::vector<std::string> errors;
+  auto scene = SceneLoader::LoadFromText("Level", R"({"objects": [
+      {"name": "Ghost", "active": false},
+      {"name": "Clock", "components": [{"type": "InGameTime", "SpeedOfTime": 20,
+        "Happenings": [{"ActivationChance": 100, "ActiveObject": "Ghost"}]}]}]})",
+                                         errors);
+  ASSERT_TRUE(scene) << (errors.empty() ? "" : errors[0]);
+  Engine::InstallScene(scene.release());
+  auto* c = GameObject::Find("Clock")->GetComponent<InGameTime>();
+  EXPECT_EQ(c->SpeedOfTime, 20);
+  ASSERT_EQ(c->Happenings.size(), 1u);
+  GameStat::CurSeconds = 43200;
+  Engine::RunFrame(0);
+  EXPECT_EQ(GameStat::ActiveHappenings[0], 1) << "a sure happening starts at the first hourly step";
+  EXPECT_TRUE(GameObject::Find("Ghost")->activeSelf());
 }
 
 }  // namespace
