@@ -136,6 +136,20 @@ std::optional<std::string> ReadFile(const std::string& path) {
   return out;
 }
 
+namespace {
+std::function<int(AtomicStep)>& Fault() {
+  static std::function<int(AtomicStep)> fault;
+  return fault;
+}
+int Injected(AtomicStep step) {
+  return Fault() ? Fault()(step) : 0;
+}
+}  // namespace
+
+void SetAtomicWriteFault(std::function<int(AtomicStep)> fault) {
+  Fault() = std::move(fault);
+}
+
 bool WriteFileAtomic(const std::string& path, std::string_view contents) {
   if (path.empty() || path.back() == '/') {
     Fail("Cannot write", path, EINVAL);
@@ -143,37 +157,40 @@ bool WriteFileAtomic(const std::string& path, std::string_view contents) {
   }
   const std::string folder = FolderOf(path);
   std::string temp = path + ".tmp-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  int err = Injected(AtomicStep::Create);
+  const int fd = err ? -1 : ::mkstemp(temp.data());
   if (fd < 0) {
-    Fail("Cannot write", path, errno);
+    Fail("Cannot write", path, err ? err : errno);
     return false;
   }
-  auto giveUp = [&](int err) {
-    ::close(fd);
+  auto giveUp = [&](int e, bool open) {
+    if (open) ::close(fd);
     ::unlink(temp.c_str());
-    Fail("Cannot write", path, err);
+    Fail("Cannot write", path, e);
     return false;
   };
-  if (!WriteAll(fd, contents)) return giveUp(errno);
+  if ((err = Injected(AtomicStep::Write)) != 0) {
+    WriteAll(fd, contents.substr(0, contents.size() / 2));
+    return giveUp(err, true);
+  }
+  if (!WriteAll(fd, contents)) return giveUp(errno, true);
   // The data must be on disk before the rename makes it the file, or a crash may leave it empty.
-  if (::fsync(fd) != 0) return giveUp(errno);
-  if (::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    Fail("Cannot write", path, err);
+  if ((err = Injected(AtomicStep::SyncFile)) != 0 || ::fsync(fd) != 0) return giveUp(err ? err : errno, true);
+  if ((err = Injected(AtomicStep::Close)) != 0) return giveUp(err, true);
+  if (::close(fd) != 0) return giveUp(errno, false);
+  if ((err = Injected(AtomicStep::Rename)) != 0 || ::rename(temp.c_str(), path.c_str()) != 0)
+    return giveUp(err ? err : errno, false);
+  // The rename is only durable once the folder is on disk. The new file is already in place, but a
+  // caller that promises "saved" must hear that it may not survive a power cut.
+  err = Injected(AtomicStep::SyncFolder);
+  const int dfd = err ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0 || ::fsync(dfd) != 0) {
+    if (!err) err = errno;
+    if (dfd >= 0) ::close(dfd);
+    Fail("Cannot sync the folder of", path, err);
     return false;
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    Fail("Cannot write", path, err);
-    return false;
-  }
-  // Make the rename itself durable; a failure here does not undo the write.
-  if (const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  ::close(dfd);
   return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,17 @@ std::optional<std::string> ReadFile(const std::string& path);
 
 // Replaces the file whole: the bytes go to a temporary file in the same folder, are flushed to disk and
 // then renamed over the target, so a crash leaves either the old file or the new one, never a mix.
-// Logs and returns false on failure; the old file is then untouched.
+// Logs and returns false on failure; the old file is then untouched, except when only the last step
+// (syncing the folder) failed: the new file is in place but may not survive a power cut.
 bool WriteFileAtomic(const std::string& path, std::string_view contents);
+
+// The steps of WriteFileAtomic, so tests can make one of them fail as a full disk or a failing device
+// would.
+enum class AtomicStep { Create, Write, SyncFile, Close, Rename, SyncFolder };
+// Test seam: asked before each step; a non-zero answer is the errno that step then fails with. A
+// failing Write first puts half of the bytes into the temporary file, as a full disk does. Empty by
+// default.
+void SetAtomicWriteFault(std::function<int(AtomicStep)> fault);
 
 // Removes a file; a missing file counts as removed. Logs other failures.
 bool DeleteFile(const std::string& path);

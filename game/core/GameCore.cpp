@@ -1,11 +1,19 @@
 #include "game/core/GameCore.h"
 
+#include "game/core/CoreScripts.h"
+#include "game/core/GameMechanics.h"
 #include "game/core/GameStat.h"
 #include "game/core/GearBox.h"
+#include "game/core/InGameTime.h"
+#include "game/core/Inventory.h"
 #include "game/core/TarnelCore.h"
 
 void RegisterGameCoreTypes() {
   GameStat::StaticType();
   GearBox::StaticType();
   TarnelCore::StaticType();
+  CoreScripts::StaticType();
+  GameMechanics::StaticType();
+  InGameTime::StaticType();
+  TarnelAssets::Inventory::StaticType();
 }

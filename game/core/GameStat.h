@@ -136,4 +136,54 @@ class GameStat {
   // required).
   static void Broadcast(const std::string& Name);
   static void Broadcast(const std::string& Name, int PlayNo);
+
+  // Saved-game files in LocalFiles: "SaveGame0.lss" (level, player, quests, items, saved objects),
+  // "GameProgress.lss" (coins), both ending with their digest, and "GameSettings.lss". Each is replaced
+  // whole, so a crash or a full disk during a save leaves the previous file loadable.
+  static constexpr const char* kSaveFile = "SaveGame0.lss";
+  static constexpr const char* kProgressFile = "GameProgress.lss";
+  static constexpr const char* kSettingsFile = "GameSettings.lss";
+  // Writes the saved game (shows interface line 19 once it is on disk; logs why when it is not), then
+  // the progress file.
+  static void SaveGame();
+  static void SaveCoins();
+  static void SaveGameSettings();
+  // Appends a value and "|" to SaveFileText.
+  static void AddFloat(float ValueToAdd);
+  static void AddFloat(const std::string& ValueToAdd);
+  // Replaces LocalFiles/NameOfFile with SaveFileText; false (logged) when it did not reach the disk.
+  static bool WriteSaveFile(const std::string& NameOfFile);
+  // Reads the file; true when its last field is the digest of the text before the last "@".
+  static bool HashCheck(const std::string& FileName);
+  // Continues the saved game: reads it when it is whole, then opens SavedSceneName (the running level
+  // stays when there is none).
+  static void LoadGame();
+  static void LoadCoins();
+  static void LoadStatisics();
+
+  // The texts of the three files, built into SaveFileText (the first two with their digest).
+  static void BuildSaveText();
+  static void BuildProgressText();
+  static void BuildSettingsText();
+  // The readers, on the text of a file. A text that does not have the file's exact shape changes
+  // nothing and returns false; the digest is checked apart (HashCheckText), so these read any text.
+  static bool HashCheckText(const std::string& text);
+  static bool ReadSaveText(const std::string& text);
+  static bool ReadProgressText(const std::string& text);
+  static bool ReadSettingsText(const std::string& text);
+
+  // Vitals, coins and items.
+  static void DamagePlayer(float Damage, int Type);
+  static void DamagePlayer(float Damage) { DamagePlayer(Damage, 0); }  // the console's one-argument form
+  static void Heal(float Restore, int UseItem);
+  static void GiveCoin(int NCoins, int Type);
+  static void TakeCoin(int NCoinsT, int Type);
+  static void BuyItem(int BuyItem, int Cost, int CoinType, bool SaveGameNow);
+  static int CheckItem(int ItemID);
+  // Spends influence (coin type 1); false and nothing spent when there is not enough.
+  static bool InflSpend(int Amount);
+  static void Pause();
+  static void UnPause();
+  // One level up once the experience reaches the threshold; the threshold grows by a quarter.
+  static void Leveling();
 };
