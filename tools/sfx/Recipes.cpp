@@ -426,11 +426,11 @@ const std::vector<std::pair<std::string, Recipe>>& Others() {
   return list;
 }
 
+}  // namespace
+
 bool Loops(const std::string& name) {
   return name.starts_with("Ambient_") || name == "Heartbeat";
 }
-
-}  // namespace
 
 const std::vector<std::string>& StepMaterials() {
   static const std::vector<std::string> m = {"Concrete", "Metal", "Wood", "Soil", "Grass", "Water"};

@@ -20,6 +20,8 @@ const std::vector<std::string>& StepMaterials();
 constexpr int kStepVariants = 3;
 
 std::vector<std::string> ClipNames();
+// Ambience and the heartbeat are made to repeat without a seam.
+bool Loops(const std::string& name);
 // Empty samples for an unknown name.
 Clip MakeClip(const std::string& name);
 

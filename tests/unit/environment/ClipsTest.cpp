@@ -107,7 +107,7 @@ TEST(Clips, LevelsAndEdges) {
     ASSERT_FALSE(h.x.empty());
     EXPECT_GT(h.Peak(), 0.3f);
     EXPECT_LT(h.Peak(), 0.99f);
-    if (MakeClip(name).loop) {
+    if (Loops(name)) {
       // The last and the first 100 ms join smoothly and at the same level.
       EXPECT_LT(std::abs(h.x.back() - h.x.front()), 0.05f);
       const float head = std::accumulate(h.rms.begin(), h.rms.begin() + 10, 0.f);
