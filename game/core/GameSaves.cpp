@@ -13,9 +13,9 @@
 #include "engine/platform/Platform.h"
 #include "game/core/GameStat.h"
 #include "game/core/GearBox.h"
+#include "game/core/Lang.h"
 #include "game/core/SaveText.h"
 #include "game/core/TarnelCore.h"
-#include "game/core/TextLine.h"
 
 using namespace engine;
 
@@ -233,7 +233,7 @@ bool GameStat::WriteSaveFile(const std::string& NameOfFile) {
 void GameStat::SaveGame() {
   BuildSaveText();
   if (WriteSaveFile(kSaveFile))
-    ShowMsg(TextLine::Interface(kSavedLine));
+    ShowMsg(Lang::TranslateCons(kSavedLine));
   else
     Debug::LogError("The game could not be saved safely (the reason is above)");
   SaveCoins();

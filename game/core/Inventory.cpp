@@ -5,8 +5,8 @@
 #include "engine/core/Debug.h"
 #include "engine/platform/Platform.h"
 #include "game/core/GameStat.h"
+#include "game/core/Lang.h"
 #include "game/core/TarnelCore.h"
-#include "game/core/TextLine.h"
 
 using namespace engine;
 
@@ -69,10 +69,10 @@ void Inventory::GiveItem(int ID, int Qa) {
   // The lowest matching record wins; with none the name of the last gift stays.
   for (size_t i = AllItemsStatic.size(); i-- > 0;)
     if (AllItemsStatic[i].ItemID == ID) LangID = AllItemsStatic[i].NameTextLine;
-  std::string msg = "+" + std::to_string(Qa) + " " + TextLine::Story(LangID);
+  std::string msg = "+" + std::to_string(Qa) + " " + Lang::Translate(LangID);
   // Keyboard builds also say where the inventory opens.
   if (GameStat::DetectedPlatform == Platform::Desktop || GameStat::DetectedPlatform == Platform::WebPlayer)
-    msg += " \u2192 (i) " + TextLine::Interface(kInventoryHintLine);
+    msg += " \u2192 (i) " + Lang::TranslateCons(kInventoryHintLine);
   GameStat::ShowMsg(msg);
 }
 
@@ -85,12 +85,12 @@ void Inventory::Store(int Spend, int GetType, int HowMany, int Max) {
   }
   int& currency = TarnelCore::Item[kTraderCurrency];
   if (currency < Spend) {
-    GameStat::ShowMsg(TextLine::Interface(kNotEnoughLine) + " " +
-                      TextLine::Story(CoinPropertiesStatic[0].NameLine));
+    GameStat::ShowMsg(Lang::TranslateCons(kNotEnoughLine) + " " +
+                      Lang::Translate(CoinPropertiesStatic[0].NameLine));
     return;
   }
   if (TarnelCore::Item[GetType] >= Max) {
-    GameStat::ShowMsg(TextLine::Interface(kHaveEnoughLine));
+    GameStat::ShowMsg(Lang::TranslateCons(kHaveEnoughLine));
     return;
   }
   currency -= Spend;

@@ -15,8 +15,8 @@
 #include "engine/platform/Files.h"
 #include "game/core/GameCore.h"
 #include "game/core/GameStat.h"
+#include "game/core/Lang.h"
 #include "game/core/TarnelCore.h"
-#include "game/core/TextLine.h"
 
 class SaveFixture : public ::testing::Test {
  protected:
@@ -37,8 +37,13 @@ class SaveFixture : public ::testing::Test {
     GameStat::MessageLineText.clear();
     listener =
         engine::Debug::AddListener([this](engine::LogLevel, std::string_view m) { logs.emplace_back(m); });
-    TextLine::InterfaceSource = [](int n) { return "I" + std::to_string(n); };
-    TextLine::StorySource = [](int n) { return "S" + std::to_string(n); };
+    // Every line reads as its table and number ("I19", "S1015"), so a test sees which line was shown.
+    Lang::Reset();
+    for (int n = 0; n < Lang::kTableSize; ++n) {
+      Lang::AllTexts[n] = "S" + std::to_string(n);
+      Lang::AllTextsConst[n] = "I" + std::to_string(n);
+    }
+    Lang::LinesInit = Lang::LinesConstInit = true;
     engine::Engine::InstallScene(new engine::Scene("Bunker"));
     TarnelCore::Player = nullptr;
     TarnelCore::PlayerT = nullptr;
@@ -47,8 +52,7 @@ class SaveFixture : public ::testing::Test {
     engine::Files::SetAtomicWriteFault(nullptr);
     engine::Debug::RemoveListener(listener);
     engine::Engine::InstallScene(nullptr);
-    TextLine::InterfaceSource = nullptr;
-    TextLine::StorySource = nullptr;
+    Lang::Reset();
     GameStat::LocalFiles.clear();
     std::filesystem::remove_all(dir);
   }
