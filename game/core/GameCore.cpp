@@ -6,14 +6,22 @@
 #include "game/core/GearBox.h"
 #include "game/core/InGameTime.h"
 #include "game/core/Inventory.h"
+#include "game/core/Lang.h"
+#include "game/core/LangDependent.h"
 #include "game/core/TarnelCore.h"
+#include "game/core/TextLine.h"
 
 void RegisterGameCoreTypes() {
   GameStat::StaticType();
   GearBox::StaticType();
+  Lang::StaticType();
+  LangDependent::StaticType();
   TarnelCore::StaticType();
   CoreScripts::StaticType();
   GameMechanics::StaticType();
   InGameTime::StaticType();
   TarnelAssets::Inventory::StaticType();
+  // The core's messages read their lines from the text tables.
+  TextLine::StorySource = [](int line) -> std::string { return Lang::Translate(line); };
+  TextLine::InterfaceSource = [](int line) -> std::string { return Lang::TranslateCons(line); };
 }
