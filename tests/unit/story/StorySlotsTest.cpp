@@ -2,6 +2,7 @@
 // readings. And every handler in a level whose tables are empty or short.
 #include <algorithm>
 
+#include "engine/core/SceneLoader.h"
 #include "engine/render/Texture.h"
 #include "game/story/Slides.h"
 #include "tests/unit/story/StoryFixture.h"
@@ -93,6 +94,34 @@ TEST_F(StorySlots, TalkToReachesEverythingBelowTheSlot) {
   lid->transform()->SetParent(eye->transform());
   script->SendMessage("EyeTalk", {}, true);
   EXPECT_EQ(StoryProbe::talked, (std::vector<std::string>{"Eye", "Lid"}));
+}
+
+// A level's scene data gives the slot tables, longer than their defaults where it needs to.
+TEST_F(StorySlots, SceneDataFillsLongTables) {
+  const std::string text = R"({"objects": [
+    {"name": "FPSController"},
+    {"name": "Core", "components": [{"type": "TarnelCore"}]},
+    {"name": "Street", "components": [{"type": "StoryProbe"}]},
+    {"name": "Arrival", "position": [4, 0, 2]},
+    {"name": "Script", "components": [{"type": "StoryProbe"}, {"type": "EventHandler",
+      "ObjectsDep": [null, null, null, null, null, null, null, null, null, null, null, null, null, null, null,
+                     null, null, null, null, null, null, null, null, null, null, null, null, null, null, null,
+                     null, null, null, null, null, null, null, null, null, null, null, null, null, null, null,
+                     null, null, null, null, null, null, null, "Street"],
+      "ExitPoints": [null, null, null, "Arrival"]}]}
+  ]})";
+  std::vector<std::string> errors;
+  auto scene = SceneLoader::LoadFromText("Abandoned", text, errors);
+  ASSERT_TRUE(scene) << (errors.empty() ? "" : errors[0]);
+  Engine::InstallScene(scene.release());
+  script = GameObject::Find("Script");
+  story = script->GetComponent<EventHandler>();
+  ASSERT_EQ(story->ObjectsDep.size(), 53u);
+  TarnelCore::LastEntredDoor = 3;
+  Frame();
+  EXPECT_EQ(GameObject::Find("FPSController")->transform()->position(), Vector3(4, 0, 2));
+  script->SendMessage("StreetAgentTalkAlt", {}, true);
+  EXPECT_EQ(StoryProbe::talked, std::vector<std::string>{"Street"});
 }
 
 TEST_F(StorySlots, AnInstalledBeaconPointsTheCompassInstead) {
