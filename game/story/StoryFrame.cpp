@@ -83,10 +83,9 @@ void EventHandler::FirstFrame() {
   if (IsLevel("Ending")) {
     GiveInfPoints = 0;
     // The ending tallies are kept across games, so they are saved as soon as they change.
-    if (Side(0) == 6 || Side(0) == 7) {
-      ++Coins(Side(0));
-      SaveCounters();
-    }
+    if (Side(0) == 6) ++Coins(6);
+    if (Side(0) == 7) ++Coins(7);
+    if (Side(0) == 6 || Side(0) == 7) SaveCounters();
     if (GameStat::PlayerHP > 0) ++GiveInfPoints;
     if (Side(15) == 2 || Side(15) == 3) ++GiveInfPoints;
     if (Item(27) >= 5) ++GiveInfPoints;

@@ -10,11 +10,13 @@ using namespace Story;
 namespace {
 
 // The maze and the corridor generators do not build on the story, nor it on them: their readings are
-// taken through the type table, as the console does. A slot without that generator reads 0.
-float Reading(GameObject* go, const char* type, const char* field) {
+// taken through the type table, as the console does. A slot without that generator reads 0. The
+// corridor's room index is its reader PlayerRoomOrFloor (or its field PlayerPosHotel).
+float Reading(GameObject* go, const char* type, const char* field, const char* otherName = "") {
   const TypeInfo* t = go ? TypeRegistry::Find(type) : nullptr;
   Component* c = t ? go->GetComponent(*t) : nullptr;
   const FieldInfo* f = c ? t->FindField(field) : nullptr;
+  if (c && !f) f = t->FindField(otherName);
   if (!f) return 0;
   float value = 0;
   auto take = [&](const void* v) {
@@ -55,7 +57,7 @@ void EventHandler::ReportDClass() {
       Show(101);
   }
   if (IsLevel("Bunker_combat") && region == "Ladder") {
-    const float floor = Reading(Slot(1), "CorridorGenerate", "PlayerPosHotel");
+    const float floor = Reading(Slot(1), "CorridorGenerate", "PlayerRoomOrFloor", "PlayerPosHotel");
     if (floor < -49) {
       ShowDeeper();
     } else {
@@ -86,7 +88,7 @@ void EventHandler::ReportAgent() {
         Show(10);
     }
     if (region == "Ladder") {
-      if (Reading(Slot(1), "CorridorGenerate", "PlayerPosHotel") < -49)
+      if (Reading(Slot(1), "CorridorGenerate", "PlayerRoomOrFloor", "PlayerPosHotel") < -49)
         ShowDeeper();
       else
         Show(30);

@@ -11,7 +11,8 @@ using namespace engine;
 
 namespace {
 
-// Stand-ins for the maze and corridor generators, which keep their readings in these fields.
+// Stand-ins for the maze and corridor generators: one keeps its reading in a field, the other hands it
+// out through a reader.
 class LevelGenerate : public Component {
   TARNEL_COMPONENT(LevelGenerate, Component)
  public:
@@ -26,9 +27,10 @@ class CorridorGenerate : public Component {
   TARNEL_COMPONENT(CorridorGenerate, Component)
  public:
   int PlayerPosHotel = 0;
+  float GetPlayerRoomOrFloor() const { return static_cast<float>(PlayerPosHotel); }
 };
 void CorridorGenerate::Reflect(TypeBuilder<CorridorGenerate>& t) {
-  t.Field("PlayerPosHotel", &CorridorGenerate::PlayerPosHotel);
+  t.Property("PlayerRoomOrFloor", &CorridorGenerate::GetPlayerRoomOrFloor);
 }
 TARNEL_IMPLEMENT(CorridorGenerate, "CorridorGenerate")
 
