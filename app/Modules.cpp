@@ -12,6 +12,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Render.h"
 #include "game/core/GameCore.h"
+#include "game/environment/GameEnvironment.h"
 #include "game/player/GamePlayer.h"
 #include "game/story/GameStory.h"
 
@@ -23,6 +24,7 @@ void RegisterAllTypes() {
   engine::RegisterRenderTypes();
   engine::RegisterAudioTypes();
   RegisterGameCoreTypes();
+  RegisterGameEnvironmentTypes();
   RegisterGamePlayerTypes();
   RegisterGameStoryTypes();
 }

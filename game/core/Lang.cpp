@@ -11,9 +11,8 @@
 
 using namespace engine;
 
+// The two tables are data read from the files, not game state: left out so that a dump stays readable.
 void Lang::Reflect(TypeBuilder<Lang>& t) {
-  t.Static("AllTexts", &Lang::AllTexts);
-  t.Static("AllTextsConst", &Lang::AllTextsConst);
   t.Static("DetectedLangs", &Lang::DetectedLangs);
   t.Static("LinesInit", &Lang::LinesInit);
   t.Static("LinesConstInit", &Lang::LinesConstInit);
