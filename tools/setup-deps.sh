@@ -12,6 +12,7 @@ PACKAGES=(
   libstb-dev
   nlohmann-json3-dev libspdlog-dev libcli11-dev
   libcurl4-openssl-dev libssl-dev ca-certificates
+  locales
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )

@@ -235,18 +235,20 @@ void GameStat::SaveGame() {
   if (WriteSaveFile(kSaveFile))
     ShowMsg(TextLine::Interface(kSavedLine));
   else
-    Debug::LogError("The game was not saved; the previous save is kept");
+    Debug::LogError("The game could not be saved safely (the reason is above)");
   SaveCoins();
 }
 
 void GameStat::SaveCoins() {
   BuildProgressText();
-  if (!WriteSaveFile(kProgressFile)) Debug::LogError("The coins were not saved; the previous file is kept");
+  if (!WriteSaveFile(kProgressFile))
+    Debug::LogError("The coins could not be saved safely (the reason is above)");
 }
 
 void GameStat::SaveGameSettings() {
   BuildSettingsText();
-  if (!WriteSaveFile(kSettingsFile)) Debug::LogError("The settings were not saved");
+  if (!WriteSaveFile(kSettingsFile))
+    Debug::LogError("The settings could not be saved safely (the reason is above)");
 }
 
 bool GameStat::HashCheckText(const std::string& text) {

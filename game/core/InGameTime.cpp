@@ -52,7 +52,8 @@ void InGameTime::PassHour(int Hours, int TimeScale) {
 float InGameTime::IntensityAt(float s) {
   if (s > 0 && s < 20) return s * 5 / 100;
   if (s > 160 && s < 180) return (s - 160) * -5 / 100 + 1;
-  if (s >= 180 || s < 0) return 0;
+  // Exactly on the horizon is dark too, not a one-frame flash of full sun at 06:00.
+  if (s >= 180 || s <= 0) return 0;
   return 1;
 }
 

@@ -48,7 +48,7 @@ class InGameTime : public engine::Component {
   static void PassHour(int Hours, int TimeScale);
   // The hourly step: thirst, hunger and the happenings.
   void NewHour();
-  // Sun light for a sun angle in degrees: up from 0 to 20, full until 160, down until 180, dark below
+  // Sun light for a sun angle in degrees: up from 0 to 20, full until 160, down until 180, dark on and below
   // the horizon.
   static float IntensityAt(float SunAngle);
 

@@ -97,7 +97,7 @@ TEST_F(SaveCrash, EveryInjectedFailureEndsWithTheWholeOldSaveOrTheWholeNewOne) {
 
     EXPECT_EQ(LoadedHp(), c.newSaveOnDisk ? 22 : 11);
     EXPECT_EQ(GameStat::MessageLineText, "") << "no success line for a save that may not last";
-    EXPECT_TRUE(Logged("The game was not saved")) << "and the log says so";
+    EXPECT_TRUE(Logged("The game could not be saved safely")) << "and the log says so";
     EXPECT_TRUE(Logged(std::strerror(c.error))) << "with the reason";
     EXPECT_EQ(Temporaries(dir), 0) << "a failed save cleans up after itself";
   }

@@ -1,6 +1,9 @@
 #include <openssl/sha.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/core/Application.h"
@@ -315,6 +318,31 @@ TEST_F(Saves, WithoutAFolderFromTheInterfaceThePersistentFolderServes) {
   EXPECT_TRUE(std::filesystem::exists(dir / "persistent" / GameStat::kSettingsFile));
   EXPECT_TRUE(Logged("Saved to: " + Application::persistentDataPath + "/GameSettings.lss"));
   Application::persistentDataPath = old;
+}
+
+// A Russian desktop writes 57,5 with printf; the files must not follow it.
+TEST_F(Saves, NumbersStayTheSameUnderACommaLocale) {
+  const auto locales = dir / "locales";
+  std::filesystem::create_directories(locales);
+  const std::string make =
+      "localedef -i ru_RU -f UTF-8 " + (locales / "ru_RU.UTF-8").string() + " >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0)
+    GTEST_SKIP() << "localedef and the locale sources (package locales) are missing";
+  ::setenv("LOCPATH", locales.c_str(), 1);
+  ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr);
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%g", 57.5);
+  EXPECT_STREQ(probe, "57,5") << "the locale is really in force";
+
+  FillDistinct();
+  GameStat::SaveGame();
+  const std::string text = Read(GameStat::kSaveFile);
+  Scramble();
+  GameStat::LoadGame();
+  std::setlocale(LC_ALL, "C");
+  ::unsetenv("LOCPATH");
+  EXPECT_EQ(Field(text, 0).substr(0, 20), "Bunker|57.5|12.34568");
+  EXPECT_EQ(GameStat::PlayerHP, 57.5f);
 }
 
 }  // namespace
