@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneLoader.h"
+#include "engine/render/Render.h"
 #include "engine/render/Texture.h"
 #include "game/story/Slides.h"
 #include "tests/unit/story/StoryFixture.h"
@@ -110,8 +111,10 @@ TEST_F(StorySlots, SceneDataFillsLongTables) {
                      null, null, null, null, null, null, null, null, null, null, null, null, null, null, null,
                      null, null, null, null, null, null, null, null, null, null, null, null, null, null, null,
                      null, null, null, null, null, null, null, "Street"],
-      "ExitPoints": [null, null, null, "Arrival"]}]}
+      "ExitPoints": [null, null, null, "Arrival"], "Sprites": ["texture:white"],
+      "Beacons": [null, "Street"]}]}
   ]})";
+  RegisterRenderTypes();  // pictures by name
   std::vector<std::string> errors;
   auto scene = SceneLoader::LoadFromText("Abandoned", text, errors);
   ASSERT_TRUE(scene) << (errors.empty() ? "" : errors[0]);
@@ -119,6 +122,8 @@ TEST_F(StorySlots, SceneDataFillsLongTables) {
   script = GameObject::Find("Script");
   story = script->GetComponent<EventHandler>();
   ASSERT_EQ(story->ObjectsDep.size(), 53u);
+  EXPECT_TRUE(story->Sprites[0]);
+  EXPECT_EQ(story->Beacons[1].get(), GameObject::Find("Street"));
   TarnelCore::LastEntredDoor = 3;
   Frame();
   EXPECT_EQ(GameObject::Find("FPSController")->transform()->position(), Vector3(4, 0, 2));
