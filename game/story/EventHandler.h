@@ -3,8 +3,9 @@
 // state for the level just entered, every frame it runs the level's standing checks, and it carries the
 // story handlers that doors, click effects, dialogs, buttons and key bindings call by name.
 //
-// The handlers live in one file per thread (StoryAgent.cpp, StoryRealms.cpp, StoryRuns.cpp); each file
-// also holds the table rows that make its handlers named messages, so a thread is read in one place.
+// The frame is StoryFrame.cpp; the handlers live in one file per thread (StoryAgent.cpp, StoryRealms.cpp,
+// StoryRuns.cpp with StoryReport.cpp); each file also holds the table rows that make its handlers named
+// messages, so a thread is read in one place.
 #include <memory>
 #include <string>
 #include <vector>
