@@ -14,6 +14,7 @@
 #include "game/core/GameCore.h"
 #include "game/environment/GameEnvironment.h"
 #include "game/player/GamePlayer.h"
+#include "game/story/GameStory.h"
 
 namespace tarnel {
 
@@ -25,6 +26,7 @@ void RegisterAllTypes() {
   RegisterGameCoreTypes();
   RegisterGameEnvironmentTypes();
   RegisterGamePlayerTypes();
+  RegisterGameStoryTypes();
 }
 
 bool StartModules(const ModuleOptions& o, std::string& error) {

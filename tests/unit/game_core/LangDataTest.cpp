@@ -174,7 +174,8 @@ TEST(LangData, ScannerFindsEveryKindOfUse) {
   std::vector<TextLineUse> uses;
   ScanSource(
       "ShowMsg(Lang::Translate(9) + Lang::Translate( 38 ));\n  x = Lang::TranslateCons(19);\n"
-      "Translate(n); MyTranslate(7); Translate(-1);",
+      "Translate(n); MyTranslate(7); Translate(-1);\n"
+      "Show(244); Show(9, 38); ShowText(Text(3) + Text(n)); slides->SetText(2, 659); ShowMsg(5);",
       "a.cpp", uses);
   const auto scene = nlohmann::json::parse(R"({
     "objects": [
@@ -191,12 +192,13 @@ TEST(LangData, ScannerFindsEveryKindOfUse) {
   for (const auto& u : uses)
     found.push_back((u.interface ? "i" : "s") + std::to_string(u.line) + "@" + u.where);
   std::sort(found.begin(), found.end());
-  EXPECT_EQ(found, (std::vector<std::string>{
-                       "i12@s.json > LineHolder.Rows[0] > LineHolderRow.Caption", "i19@a.cpp:2",
-                       "i31@s.json > set Sign#LineHolder.Rows[2] > LineHolderRow.Caption",
-                       "s120@s.json > LineHolder.TextID", "s121@s.json > LineHolder.TextID",
-                       "s122@s.json > LineHolder.TextID", "s38@a.cpp:1",
-                       "s400@s.json > set Sign#LineHolder.TextID", "s9@a.cpp:1"}));
+  EXPECT_EQ(found,
+            (std::vector<std::string>{
+                "i12@s.json > LineHolder.Rows[0] > LineHolderRow.Caption", "i19@a.cpp:2",
+                "i31@s.json > set Sign#LineHolder.Rows[2] > LineHolderRow.Caption",
+                "s120@s.json > LineHolder.TextID", "s121@s.json > LineHolder.TextID",
+                "s122@s.json > LineHolder.TextID", "s244@a.cpp:4", "s38@a.cpp:1", "s38@a.cpp:4", "s3@a.cpp:4",
+                "s400@s.json > set Sign#LineHolder.TextID", "s659@a.cpp:4", "s9@a.cpp:1", "s9@a.cpp:4"}));
 }
 
 }  // namespace

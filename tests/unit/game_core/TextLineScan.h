@@ -4,7 +4,8 @@
 // Two kinds of use are found:
 //  - in C++ sources: a call Translate(N) or TranslateCons(N) whose argument is a decimal literal
 //    (Lang::Translate(244), Lang::TranslateCons(19)). A number computed at run time cannot be seen here:
-//    write line numbers as literals, or keep them in scene data in a flagged field (below).
+//    write line numbers as literals, or keep them in scene data in a flagged field (below). The story's
+//    own steps name story lines the same way: Show(N), Show(N, M), Text(N) and a slide's SetText(S, N).
 //  - in scene and prefab files: a field of a registered type whose table entry carries kFieldStoryLine
 //    or kFieldInterfaceLine, wherever it stands: in a component, in a record array inside it, in a
 //    template, in an "add" list, or set by a "set" override ("Path#Type.Field"). Negative values mean
@@ -30,6 +31,15 @@ inline void ScanSource(const std::string& text, const std::string& where, std::v
     const size_t lineNo =
         1 + static_cast<size_t>(std::count(text.begin(), text.begin() + m.position(0), '\n'));
     out.push_back({m[1].matched, std::stoi(m[2].str()), where + ":" + std::to_string(lineNo)});
+  }
+  static const std::regex step(
+      R"(\b(?:Show|Text)\s*\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\)|\bSetText\s*\(\s*\d+\s*,\s*(\d+)\s*\))");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), step); it != std::sregex_iterator(); ++it) {
+    const auto& m = *it;
+    const std::string at =
+        where + ":" + std::to_string(1 + std::count(text.begin(), text.begin() + m.position(0), '\n'));
+    for (int g : {1, 2, 3})
+      if (m[g].matched) out.push_back({false, std::stoi(m[g].str()), at});
   }
 }
 

@@ -1,0 +1,166 @@
+#pragma once
+// The story script every level carries on its "Script" object. On the first frame it adjusts the game
+// state for the level just entered, every frame it runs the level's standing checks, and it carries the
+// story handlers that doors, click effects, dialogs, buttons and key bindings call by name.
+//
+// The frame is StoryFrame.cpp; the handlers live in one file per thread (StoryAgent.cpp, StoryRealms.cpp,
+// StoryRuns.cpp with StoryReport.cpp); each file also holds the table rows that make its handlers named
+// messages, so a thread is read in one place.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Texture;
+class Transform;
+}  // namespace engine
+
+class EventHandler : public engine::Component {
+  TARNEL_COMPONENT(EventHandler, engine::Component)
+
+ public:
+  std::string LevelName;
+  std::string TempTextValue;
+  int RandomVal = 0;
+  int Thicker = 0;
+  int PrevObsGet = 0;
+  int ShowGlitch = 0;
+  int TipShown = 0;
+  float Oms = 0;
+  static inline int GiveInfPoints = 0;
+  static inline int RandomValue = 0;
+  // Slot tables of the level; each level gives each slot its own meaning, and scene data may make them
+  // longer (up to slot 52 is used).
+  std::vector<engine::Handle<engine::GameObject>> ObjectsDep =
+      std::vector<engine::Handle<engine::GameObject>>(50);
+  std::vector<engine::Handle<engine::GameObject>> Beacons =
+      std::vector<engine::Handle<engine::GameObject>>(20);
+  std::vector<engine::Handle<engine::Transform>> ExitPoints =
+      std::vector<engine::Handle<engine::Transform>>(20);
+  std::vector<std::shared_ptr<engine::Texture>> Sprites = std::vector<std::shared_ptr<engine::Texture>>(10);
+
+  void Start() override;
+  void Update() override;
+  void OnGUI() override;
+  void OnApplicationQuit() override;
+
+  // The frame's own operations.
+  void MovePlayerToLocation(int LocationID);
+  void GoTo(int ToObject, bool IgnoreRotation);
+  void CheckProgress();
+  void BeackonRef();
+  void InstallBeacon(int Quest, int RealBeakon);
+
+  // Agent main quest and agent dialogs (StoryAgent.cpp).
+  void AgentTalk();
+  void FirstAgentDialog();
+  void FirstAgentDialogEnd();
+  void MainQuest_1();
+  void SecondAgentDialogEnd();
+  void ReadEndNote();
+  void MainQuest_2();
+  void MainQuest_3();
+  void ExitFound();
+  void RadioMonsterFound();
+  void AgentBTalk();
+  void StreetAgentTalk();
+  void StreetAgentTalkAlt();
+  void NotFromHere();
+  void NoteFound();
+  void EndingLever();
+  void WanderingMan();
+  void ManInAbandoned();
+  void ForestAnon();
+  void PriestTalk();
+  void WormTalk();
+  void TraderManTalk();
+  void KeyFound();
+  void EyeTalk();
+  void TosterTalk();
+  void EatStone();
+
+  // Realms, machines, beacons and the "BRealm" level (StoryRealms.cpp).
+  void PortalFwd();
+  void PortalBwd();
+  void FourRealm();
+  void DoorToStreet();
+  void PourWaterMachine();
+  void PourBloodMachine();
+  void PourWaterMachineDamaged();
+  void PourBloodMachineDamaged();
+  void Damaged(const std::string& Name);
+  void StationGhostTalk();
+  void TakeGhostCard();
+  void GhostDoorLadder();
+  void EventOneOn();
+  void EventOneOff();
+  void Beacon18();
+  void Beacon19();
+  void Beacon22();
+  void Beacon24();
+  void Beacon25();
+  void PutGPOn();
+  void RemoveGP();
+  void WormMan();
+  void PriestBWorld();
+
+  // Menu entries, endings, travel, terminals and services (StoryRuns.cpp, StoryReport.cpp).
+  void CheckAgent();
+  void CheckRoom();
+  void CheckBeacon();
+  void CheckAllBeacon();
+  void CheckRadioMonster();
+  void CheckEnding();
+  void SetFirstScanner();
+  void DClassUpgrade();
+  void QuestEnding();
+  void EndGameD();
+  void EndDoorForest();
+  void DoorInWardobe();
+  void AgentEnding();
+  void GoodEndingAgent();
+  void EndOfGame();
+  void DClassEnd();
+  void ManDead();
+  void ContinueGame();
+  void LeaveForest();
+  void GoToTower();
+  void GoInsideWardrobe();
+  void GoToAbandoned();
+  void GoToBace();
+  void WeaponTerminal();
+  void MainScreen();
+  void BWorldDoor();
+  void GetAid();
+  void GameSave();
+  void PosterCheck();
+  void PassHour();
+  void FlareOnOff();
+  void Report();
+
+  // The story steps every handler is made of (StorySteps.cpp). A step that names a slot the level left
+  // empty, or one past the end of its table, does nothing.
+  engine::GameObject* Slot(int S) const;
+  void OpenDialog(int S);  // the dialog on slot S becomes the open conversation
+  void TalkTo(int S);      // "Talk" to slot S and everything below it
+  void GoToSlot(int S) { GoTo(S, false); }
+  void RefreshText(engine::GameObject* Target, const std::string& Text);  // its in-world text
+  bool IsLevel(const char* Name) const { return LevelName == Name; }
+
+ private:
+  static void ReflectAgent(engine::TypeBuilder<EventHandler>& t);
+  static void ReflectRealms(engine::TypeBuilder<EventHandler>& t);
+  static void ReflectRuns(engine::TypeBuilder<EventHandler>& t);
+  void FirstFrame();
+  void BunkerFirstFrame();
+  void MenChecks();
+  void BunkerChecks();
+  void EndingChecks();
+  bool MenuEntry(int NeedsRank);
+  bool PourMachine(int Held, int Delta);
+  void PourDamaged(int Held);
+  void ReportDClass();
+  void ReportAgent();
+};

@@ -1,0 +1,36 @@
+#pragma once
+// A slide show: full-screen pictures with texts, shown from the last slide down to the first while the
+// menu state is -3. The interface pages it; the story fills slides and starts it (the agent ending).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Texture;
+}
+
+struct Slide {
+  TARNEL_RECORD(Slide)
+  int TextID = -1;  // -1: no text
+  std::shared_ptr<engine::Texture> Picture;
+  engine::Handle<engine::GameObject> CallObject;
+  std::string CallFunction;  // sent to CallObject when the slide is left
+};
+
+class Slides : public engine::Component {
+  TARNEL_COMPONENT(Slides, engine::Component)
+
+ public:
+  std::vector<Slide> AllSlides = std::vector<Slide>(3);
+  engine::Handle<engine::GameObject> ThisObject;
+  // The running show, which the interface draws and pages.
+  static inline engine::Handle<Slides> Showing;
+
+  void Start() override;
+  void StartSlides();
+  // A slide the show does not have is left alone.
+  void SetText(int SlideN, int TextID);
+  void SetSprite(int SlideN, std::shared_ptr<engine::Texture> Sprite);
+};

@@ -1,0 +1,76 @@
+#pragma once
+// A small level for story tests: the hub, the "Script" object with its story script, a player, and
+// probes that record what reaches a slot object ("Talk", in-world texts, the compass) and what the
+// interface is asked to show.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "game/core/GameCore.h"
+#include "game/core/GameStat.h"
+#include "game/core/Lang.h"
+#include "game/core/TarnelCore.h"
+#include "game/story/EventHandler.h"
+#include "game/story/GameStory.h"
+#include "game/story/StorySteps.h"
+
+// Records the messages a slot object gets.
+class StoryProbe : public engine::Component {
+  TARNEL_COMPONENT(StoryProbe, engine::Component)
+
+ public:
+  static inline std::vector<std::string> talked;           // names of objects that heard "Talk"
+  static inline std::map<std::string, std::string> texts;  // object name -> last in-world text
+  static inline std::vector<std::string> pointedAt;        // compass targets
+  static inline int missionCompleted = 0;                  // "DMissionComplete" reached the script
+  void Talk() { talked.push_back(gameObject()->name()); }
+  void Refresh(const std::string& text) { texts[gameObject()->name()] = text; }
+  void Init(engine::GameObject* target) { pointedAt.push_back(target ? target->name() : "<none>"); }
+  void DMissionComplete() { ++missionCompleted; }
+  static void Clear() {
+    talked.clear();
+    texts.clear();
+    pointedAt.clear();
+    missionCompleted = 0;
+  }
+};
+
+class StoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A fresh level with this name: hub, "Script" with the story script, the player at the origin.
+  EventHandler* MakeLevel(const char* level);
+  // An object in slot S of ObjectsDep (or of Beacons) with a probe on it.
+  engine::GameObject* FillSlot(int S, const char* name = nullptr);
+  engine::GameObject* FillBeacon(int S);
+  engine::Transform* FillExit(int S, const engine::Vector3& at);
+  void Frame() { engine::Engine::RunFrame(1.f / 60); }
+  // Every story table, for "nothing else changed".
+  static std::vector<int> Snapshot();
+  std::string SaveFile(const char* name) const { return (saveDir_ / name).string(); }
+  bool SaveExists(const char* name) const { return std::filesystem::exists(saveDir_ / name); }
+
+  EventHandler* story = nullptr;
+  engine::GameObject* script = nullptr;
+  engine::GameObject* player = nullptr;
+  std::map<int, std::string> buttons;  // interface button -> label the story set
+  int glitchLines = 0;
+  std::vector<std::string> log;
+
+ private:
+  std::filesystem::path saveDir_;
+  int logListener_ = -1;
+};
+
+// Text line N reads "<N>" in these tests, so a message names the lines it was made of.
+std::string L(int n);
