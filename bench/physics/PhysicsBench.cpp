@@ -163,21 +163,41 @@ void BM_Raycast257_RawBullet(benchmark::State& state) {
   state.counters["not_exact"] = wrong;
 }
 
-// One fixed step of the ray benchmark's 900 boxes with 30 crates resting among them.
-void BM_FixedStep_900Boxes30Bodies(benchmark::State& state) {
+// The ray benchmark's 900 boxes on a floor with 30 crates among them.
+std::vector<Rigidbody*> StepScene() {
   NewScene("StepBench");
   BoxGrid();
   GameObject* floor = GameObject::Create("Floor");
   floor->transform()->SetPosition({29, -1, 29});
   floor->AddComponent<BoxCollider>()->SetSize({62, 1, 62});
+  std::vector<Rigidbody*> bodies;
   for (int i = 0; i < 30; ++i) {
     GameObject* c = GameObject::Create("Crate");
     c->transform()->SetPosition({1.0f + 2 * (i % 6), 1, 1.0f + 2 * (i / 6)});
     c->AddComponent<BoxCollider>()->SetSize({0.8f, 0.8f, 0.8f});
-    c->AddComponent<Rigidbody>();
+    bodies.push_back(c->AddComponent<Rigidbody>());
   }
   for (int i = 0; i < 100; ++i) Physics::Simulate(0.02f);  // settle
+  return bodies;
+}
+
+// One fixed step once the crates have gone to sleep.
+void BM_FixedStep_900Boxes30Sleeping(benchmark::State& state) {
+  StepScene();
   for (auto _ : state) Physics::Simulate(0.02f);
+}
+
+// One fixed step with the 30 crates kept awake, as while the player knocks them about.
+void BM_FixedStep_900Boxes30Awake(benchmark::State& state) {
+  std::vector<Rigidbody*> bodies = StepScene();
+  int awake = 0;
+  for (auto _ : state) {
+    for (Rigidbody* rb : bodies) rb->WakeUp();
+    Physics::Simulate(0.02f);
+  }
+  for (Rigidbody* rb : bodies) awake += !rb->IsSleeping();
+  state.counters["awake"] = awake;
+  state.counters["goal_us"] = 60;
 }
 
 // A controller walking over a floor among boxes, turning as it goes.
@@ -226,7 +246,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
 BENCHMARK(BM_Raycast257_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Raycast257_RawBullet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FixedStep_900Boxes30Bodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedStep_900Boxes30Sleeping)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedStep_900Boxes30Awake)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CharacterControllerMove)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
@@ -237,6 +258,9 @@ int main(int argc, char** argv) {
   if (ours != reporter.ms.end() && raw != reporter.ms.end())
     std::printf("257 rays per frame: ours %.3f ms, raw Bullet rayTest %.3f ms, ratio %.1fx\n", ours->second,
                 raw->second, raw->second / ours->second);
+  if (const auto awake = reporter.ms.find("BM_FixedStep_900Boxes30Awake"); awake != reporter.ms.end())
+    std::printf("fixed step, 900 static boxes and 30 awake bodies: %.1f us (goal <= 60 us)\n",
+                awake->second * 1e3);
   Engine::InstallScene(nullptr);
   Physics::Shutdown();
   benchmark::Shutdown();

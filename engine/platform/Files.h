@@ -10,6 +10,9 @@ std::string DefaultPersistentDataPath();
 // The shipped data: "data" beside the executable, then "../share/tarnel/data" beside it, then the
 // source tree's data folder this build was made from.
 std::string DefaultDataPath();
+// The same search from a given executable folder; a candidate counts when it holds "scenes". Returns the
+// fallback when none does.
+std::string FindDataPath(const std::string& executableFolder, const std::string& fallback);
 
 // Creates the folder and its parents (new folders are private to the user). Logs and returns false on
 // failure.
@@ -25,6 +28,10 @@ std::optional<std::string> ReadFile(const std::string& path);
 // then renamed over the target, so a crash leaves either the old file or the new one, never a mix.
 // Logs and returns false on failure; the old file is then untouched.
 bool WriteFileAtomic(const std::string& path, std::string_view contents);
+
+// Removes what killed atomic writes left in a folder: files named "NAME.tmp-XXXXXX" as WriteFileAtomic
+// makes them. Returns how many went.
+int RemoveStaleTemporaries(const std::string& folder);
 
 // Removes a file; a missing file counts as removed. Logs other failures.
 bool DeleteFile(const std::string& path);
