@@ -106,7 +106,7 @@ struct BoxWorld {
     }
     Physics::SyncTransforms();
   }
-  btDiscreteDynamicsWorld& bullet() { return physics::World::Get().impl()->world; }
+  btDiscreteDynamicsWorld& bullet() { return physics_backend::World::Get().impl()->world; }
 };
 
 BoxWorld& Boxes() {
@@ -146,13 +146,14 @@ void BM_Raycast257_RawBullet(benchmark::State& state) {
   for (auto _ : state) {
     hits = wrong = 0;
     for (const BenchRay& r : w.rays) {
-      const btVector3 from = physics::ToBt(r.origin), to = physics::ToBt(r.origin + r.direction * r.length);
+      const btVector3 from = physics_backend::ToBt(r.origin),
+                      to = physics_backend::ToBt(r.origin + r.direction * r.length);
       btCollisionWorld::ClosestRayResultCallback cb(from, to);
       bw.rayTest(from, to, cb);
       GameObject* go = nullptr;
       if (cb.hasHit()) {
         ++hits;
-        auto* st = static_cast<physics::ColliderState*>(cb.m_collisionObject->getUserPointer());
+        auto* st = static_cast<physics_backend::ColliderState*>(cb.m_collisionObject->getUserPointer());
         go = st->collider->gameObject();
       }
       wrong += !SameAsExact(r, go, cb.m_closestHitFraction * r.length);

@@ -11,9 +11,9 @@ void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
 }
 TARNEL_IMPLEMENT(BoxCollider, "BoxCollider")
 
-void BoxCollider::Describe(physics::ShapeDesc& d) const {
+void BoxCollider::Describe(ShapeDesc& d) const {
   const Vector3 s = transform()->lossyScale();
-  d.kind = physics::ShapeKind::Box;
+  d.kind = ShapeKind::Box;
   d.offset = center * s;
   d.half = glm::abs(size * s) * 0.5f;
 }

@@ -18,7 +18,7 @@ class BoxCollider : public Collider {
     size = s;
     ShapeChanged();
   }
-  void Describe(physics::ShapeDesc& out) const override;
+  void Describe(ShapeDesc& out) const override;
 };
 
 }  // namespace engine

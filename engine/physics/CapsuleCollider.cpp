@@ -15,12 +15,12 @@ void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
 }
 TARNEL_IMPLEMENT(CapsuleCollider, "CapsuleCollider")
 
-void CapsuleCollider::Describe(physics::ShapeDesc& d) const {
+void CapsuleCollider::Describe(ShapeDesc& d) const {
   const Vector3 a = glm::abs(transform()->lossyScale());
   const int axis = std::clamp(direction, 0, 2);
   const float along = a[axis];
   const float across = std::max(a[(axis + 1) % 3], a[(axis + 2) % 3]);
-  d.kind = physics::ShapeKind::Capsule;
+  d.kind = ShapeKind::Capsule;
   d.offset = center * transform()->lossyScale();
   d.axis = axis;
   d.radius = std::abs(radius) * across;

@@ -24,7 +24,7 @@ class CapsuleCollider : public Collider {
     height = h;
     ShapeChanged();
   }
-  void Describe(physics::ShapeDesc& out) const override;
+  void Describe(ShapeDesc& out) const override;
 };
 
 }  // namespace engine

@@ -24,10 +24,10 @@ void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
 }
 TARNEL_IMPLEMENT(CharacterController, "CharacterController")
 
-void CharacterController::Describe(physics::ShapeDesc& d) const {
+void CharacterController::Describe(ShapeDesc& d) const {
   const Transform* t = transform();
   const Vector3 s = t->lossyScale(), a = glm::abs(s);
-  d.kind = physics::ShapeKind::Capsule;
+  d.kind = ShapeKind::Capsule;
   d.axis = 1;
   d.upright = true;
   d.offset = t->rotation() * (center * s);
@@ -37,13 +37,14 @@ void CharacterController::Describe(physics::ShapeDesc& d) const {
 }
 
 int CharacterController::Move(const Vector3& motion) {
-  physics::ColliderState* st = physicsState();
+  physics_backend::ColliderState* st = physicsState();
   if (!isActiveAndEnabled() || !st || !st->inWorld) return CollisionFlags::None;
   if (glm::length(motion) < minMoveDistance) {
     velocity_ = Vector3(0);
     return flags_;
   }
-  physics::ControllerMoveResult r = physics::World::Get().MoveController(this, st, motion, grounded_);
+  physics_backend::ControllerMoveResult r =
+      physics_backend::World::Get().MoveController(this, st, motion, grounded_);
   flags_ = r.flags;
   grounded_ = (r.flags & CollisionFlags::Below) != 0;
   velocity_ = Time::deltaTime > 0 ? r.delta / Time::deltaTime : Vector3(0);
@@ -52,7 +53,7 @@ int CharacterController::Move(const Vector3& motion) {
   // Handlers may destroy colliders, components or this object; hold handles and a snapshot.
   struct Pending {
     Handle<Collider> collider;
-    physics::ControllerMoveResult::Contact contact;
+    physics_backend::ControllerMoveResult::Contact contact;
   };
   std::vector<Pending> pending;
   pending.reserve(r.contacts.size());

@@ -36,7 +36,7 @@ class CharacterController : public Collider {
   Vector3 velocity() const { return velocity_; }
   int collisionFlags() const { return flags_; }
 
-  void Describe(physics::ShapeDesc& out) const override;
+  void Describe(ShapeDesc& out) const override;
 
  private:
   bool grounded_ = false;

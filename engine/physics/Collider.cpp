@@ -15,17 +15,17 @@ TARNEL_IMPLEMENT(Collider, "Collider")
 
 Collider::~Collider() {
   if (state_ && state_->inWorld)
-    if (physics::World* w = physics::World::Peek()) w->Leave(state_);
-  physics::World::Free(state_);
+    if (physics_backend::World* w = physics_backend::World::Peek()) w->Leave(state_);
+  physics_backend::World::Free(state_);
 }
 
 void Collider::OnEnable() {
-  physics::World::Get().Enter(this, state_);
+  physics_backend::World::Get().Enter(this, state_);
 }
 
 void Collider::OnDisable() {
   if (state_ && state_->inWorld)
-    if (physics::World* w = physics::World::Peek()) w->Leave(state_);
+    if (physics_backend::World* w = physics_backend::World::Peek()) w->Leave(state_);
 }
 
 void Collider::OnDestroy() {
@@ -38,15 +38,15 @@ bool Collider::inWorld() const {
 
 void Collider::ShapeChanged() {
   if (state_ && state_->inWorld)
-    if (physics::World* w = physics::World::Peek()) w->Refresh(state_);
+    if (physics_backend::World* w = physics_backend::World::Peek()) w->Refresh(state_);
 }
 
 Bounds Collider::bounds() const {
-  physics::ShapeDesc d;
+  ShapeDesc d;
   Describe(d);
-  physics::QueryShape q;
+  physics_backend::QueryShape q;
   const Transform* t = transform();
-  physics::ComputeQueryShape(d, t->position(), d.upright ? Quaternion(1, 0, 0, 0) : t->rotation(), q);
+  physics_backend::ComputeQueryShape(d, t->position(), d.upright ? Quaternion(1, 0, 0, 0) : t->rotation(), q);
   return q.bounds;
 }
 
@@ -58,13 +58,13 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
-  physics::ShapeDesc d;
+  ShapeDesc d;
   Describe(d);
-  physics::QueryShape q;
+  physics_backend::QueryShape q;
   const Transform* t = transform();
-  physics::ComputeQueryShape(d, t->position(), d.upright ? Quaternion(1, 0, 0, 0) : t->rotation(), q);
-  physics::RayResult r;
-  if (!physics::RayQueryShape(q, ray.origin, ray.direction, maxDistance, r)) return false;
+  physics_backend::ComputeQueryShape(d, t->position(), d.upright ? Quaternion(1, 0, 0, 0) : t->rotation(), q);
+  physics_backend::RayResult r;
+  if (!physics_backend::RayQueryShape(q, ray.origin, ray.direction, maxDistance, r)) return false;
   hit = RaycastHit();
   hit.collider = const_cast<Collider*>(this);
   hit.distance = r.t;

@@ -3,14 +3,14 @@
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Ray.h"
+#include "engine/physics/ShapeDesc.h"
 
 namespace engine {
 
-namespace physics {
+namespace physics_backend {
 class World;
 struct ColliderState;
-struct ShapeDesc;
-}  // namespace physics
+}  // namespace physics_backend
 
 class Rigidbody;
 
@@ -33,7 +33,7 @@ class Collider : public Component {
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
 
   // The shape the world builds, in the frame of the transform's position and rotation, scale applied.
-  virtual void Describe(physics::ShapeDesc& out) const = 0;
+  virtual void Describe(ShapeDesc& out) const = 0;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -43,11 +43,11 @@ class Collider : public Component {
   // Shape fields set from code are noticed at the next fixed step; this applies them at once.
   void ShapeChanged();
   static void MarkShapeChanged(void* self) { static_cast<Collider*>(self)->ShapeChanged(); }
-  physics::ColliderState* physicsState() const { return state_; }
+  physics_backend::ColliderState* physicsState() const { return state_; }
 
  private:
-  friend class physics::World;
-  physics::ColliderState* state_ = nullptr;
+  friend class physics_backend::World;
+  physics_backend::ColliderState* state_ = nullptr;
 };
 
 }  // namespace engine

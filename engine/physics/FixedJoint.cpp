@@ -18,17 +18,17 @@ TARNEL_IMPLEMENT(FixedJoint, "FixedJoint")
 
 FixedJoint::~FixedJoint() {
   if (state_ && state_->inWorld)
-    if (physics::World* w = physics::World::Peek()) w->LeaveJoint(state_);
-  physics::World::FreeJoint(state_);
+    if (physics_backend::World* w = physics_backend::World::Peek()) w->LeaveJoint(state_);
+  physics_backend::World::FreeJoint(state_);
 }
 
 void FixedJoint::OnEnable() {
-  if (!broken_) physics::World::Get().EnterJoint(this, state_);
+  if (!broken_) physics_backend::World::Get().EnterJoint(this, state_);
 }
 
 void FixedJoint::OnDisable() {
   if (state_ && state_->inWorld)
-    if (physics::World* w = physics::World::Peek()) w->LeaveJoint(state_);
+    if (physics_backend::World* w = physics_backend::World::Peek()) w->LeaveJoint(state_);
 }
 
 void FixedJoint::OnDestroy() {

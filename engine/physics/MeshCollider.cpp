@@ -23,15 +23,14 @@ void MeshCollider::Reflect(TypeBuilder<MeshCollider>& t) {
 }
 TARNEL_IMPLEMENT(MeshCollider, "MeshCollider")
 
-void MeshCollider::SetMesh(std::shared_ptr<physics::TriangleMesh> mesh) {
+void MeshCollider::SetMesh(std::shared_ptr<TriangleMesh> mesh) {
   sharedMesh = std::move(mesh);
   ShapeChanged();
 }
 
 void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices,
-                           std::vector<physics::SubMesh> submeshes) {
-  SetMesh(
-      std::make_shared<physics::TriangleMesh>(std::move(vertices), std::move(indices), std::move(submeshes)));
+                           std::vector<TriangleMesh::SubMesh> submeshes) {
+  SetMesh(std::make_shared<TriangleMesh>(std::move(vertices), std::move(indices), std::move(submeshes)));
 }
 
 void MeshCollider::OnEnable() {
@@ -40,8 +39,8 @@ void MeshCollider::OnEnable() {
   Collider::OnEnable();
 }
 
-void MeshCollider::Describe(physics::ShapeDesc& d) const {
-  d.kind = physics::ShapeKind::Mesh;
+void MeshCollider::Describe(ShapeDesc& d) const {
+  d.kind = ShapeKind::Mesh;
   d.mesh = sharedMesh.get();
   d.meshVersion = sharedMesh ? sharedMesh->version() : 0;
   d.scale = transform()->lossyScale();

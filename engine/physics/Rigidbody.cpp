@@ -17,17 +17,17 @@ TARNEL_IMPLEMENT(Rigidbody, "Rigidbody")
 
 Rigidbody::~Rigidbody() {
   if (state_ && state_->inWorld)
-    if (physics::World* w = physics::World::Peek()) w->LeaveBody(state_);
-  physics::World::FreeBody(state_);
+    if (physics_backend::World* w = physics_backend::World::Peek()) w->LeaveBody(state_);
+  physics_backend::World::FreeBody(state_);
 }
 
 void Rigidbody::OnEnable() {
-  physics::World::Get().EnterBody(this, state_);
+  physics_backend::World::Get().EnterBody(this, state_);
 }
 
 void Rigidbody::OnDisable() {
   if (state_ && state_->inWorld)
-    if (physics::World* w = physics::World::Peek()) w->LeaveBody(state_);
+    if (physics_backend::World* w = physics_backend::World::Peek()) w->LeaveBody(state_);
 }
 
 void Rigidbody::OnDestroy() {

@@ -11,10 +11,10 @@ void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
 }
 TARNEL_IMPLEMENT(SphereCollider, "SphereCollider")
 
-void SphereCollider::Describe(physics::ShapeDesc& d) const {
+void SphereCollider::Describe(ShapeDesc& d) const {
   const Vector3 s = transform()->lossyScale();
   const Vector3 a = glm::abs(s);
-  d.kind = physics::ShapeKind::Sphere;
+  d.kind = ShapeKind::Sphere;
   d.offset = center * s;
   d.radius = std::abs(radius) * std::max(a.x, std::max(a.y, a.z));
 }

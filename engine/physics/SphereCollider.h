@@ -18,7 +18,7 @@ class SphereCollider : public Collider {
     radius = r;
     ShapeChanged();
   }
-  void Describe(physics::ShapeDesc& out) const override;
+  void Describe(ShapeDesc& out) const override;
 };
 
 }  // namespace engine

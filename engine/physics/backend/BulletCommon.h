@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/backend/World.h"
 
-namespace engine::physics {
+namespace engine::physics_backend {
 
 // btCollisionObject::getUserIndex tells what its user pointer is.
 constexpr int kUserCollider = 1;  // ColliderState
@@ -33,4 +33,4 @@ struct World::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
-}  // namespace engine::physics
+}  // namespace engine::physics_backend

@@ -7,7 +7,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/backend/BulletCommon.h"
 
-namespace engine::physics {
+namespace engine::physics_backend {
 
 namespace {
 
@@ -263,4 +263,4 @@ ControllerMoveResult World::MoveController(CharacterController* cc, ColliderStat
   return res;
 }
 
-}  // namespace engine::physics
+}  // namespace engine::physics_backend

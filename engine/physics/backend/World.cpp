@@ -21,7 +21,7 @@
 #include "engine/physics/backend/BulletCommon.h"
 #include "engine/physics/backend/Geometry.h"
 
-namespace engine::physics {
+namespace engine::physics_backend {
 
 namespace {
 
@@ -774,4 +774,4 @@ void World::FixedStep(float dt) {
   Step(dt);
 }
 
-}  // namespace engine::physics
+}  // namespace engine::physics_backend

@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/ShapeDesc.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -26,27 +27,7 @@ class CharacterController;
 class Transform;
 }  // namespace engine
 
-namespace engine::physics {
-
-class TriangleMesh;
-
-enum class ShapeKind : uint8_t { None, Box, Sphere, Capsule, Mesh };
-
-// A collider's shape in the frame of its transform's position and rotation, scale already applied.
-struct ShapeDesc {
-  ShapeKind kind = ShapeKind::None;
-  Vector3 offset{0};      // shape centre from the transform's position, in its rotated frame
-  Vector3 half{0};        // box
-  float radius = 0;       // sphere, capsule
-  float halfSegment = 0;  // capsule: from its centre to each cap centre
-  int axis = 1;           // capsule: 0 X, 1 Y, 2 Z
-  const TriangleMesh* mesh = nullptr;
-  uint32_t meshVersion = 0;
-  Vector3 scale{1};      // mesh
-  bool convex = false;   // mesh on a moving body: simulated as its convex hull
-  bool upright = false;  // character controller: ignores the transform's rotation
-  bool operator==(const ShapeDesc&) const = default;
-};
+namespace engine::physics_backend {
 
 // The exact geometry the queries test, in world space.
 struct QueryShape {
@@ -211,4 +192,4 @@ void ComputeQueryShape(const ShapeDesc& d, const Vector3& position, const Quater
                        QueryShape& q);
 bool RayQueryShape(const QueryShape& q, const Vector3& o, const Vector3& d, float tmax, RayResult& out);
 
-}  // namespace engine::physics
+}  // namespace engine::physics_backend

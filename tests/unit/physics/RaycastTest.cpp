@@ -444,7 +444,7 @@ TEST_F(PhysicsTest, TriggersAreHitUnlessAskedNotTo) {
 
 namespace {
 // A strip of n unit quads along x in the plane z = 0; quad q is triangles 2q (lower right) and 2q + 1.
-std::shared_ptr<physics::TriangleMesh> Strip(int n, int firstSubmeshIndices) {
+std::shared_ptr<TriangleMesh> Strip(int n, int firstSubmeshIndices) {
   std::vector<Vector3> v;
   std::vector<uint32_t> idx;
   for (int q = 0; q < n; ++q) {
@@ -453,10 +453,10 @@ std::shared_ptr<physics::TriangleMesh> Strip(int n, int firstSubmeshIndices) {
     idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
   }
   const int total = int(idx.size());
-  return std::make_shared<physics::TriangleMesh>(
+  return std::make_shared<TriangleMesh>(
       v, idx,
-      std::vector<physics::SubMesh>{{0, firstSubmeshIndices},
-                                    {firstSubmeshIndices, total - firstSubmeshIndices}});
+      std::vector<TriangleMesh::SubMesh>{{0, firstSubmeshIndices},
+                                         {firstSubmeshIndices, total - firstSubmeshIndices}});
 }
 }  // namespace
 
