@@ -23,7 +23,7 @@ namespace {
 // for the output then.
 AudioBackend* gActive = nullptr;
 AudioBackend& NullOutput() {
-  static AudioBackend* null = MakeNullAudio().release();
+  static AudioBackend* null = audio_backend::MakeNullAudio().release();
   return *null;
 }
 
@@ -78,10 +78,10 @@ void Initialize(bool headless) {
   // The silent OpenAL output still runs the whole path; a test may ask for the recording one instead.
   if (headless) setenv("ALSOFT_DRIVERS", "null", 0);
   std::string error;
-  std::unique_ptr<AudioBackend> out = MakeOpenALAudio(error);
+  std::unique_ptr<AudioBackend> out = audio_backend::MakeOpenALAudio(error);
   if (!out) {
     Debug::LogWarning("Audio: " + error + "; sound is off");
-    out = MakeNullAudio();
+    out = audio_backend::MakeNullAudio();
   }
   AudioSource::DropVoices();
   gActive = out.release();

@@ -8,7 +8,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 
-namespace engine {
+namespace engine::audio_backend {
 
 namespace {
 class OpenALAudio final : public AudioBackend {
@@ -162,4 +162,4 @@ std::unique_ptr<AudioBackend> MakeOpenALAudio(std::string& error) {
   return std::make_unique<OpenALAudio>(device, context);
 }
 
-}  // namespace engine
+}  // namespace engine::audio_backend
