@@ -9,23 +9,20 @@
 namespace engine {
 
 void Collider::Reflect(TypeBuilder<Collider>& t) {
-  t.Field("isTrigger", &Collider::isTrigger).changed = &Collider::MarkShapeChanged;
+  t.Field("isTrigger", &Collider::isTrigger_).changed = &Collider::MarkDirtyHook;
 }
 TARNEL_IMPLEMENT(Collider, "Collider")
 
 Collider::~Collider() {
-  if (state_ && state_->inWorld)
-    if (physics_backend::World* w = physics_backend::World::Peek()) w->Leave(state_);
-  physics_backend::World::Free(state_);
+  physics_backend::ReleaseFromWorld(state_);
 }
 
 void Collider::OnEnable() {
-  physics_backend::World::Get().Enter(this, state_);
+  physics_backend::JoinWorld(this, state_);
 }
 
 void Collider::OnDisable() {
-  if (state_ && state_->inWorld)
-    if (physics_backend::World* w = physics_backend::World::Peek()) w->Leave(state_);
+  physics_backend::LeaveWorld(state_);
 }
 
 void Collider::OnDestroy() {
@@ -36,9 +33,15 @@ bool Collider::inWorld() const {
   return state_ && state_->inWorld;
 }
 
-void Collider::ShapeChanged() {
+void Collider::SetIsTrigger(bool on) {
+  isTrigger_ = on;
+  MarkDirty();
+}
+
+void Collider::MarkDirty() {
+  // Out of the world nothing is kept: entering describes the shape anew.
   if (state_ && state_->inWorld)
-    if (physics_backend::World* w = physics_backend::World::Peek()) w->Refresh(state_);
+    if (physics_backend::World* w = physics_backend::World::Peek()) w->MarkDirty(state_);
 }
 
 Bounds Collider::bounds() const {

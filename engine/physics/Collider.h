@@ -22,7 +22,9 @@ class Collider : public Component {
  public:
   ~Collider() override;
 
-  bool isTrigger = false;  // found by queries, passed through by bodies and controllers
+  // Found by queries, passed through by bodies and controllers.
+  bool isTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool on);
 
   // World-space box around the shape; computed from the transform even while the collider is off.
   Bounds bounds() const;
@@ -40,13 +42,16 @@ class Collider : public Component {
   void OnDestroy() override;
 
  protected:
-  // Shape fields set from code are noticed at the next fixed step; this applies them at once.
-  void ShapeChanged();
-  static void MarkShapeChanged(void* self) { static_cast<Collider*>(self)->ShapeChanged(); }
+  // The one way a shape changes: the setters call it, and scene data and the console reach it through
+  // the fields' change hook. The world describes this collider again at its next sync (a query or a
+  // fixed step); colliders that did not change are never looked at.
+  void MarkDirty();
+  static void MarkDirtyHook(void* self) { static_cast<Collider*>(self)->MarkDirty(); }
   physics_backend::ColliderState* physicsState() const { return state_; }
 
  private:
   friend class physics_backend::World;
+  bool isTrigger_ = false;
   physics_backend::ColliderState* state_ = nullptr;
 };
 

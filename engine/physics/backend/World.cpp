@@ -284,7 +284,7 @@ void World::BuildShape(ColliderState* st) {
     }
     case ShapeKind::Mesh: {
       auto* mc = static_cast<MeshCollider*>(st->collider);
-      st->meshRef = mc->sharedMesh;
+      st->meshRef = mc->sharedMesh();
       if (!st->meshRef || st->meshRef->triangleCount() == 0) {
         st->shape = new btEmptyShape();
         break;
@@ -337,6 +337,9 @@ void World::AddStandalone(ColliderState* st) {
     impl_->world.addCollisionObject(o, btBroadphaseProxy::StaticFilter,
                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
   }
+  // Adding takes the shape's tight box; every later move adds Bullet's contact margin. The same margin
+  // from the start, so a ray grazing a shape finds it however the shape got there.
+  impl_->world.updateSingleAabb(o);
 }
 
 void World::RemoveStandalone(ColliderState* st) {
@@ -409,9 +412,10 @@ void World::Enter(Collider* c, ColliderState*& st) {
   st->transform = c->transform();
   const ShapeDesc before = st->desc;
   c->Describe(st->desc);
-  st->trigger = c->isTrigger;
+  ++describeCount_;
+  st->trigger = c->isTrigger();
   const bool meshSwapped = st->desc.kind == ShapeKind::Mesh &&
-                           st->meshRef.get() != static_cast<MeshCollider*>(c)->sharedMesh.get();
+                           st->meshRef.get() != static_cast<MeshCollider*>(c)->sharedMesh().get();
   if (!st->shape || !(before == st->desc) || meshSwapped) BuildShape(st);
   ComputeQueryShape(st->desc, st->transform->position(), PoseRotation(st), st->query);
   st->stamp = st->transform->changeStamp();
@@ -428,6 +432,7 @@ void World::Enter(Collider* c, ColliderState*& st) {
   st->inWorld = true;
   st->listIndex = int(colliders_.size());
   colliders_.push_back({st->transform, st->stamp, st});
+  if (st->desc.kind == ShapeKind::Mesh) meshColliders_.push_back(st);
   dirty_ = true;
 }
 
@@ -438,9 +443,40 @@ void World::Leave(ColliderState* st) {
   } else {
     RemoveStandalone(st);
   }
-  RemoveWatch(st);
-  st->inWorld = false;
+  Forget(st);
   dirty_ = true;
+}
+
+void World::Forget(ColliderState* st) {
+  RemoveWatch(st);
+  if (st->dirty) {
+    dirtyColliders_.erase(std::remove(dirtyColliders_.begin(), dirtyColliders_.end(), st),
+                          dirtyColliders_.end());
+    st->dirty = false;
+  }
+  if (st->desc.kind == ShapeKind::Mesh)
+    meshColliders_.erase(std::remove(meshColliders_.begin(), meshColliders_.end(), st), meshColliders_.end());
+  st->inWorld = false;
+}
+
+void World::MarkDirty(ColliderState* st) {
+  if (!st->inWorld || st->dirty) return;
+  st->dirty = true;
+  dirtyColliders_.push_back(st);
+  dirty_ = true;
+}
+
+void World::ApplyDirty() {
+  for (ColliderState* st : meshColliders_)
+    if (st->meshRef && st->meshRef->version() != st->desc.meshVersion) MarkDirty(st);
+  if (dirtyColliders_.empty()) return;
+  // Refresh may leave and enter again, which touches the lists: work from a copy.
+  scratch_.swap(dirtyColliders_);
+  dirtyColliders_.clear();
+  for (ColliderState* st : scratch_) st->dirty = false;
+  for (ColliderState* st : scratch_)
+    if (st->inWorld) Refresh(st);
+  scratch_.clear();
 }
 
 void World::Free(ColliderState*& st) {
@@ -480,9 +516,10 @@ void World::Refresh(ColliderState* st) {
   Collider* c = st->collider;
   ShapeDesc d;
   c->Describe(d);
+  ++describeCount_;
   const bool meshSwapped =
-      d.kind == ShapeKind::Mesh && st->meshRef.get() != static_cast<MeshCollider*>(c)->sharedMesh.get();
-  if (!(d == st->desc) || meshSwapped || c->isTrigger != st->trigger) {
+      d.kind == ShapeKind::Mesh && st->meshRef.get() != static_cast<MeshCollider*>(c)->sharedMesh().get();
+  if (!(d == st->desc) || meshSwapped || c->isTrigger() != st->trigger) {
     // Rebuild off-world, then enter again (which also picks the body or standalone home anew).
     Leave(st);
     Enter(c, st);
@@ -552,7 +589,7 @@ static void SyncBodyPose(btDiscreteDynamicsWorld& w, BodyState* b) {
   b->stamp = b->transform->changeStamp();
 }
 
-void World::EnterBody(Rigidbody* r, BodyState*& b) {
+void World::Enter(Rigidbody* r, BodyState*& b) {
   if (!b) {
     b = new BodyState();
     b->rb = r;
@@ -597,7 +634,7 @@ void World::EnterBody(Rigidbody* r, BodyState*& b) {
   dirty_ = true;
 }
 
-void World::LeaveBody(BodyState* b) {
+void World::Leave(BodyState* b) {
   if (!b || !b->inWorld) return;
   for (JointState* j : joints_)
     if (j->a == b || j->b == b) DropConstraint(j);
@@ -607,8 +644,7 @@ void World::LeaveBody(BodyState* b) {
     if (cs->collider->isActiveAndEnabled()) {
       AddStandalone(cs);  // stays in the world, now on its own
     } else {
-      RemoveWatch(cs);
-      cs->inWorld = false;
+      Forget(cs);
     }
   }
   impl_->world.removeRigidBody(b->body);
@@ -617,7 +653,7 @@ void World::LeaveBody(BodyState* b) {
   dirty_ = true;
 }
 
-void World::FreeBody(BodyState*& b) {
+void World::Free(BodyState*& b) {
   if (!b) return;
   for (ColliderState* cs : b->colliders) {
     cs->body = nullptr;
@@ -632,7 +668,7 @@ void World::FreeBody(BodyState*& b) {
 // ---------------------------------------------------------------------------------------------------
 // Joints
 
-void World::EnterJoint(FixedJoint* j, JointState*& st) {
+void World::Enter(FixedJoint* j, JointState*& st) {
   if (!st) {
     st = new JointState();
     st->joint = j;
@@ -645,14 +681,14 @@ void World::EnterJoint(FixedJoint* j, JointState*& st) {
   BuildConstraint(st);
 }
 
-void World::LeaveJoint(JointState* st) {
+void World::Leave(JointState* st) {
   if (!st || !st->inWorld) return;
   DropConstraint(st);
   SwapRemove(joints_, st);
   st->inWorld = false;
 }
 
-void World::FreeJoint(JointState*& st) {
+void World::Free(JointState*& st) {
   if (!st) return;
   delete st->constraint;
   delete st->feedback;
@@ -720,13 +756,18 @@ void World::SyncAll(bool checkFields) {
     if (checkFields) RefreshBody(b);
     if (b->stamp != b->transform->changeStamp()) SyncBodyPose(impl_->world, b);
   }
-  // A moved transform may also have a new scale, so moved colliders are described again. Refresh may
-  // re-enter a collider, which reorders the list: collect first.
-  scratch_.clear();
-  for (const Watch& wc : colliders_)
-    if (checkFields || wc.stamp != wc.transform->changeStamp()) scratch_.push_back(wc.state);
-  for (ColliderState* st : scratch_)
-    if (st->inWorld) Refresh(st);
+  ApplyDirty();
+  // A moved transform may also have a new scale, so moved colliders are described again. Nothing
+  // moved anywhere since the last sync: no collider needs a look. Refresh may re-enter a collider,
+  // which reorders the list: collect first.
+  if (ChangeClock() != seenStamp_) {
+    scratch_.clear();
+    for (const Watch& wc : colliders_)
+      if (wc.stamp != wc.transform->changeStamp()) scratch_.push_back(wc.state);
+    for (ColliderState* st : scratch_)
+      if (st->inWorld) Refresh(st);
+    scratch_.clear();
+  }
   if (checkFields) {
     for (size_t i = 0; i < joints_.size(); ++i) {
       JointState* st = joints_[i];

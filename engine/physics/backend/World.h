@@ -59,6 +59,7 @@ struct ColliderState {
   int childIndex = -1;                          // its place in the body's compound
   uint64_t stamp = ~0ull;                       // transform stamp last pushed to Bullet
   bool inWorld = false;                         // in the world, alone or through a body
+  bool dirty = false;                           // its shape changed: described again at the next sync
   int listIndex = -1;                           // place in World::colliders_
 };
 
@@ -118,15 +119,19 @@ class World final : public EngineService {
   // Describes the collider again: rebuilds its shape when its fields or scale changed, moves it when
   // its transform did.
   void Refresh(ColliderState* st);
+  // A shape field changed: the collider is described again at the next sync, and only it.
+  void MarkDirty(ColliderState* st);
+  // How many times a collider was described (entering, changed or moved); benchmarks and tests.
+  uint64_t describeCount() const { return describeCount_; }
 
-  void EnterBody(Rigidbody* rb, BodyState*& st);
-  void LeaveBody(BodyState* st);
-  static void FreeBody(BodyState*& st);
+  void Enter(Rigidbody* rb, BodyState*& st);
+  void Leave(BodyState* st);
+  static void Free(BodyState*& st);
   void RefreshBody(BodyState* st);
 
-  void EnterJoint(FixedJoint* j, JointState*& st);
-  void LeaveJoint(JointState* st);
-  static void FreeJoint(JointState*& st);
+  void Enter(FixedJoint* j, JointState*& st);
+  void Leave(JointState* st);
+  static void Free(JointState*& st);
 
   // Brings the world up to date with moved transforms (cheap when nothing moved).
   void SyncForQuery();
@@ -163,6 +168,9 @@ class World final : public EngineService {
   void RemoveStandalone(ColliderState* st);
   void BuildShape(ColliderState* st);
   void RemoveWatch(ColliderState* st);
+  // Out of every list of the world (watch, dirty, meshes); its Bullet objects stay.
+  void Forget(ColliderState* st);
+  void ApplyDirty();
   void UpdatePose(ColliderState* st);
   void BuildConstraint(JointState* st);
   void DropConstraint(JointState* st);
@@ -182,10 +190,32 @@ class World final : public EngineService {
   std::vector<BodyState*> bodies_;
   std::vector<JointState*> joints_;
   std::vector<ColliderState*> scratch_;
+  std::vector<ColliderState*> dirtyColliders_;
+  // Mesh colliders in the world: TriangleMesh::Set changes their data without a setter on the collider.
+  std::vector<ColliderState*> meshColliders_;
+  uint64_t describeCount_ = 0;
   Vector3 gravity_{0, -9.81f, 0};
   uint64_t seenStamp_ = ~0ull;
   bool dirty_ = true;
 };
+
+// How a collider, body or joint joins and leaves the world, the same for all three: join in OnEnable
+// (the world is made on first use); leave in OnDisable, if in it and if the world still exists (it may
+// be gone at exit); leave and free in the destructor.
+template <class Owner, class State>
+void JoinWorld(Owner* owner, State*& st) {
+  World::Get().Enter(owner, st);
+}
+template <class State>
+void LeaveWorld(State* st) {
+  if (st && st->inWorld)
+    if (World* w = World::Peek()) w->Leave(st);
+}
+template <class State>
+void ReleaseFromWorld(State*& st) {
+  LeaveWorld(st);
+  World::Free(st);
+}
 
 // World-space geometry of a collider from its description and transform.
 void ComputeQueryShape(const ShapeDesc& d, const Vector3& position, const Quaternion& rotation,

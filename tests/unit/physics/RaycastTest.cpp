@@ -324,12 +324,12 @@ TEST_F(PhysicsTest, NearestHitMatchesBruteForceOverManyShapes) {
       go->AddComponent<SphereCollider>()->SetRadius(float(s.radius));
     } else {
       auto* cap = go->AddComponent<CapsuleCollider>();
-      cap->radius = 0.2f + std::abs(u(rng)) * 0.5f;
-      cap->height = cap->radius * 2 + std::abs(u(rng)) * 2;
-      cap->direction = i % 2 == 0 ? 1 : 2;
-      s.radius = cap->radius;
-      const DVec axis = s.r[cap->direction];
-      const double hs = cap->height * 0.5 - cap->radius;
+      cap->SetRadius(0.2f + std::abs(u(rng)) * 0.5f);
+      cap->SetHeight(cap->radius() * 2 + std::abs(u(rng)) * 2);
+      cap->SetDirection(i % 2 == 0 ? 1 : 2);
+      s.radius = cap->radius();
+      const DVec axis = s.r[cap->direction()];
+      const double hs = cap->height() * 0.5 - cap->radius();
       s.a = s.c - axis * hs;
       s.b = s.c + axis * hs;
     }
@@ -428,7 +428,7 @@ TEST_F(PhysicsTest, LayerMasksAndIgnoreRaycastLayer) {
 
 TEST_F(PhysicsTest, TriggersAreHitUnlessAskedNotTo) {
   BoxCollider* trigger = Box("Trigger", {1, 0, 0}, {0.2f, 4, 4});
-  trigger->isTrigger = true;
+  trigger->SetIsTrigger(true);
   BoxCollider* wall = Box("Wall", {2, 0, 0}, {0.2f, 4, 4});
   Physics::SyncTransforms();
   RaycastHit hit;
@@ -466,7 +466,7 @@ TEST_F(PhysicsTest, MeshHitKeepsTriangleAndSubmesh) {
   go->transform()->SetLocalScale({2, 1.5f, 1});
   auto* mc = go->AddComponent<MeshCollider>();
   mc->SetMesh(Strip(8, 30));
-  ASSERT_EQ(mc->sharedMesh->triangleCount(), 16);
+  ASSERT_EQ(mc->sharedMesh()->triangleCount(), 16);
 
   const Matrix4& m = go->transform()->localToWorldMatrix();
   const Vector3 n = glm::normalize(Vector3(m * Vector4(0, 0, -1, 0)));  // world normal of the front side
@@ -486,9 +486,9 @@ TEST_F(PhysicsTest, MeshHitKeepsTriangleAndSubmesh) {
       EXPECT_EQ(hit.collider.get(), mc);
     }
   }
-  EXPECT_EQ(mc->sharedMesh->SubmeshOfTriangle(9), 0);
-  EXPECT_EQ(mc->sharedMesh->SubmeshOfTriangle(10), 1);
-  EXPECT_EQ(mc->sharedMesh->GetIndexCount(0), 30);
+  EXPECT_EQ(mc->sharedMesh()->SubmeshOfTriangle(9), 0);
+  EXPECT_EQ(mc->sharedMesh()->SubmeshOfTriangle(10), 1);
+  EXPECT_EQ(mc->sharedMesh()->GetIndexCount(0), 30);
 }
 
 TEST_F(PhysicsTest, MeshNearestTriangleMatchesBruteForce) {
@@ -608,8 +608,7 @@ TEST_F(PhysicsTest, ShapeFieldsAndScaleFollow) {
   box->transform()->SetLocalScale({2, 1, 1});  // size 4 scaled by 2
   ASSERT_TRUE(Physics::Raycast({-5, 0, 0}, {1, 0, 0}, hit));
   EXPECT_NEAR(hit.distance, 1, 1e-4f);
-  box->center = Vector3(-0.25f, 0, 0);  // written directly: noticed by the next fixed step
-  Physics::Simulate(0.02f);
+  box->SetCenter({-0.25f, 0, 0});  // the next query sees it, no step needed
   ASSERT_TRUE(Physics::Raycast({-5, 0, 0}, {1, 0, 0}, hit));
   EXPECT_NEAR(hit.distance, 0.5f, 1e-4f);  // centre -0.5 in world, half width 4: the face is at -4.5
 }
@@ -660,7 +659,7 @@ TEST_F(PhysicsTest, OverlapBoxHonoursRotationLayersAndTriggers) {
   onX->gameObject()->SetLayer(4);
   EXPECT_FALSE(has(Physics::OverlapBox({0, 0, 0}, half, kIdentity, LayerMask::Of(0)), onX));
   EXPECT_TRUE(has(Physics::OverlapBox({0, 0, 0}, half, kIdentity, LayerMask::Of(4)), onX));
-  onX->isTrigger = true;
+  onX->SetIsTrigger(true);
   Physics::SyncTransforms();
   Physics::Simulate(0.02f);
   EXPECT_TRUE(has(Physics::OverlapBox({0, 0, 0}, half), onX));
