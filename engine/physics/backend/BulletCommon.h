@@ -3,6 +3,8 @@
 // module's interface).
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/physics/backend/World.h"
 
@@ -32,5 +34,20 @@ struct World::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
+
+// Between World.cpp and Bodies.cpp.
+template <class T>
+void SwapRemove(std::vector<T*>& list, T* item) {
+  const int i = item->listIndex;
+  if (i < 0 || i >= int(list.size()) || list[size_t(i)] != item) return;
+  list[size_t(i)] = list.back();
+  list[size_t(i)]->listIndex = i;
+  list.pop_back();
+  item->listIndex = -1;
+}
+// Mass and inertia from the body's fields and its compound.
+void UpdateMass(BodyState* b);
+// The body's Bullet pose from its transform (it was moved from code).
+void SyncBodyPose(btDiscreteDynamicsWorld& w, BodyState* b);
 
 }  // namespace engine::physics_backend

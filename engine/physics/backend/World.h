@@ -164,6 +164,7 @@ class World final : public EngineService {
   friend struct Impl;
   void AttachToBody(ColliderState* st, BodyState* body);
   void DetachFromBody(ColliderState* st);
+  void ChooseBodyShape(BodyState* b);
   void AddStandalone(ColliderState* st);
   void RemoveStandalone(ColliderState* st);
   void BuildShape(ColliderState* st);
