@@ -1,6 +1,7 @@
 #include "app/Modules.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/bridge/ColliderMeshes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/gui/GuiService.h"
@@ -20,6 +21,7 @@ void RegisterAllTypes() {
   engine::RegisterInputTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterRenderTypes();
+  engine::ConnectColliderMeshes();
   engine::RegisterAudioTypes();
   RegisterGameCoreTypes();
   RegisterGamePlayerTypes();
