@@ -34,7 +34,8 @@ bool StartModules(const ModuleOptions& o, std::string& error) {
   po.saveDir = o.saveDir;
   po.platform = o.platform;
   engine::Platform::Initialize(po);
-  engine::Debug::SetLogFile(engine::Files::Join(engine::Application::persistentDataPath, "tarnel.log"));
+  const std::string logFile = engine::Files::Join(engine::Application::persistentDataPath, "tarnel.log");
+  engine::Debug::SetLogFile(logFile);
   engine::InputModule::Initialize(o.headless);
   if (!engine::Render::Initialize(o.headless, o.width, o.height)) {
     error = "cannot open a window";
@@ -43,7 +44,7 @@ bool StartModules(const ModuleOptions& o, std::string& error) {
   // Input flips mouse y by the screen height: it must know the size the window really got.
   engine::Input::SetScreenSize(engine::Canvas::ScreenWidth(), engine::Canvas::ScreenHeight());
   engine::Physics::Initialize();
-  engine::Audio::Initialize(o.headless);
+  engine::Audio::Initialize(o.headless, logFile);
   engine::Gui::Initialize();
   return true;
 }

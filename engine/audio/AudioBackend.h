@@ -46,8 +46,9 @@ AudioBackend& CurrentAudioBackend();
 
 namespace audio_backend {
 std::unique_ptr<AudioBackend> MakeNullAudio();
-// Opens the default OpenAL device; null with error set when there is none.
-std::unique_ptr<AudioBackend> MakeOpenALAudio(std::string& error);
+// Opens the default OpenAL device; null with error set when there is none. What the sound libraries
+// printed meanwhile is handed back rather than shown.
+std::unique_ptr<AudioBackend> MakeOpenALAudio(std::string& error, std::string& libraryOutput);
 }  // namespace audio_backend
 
 }  // namespace engine
