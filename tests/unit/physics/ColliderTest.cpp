@@ -1,5 +1,7 @@
-// Colliders change shape one way (setters, or scene data and the console through the fields' change
-// hook) and the world looks again at those alone.
+// Colliders in the world: membership, following their transforms, and changing shape one way (setters,
+// or scene data and the console through the fields' change hook), after which the world looks again at
+// those alone.
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -12,6 +14,8 @@ using namespace engine;
 
 namespace {
 
+const float kRootHalf = std::sqrt(0.5f);
+
 uint64_t Described() {
   return physics_backend::World::Get().describeCount();
 }
@@ -20,6 +24,96 @@ float HitDistance(const Vector3& origin, const Vector3& dir) {
   RaycastHit hit;
   return Physics::Raycast(origin, dir, hit, 100.0f) ? hit.distance : -1;
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Membership: what is in the world and follows its transform
+
+TEST_F(PhysicsTest, InactiveOrDisabledCollidersLeaveTheWorld) {
+  GameObject* parent = Object("Parent", {0, 0, 0});
+  BoxCollider* box = Box("Box", {5, 0, 0}, {1, 1, 1});
+  box->transform()->SetParent(parent->transform());
+  auto castHits = [&] {
+    RaycastHit hit;
+    return Physics::Raycast({0, 0, 0}, {1, 0, 0}, 20, LayerMask::kAllLayers, hit) &&
+           hit.collider.get() == box;
+  };
+  auto overlapFinds = [&] {
+    auto found = Physics::OverlapBox({5, 0, 0}, {1, 1, 1});
+    return std::find(found.begin(), found.end(), box) != found.end();
+  };
+  ASSERT_TRUE(castHits());
+  ASSERT_TRUE(overlapFinds());
+
+  box->gameObject()->SetActive(false);
+  EXPECT_FALSE(castHits());
+  EXPECT_FALSE(overlapFinds());
+  EXPECT_FALSE(box->inWorld());
+  box->gameObject()->SetActive(true);
+  EXPECT_TRUE(castHits());
+
+  parent->SetActive(false);  // inactive through its parent
+  EXPECT_FALSE(castHits());
+  parent->SetActive(true);
+  EXPECT_TRUE(castHits());
+
+  box->SetEnabled(false);
+  EXPECT_FALSE(castHits());
+  EXPECT_FALSE(overlapFinds());
+  box->SetEnabled(true);
+  EXPECT_TRUE(castHits());
+
+  // Moving the parent moves the collider, with no call into physics.
+  parent->transform()->SetPosition({0, 3, 0});
+  EXPECT_FALSE(castHits());
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {1, 0, 0}, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+
+  DestroyImmediate(box->gameObject());
+  EXPECT_FALSE(Physics::Raycast({0, 3, 0}, {1, 0, 0}, 20.0f));
+
+  // A collider added to an inactive object stays out until the object wakes.
+  GameObject* sleeper = Object("Sleeper", {5, 0, 0});
+  sleeper->SetActive(false);
+  sleeper->AddComponent<SphereCollider>();
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 20.0f));
+  sleeper->SetActive(true);
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 20.0f));
+}
+
+TEST_F(PhysicsTest, ShapeFieldsAndScaleFollow) {
+  BoxCollider* box = Box("Box", {0, 0, 0}, {1, 1, 1});
+  RaycastHit hit;
+  box->SetSize({4, 1, 1});
+  ASSERT_TRUE(Physics::Raycast({-5, 0, 0}, {1, 0, 0}, hit));
+  EXPECT_NEAR(hit.distance, 3, 1e-4f);
+  box->transform()->SetLocalScale({2, 1, 1});  // size 4 scaled by 2
+  ASSERT_TRUE(Physics::Raycast({-5, 0, 0}, {1, 0, 0}, hit));
+  EXPECT_NEAR(hit.distance, 1, 1e-4f);
+  box->SetCenter({-0.25f, 0, 0});  // the next query sees it, no step needed
+  ASSERT_TRUE(Physics::Raycast({-5, 0, 0}, {1, 0, 0}, hit));
+  EXPECT_NEAR(hit.distance, 0.5f, 1e-4f);  // centre -0.5 in world, half width 4: the face is at -4.5
+}
+
+TEST_F(PhysicsTest, BoundsAreTheWorldBox) {
+  BoxCollider* box = Box("Box", {1, 2, 3}, {2, 1, 1}, AxisAngle(90, {0, 0, 1}));
+  Bounds b = box->bounds();
+  EXPECT_NEAR(glm::length(b.center - Vector3(1, 2, 3)), 0, 1e-5f);
+  EXPECT_NEAR(glm::length(b.extents - Vector3(0.5f, 1, 0.5f)), 0, 1e-5f);
+  box->transform()->SetRotation(AxisAngle(45, {0, 1, 0}));
+  b = box->bounds();
+  const float e = (1 + 0.5f) * kRootHalf;
+  EXPECT_NEAR(glm::length(b.extents - Vector3(e, 0.5f, e)), 0, 1e-5f);
+
+  CharacterController* cc = Controller("Player", {0, 0, 0});
+  cc->transform()->SetLocalScale({1, 1.5f, 1});
+  b = cc->bounds();
+  EXPECT_NEAR(b.extents.y, 1.5f, 1e-5f);
+  EXPECT_NEAR(b.extents.x, 0.5f, 1e-5f);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Changing shape
 
 TEST_F(PhysicsTest, FixedStepsDescribeOnlyCollidersThatChangedOrMoved) {
   std::vector<BoxCollider*> boxes;
