@@ -192,12 +192,16 @@ void BM_FixedStep_900Boxes30Sleeping(benchmark::State& state) {
 void BM_FixedStep_900Boxes30Awake(benchmark::State& state) {
   std::vector<Rigidbody*> bodies = StepScene();
   int awake = 0;
+  const uint64_t described = physics_backend::World::Get().describeCount();
   for (auto _ : state) {
     for (Rigidbody* rb : bodies) rb->WakeUp();
     Physics::Simulate(0.02f);
   }
   for (Rigidbody* rb : bodies) awake += !rb->IsSleeping();
   state.counters["awake"] = awake;
+  // Colliders looked at again per step: the 30 that moved, none of the 901 static ones.
+  state.counters["described/step"] =
+      double(physics_backend::World::Get().describeCount() - described) / double(state.iterations());
   state.counters["goal_us"] = 60;
 }
 

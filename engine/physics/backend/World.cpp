@@ -483,6 +483,9 @@ void World::Step(float dt) {
     b->stamp = b->transform->changeStamp();
     // Bullet's boxes were taken before the bodies moved in this step.
     impl_->world.updateSingleAabb(b->body);
+    // The body carried its colliders and their shapes did not change: their poses follow here, so the
+    // next sync need not describe them again.
+    for (ColliderState* cs : b->colliders) UpdatePose(cs);
   }
   CheckJoints();
   dirty_ = true;

@@ -134,6 +134,18 @@ TEST_F(PhysicsTest, FixedStepsDescribeOnlyCollidersThatChangedOrMoved) {
   EXPECT_EQ(Described(), afterChange);
   EXPECT_NEAR(HitDistance({6, 5, 0}, {0, -1, 0}), 3.5f, 1e-4f) << "the taller box";
   EXPECT_NEAR(HitDistance({14, 10, 0}, {0, -1, 0}), 4.5f, 1e-4f) << "the moved box";
+
+  // A falling body carries its collider: its pose follows without describing it again, and a ray
+  // finds it where the step left it.
+  GameObject* crate = Object("Crate", {40, 10, 0});
+  crate->AddComponent<BoxCollider>();
+  crate->AddComponent<Rigidbody>();
+  Physics::Simulate(0.02f);
+  const uint64_t falling = Described();
+  for (int i = 0; i < 10; ++i) Physics::Simulate(0.02f);
+  EXPECT_EQ(Described(), falling);
+  EXPECT_LT(crate->transform()->position().y, 9.9f);
+  EXPECT_NEAR(HitDistance({40, 20, 0}, {0, -1, 0}), 20 - crate->transform()->position().y - 0.5f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, EveryShapeSetterIsSeenByTheNextQueryWithoutAStep) {
