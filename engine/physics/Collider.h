@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/core/Component.h"
 #include "engine/core/Bounds.h"
-#include "engine/physics/Physics.h"
+#include "engine/core/Component.h"
 #include "engine/core/Ray.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/ShapeDesc.h"
 
 namespace engine {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
-#include "engine/core/Bounds.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/ShapeDesc.h"
 
