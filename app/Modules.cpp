@@ -1,6 +1,7 @@
 #include "app/Modules.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/bridge/ColliderMeshes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/gui/GuiService.h"
@@ -22,6 +23,7 @@ void RegisterAllTypes() {
   engine::RegisterInputTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterRenderTypes();
+  engine::ConnectColliderMeshes();
   engine::RegisterAudioTypes();
   RegisterGameCoreTypes();
   RegisterGameEnvironmentTypes();
@@ -36,7 +38,8 @@ bool StartModules(const ModuleOptions& o, std::string& error) {
   po.saveDir = o.saveDir;
   po.platform = o.platform;
   engine::Platform::Initialize(po);
-  engine::Debug::SetLogFile(engine::Files::Join(engine::Application::persistentDataPath, "tarnel.log"));
+  const std::string logFile = engine::Files::Join(engine::Application::persistentDataPath, "tarnel.log");
+  engine::Debug::SetLogFile(logFile);
   engine::InputModule::Initialize(o.headless);
   if (!engine::Render::Initialize(o.headless, o.width, o.height)) {
     error = "cannot open a window";
@@ -45,7 +48,7 @@ bool StartModules(const ModuleOptions& o, std::string& error) {
   // Input flips mouse y by the screen height: it must know the size the window really got.
   engine::Input::SetScreenSize(engine::Canvas::ScreenWidth(), engine::Canvas::ScreenHeight());
   engine::Physics::Initialize();
-  engine::Audio::Initialize(o.headless);
+  engine::Audio::Initialize(o.headless, logFile);
   engine::Gui::Initialize();
   return true;
 }

@@ -1,6 +1,7 @@
 // One frame of interface passes over a menu-sized screen: 100 labels and 100 buttons, with a few input
-// events (so layout + events + repaint). The back end only counts, so the figure is the interface's own
-// cost; goal: at most 0.2 ms a frame.
+// events (so layout + events + repaint); goal: at most 0.2 ms a frame. Once with a back end that only
+// counts (the interface's own cost), once measuring and laying out every text through FreeType as the
+// shipped canvas does.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/gui/GUI.h"
 #include "engine/gui/GuiBackend.h"
 #include "engine/gui/GuiPasses.h"
+#include "engine/text/Text.h"
 
 namespace {
 
@@ -30,6 +32,20 @@ class CountingBackend : public GuiBackend {
   void DrawUnitQuads(const UnitVertex*, size_t) override { ++draws; }
 };
 
+// Measures with the real face and lays out each drawn text, the work the canvas does for it.
+class TextLayoutBackend : public CountingBackend {
+ public:
+  size_t glyphs = 0;
+  Vector2 MeasureText(std::string_view s, int px, float maxWidth) override {
+    return Text::Measure(s, px, maxWidth);
+  }
+  void DrawText(const Rect& r, std::string_view s, int px, const Color&, TextAnchor anchor,
+                bool wrap) override {
+    ++draws;
+    glyphs += Text::Layout(s, px, r, anchor, wrap).quads.size();
+  }
+};
+
 InputEvent Event(InputEvent::Type type, float x, float y) {
   InputEvent e;
   e.type = type;
@@ -37,9 +53,8 @@ InputEvent Event(InputEvent::Type type, float x, float y) {
   return e;
 }
 
-void BM_InterfacePasses(benchmark::State& state) {
+void Passes(benchmark::State& state, CountingBackend& backend) {
   const int controls = 100;
-  CountingBackend backend;
   if (state.range(0) > 0)
     backend.events = {Event(InputEvent::MouseMove, 400, 300), Event(InputEvent::MouseDown, 410, 305),
                       Event(InputEvent::MouseUp, 410, 305), Event(InputEvent::KeyDown, 0, 0)};
@@ -65,8 +80,26 @@ void BM_InterfacePasses(benchmark::State& state) {
   benchmark::DoNotOptimize(presses);
   state.counters["passes"] = passes.lastPassCount();
   state.counters["draws/frame"] = double(backend.draws) / state.iterations();
+  state.counters["goal_us"] = 200;
 }
+
+void BM_InterfacePasses(benchmark::State& state) {
+  CountingBackend backend;
+  Passes(state, backend);
+}
+
+void BM_InterfacePasses_RealText(benchmark::State& state) {
+  if (!Text::Ready() && !Text::Initialize()) {
+    state.SkipWithError(Text::LastError().c_str());
+    return;
+  }
+  TextLayoutBackend backend;
+  Passes(state, backend);
+  state.counters["glyphs/frame"] = double(backend.glyphs) / state.iterations();
+}
+
 BENCHMARK(BM_InterfacePasses)->Arg(0)->Arg(4)->ArgName("events")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InterfacePasses_RealText)->Arg(0)->Arg(4)->ArgName("events")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

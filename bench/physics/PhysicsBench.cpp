@@ -106,7 +106,7 @@ struct BoxWorld {
     }
     Physics::SyncTransforms();
   }
-  btDiscreteDynamicsWorld& bullet() { return physics::World::Get().impl()->world; }
+  btDiscreteDynamicsWorld& bullet() { return physics_backend::World::Get().impl()->world; }
 };
 
 BoxWorld& Boxes() {
@@ -146,13 +146,14 @@ void BM_Raycast257_RawBullet(benchmark::State& state) {
   for (auto _ : state) {
     hits = wrong = 0;
     for (const BenchRay& r : w.rays) {
-      const btVector3 from = physics::ToBt(r.origin), to = physics::ToBt(r.origin + r.direction * r.length);
+      const btVector3 from = physics_backend::ToBt(r.origin),
+                      to = physics_backend::ToBt(r.origin + r.direction * r.length);
       btCollisionWorld::ClosestRayResultCallback cb(from, to);
       bw.rayTest(from, to, cb);
       GameObject* go = nullptr;
       if (cb.hasHit()) {
         ++hits;
-        auto* st = static_cast<physics::ColliderState*>(cb.m_collisionObject->getUserPointer());
+        auto* st = static_cast<physics_backend::ColliderState*>(cb.m_collisionObject->getUserPointer());
         go = st->collider->gameObject();
       }
       wrong += !SameAsExact(r, go, cb.m_closestHitFraction * r.length);
@@ -163,21 +164,90 @@ void BM_Raycast257_RawBullet(benchmark::State& state) {
   state.counters["not_exact"] = wrong;
 }
 
-// One fixed step of the ray benchmark's 900 boxes with 30 crates resting among them.
-void BM_FixedStep_900Boxes30Bodies(benchmark::State& state) {
+// The ray benchmark's 900 boxes on a floor with 30 crates among them.
+std::vector<Rigidbody*> StepScene() {
   NewScene("StepBench");
   BoxGrid();
   GameObject* floor = GameObject::Create("Floor");
   floor->transform()->SetPosition({29, -1, 29});
   floor->AddComponent<BoxCollider>()->SetSize({62, 1, 62});
+  std::vector<Rigidbody*> bodies;
   for (int i = 0; i < 30; ++i) {
     GameObject* c = GameObject::Create("Crate");
     c->transform()->SetPosition({1.0f + 2 * (i % 6), 1, 1.0f + 2 * (i / 6)});
     c->AddComponent<BoxCollider>()->SetSize({0.8f, 0.8f, 0.8f});
-    c->AddComponent<Rigidbody>();
+    bodies.push_back(c->AddComponent<Rigidbody>());
   }
   for (int i = 0; i < 100; ++i) Physics::Simulate(0.02f);  // settle
+  return bodies;
+}
+
+// One fixed step once the crates have gone to sleep.
+void BM_FixedStep_900Boxes30Sleeping(benchmark::State& state) {
+  StepScene();
   for (auto _ : state) Physics::Simulate(0.02f);
+}
+
+// One fixed step with the 30 crates kept awake, as while the player knocks them about.
+void BM_FixedStep_900Boxes30Awake(benchmark::State& state) {
+  std::vector<Rigidbody*> bodies = StepScene();
+  int awake = 0;
+  const uint64_t described = physics_backend::World::Get().describeCount();
+  for (auto _ : state) {
+    for (Rigidbody* rb : bodies) rb->WakeUp();
+    Physics::Simulate(0.02f);
+  }
+  for (Rigidbody* rb : bodies) awake += !rb->IsSleeping();
+  state.counters["awake"] = awake;
+  // Colliders looked at again per step: the 30 that moved, none of the 901 static ones.
+  state.counters["described/step"] =
+      double(physics_backend::World::Get().describeCount() - described) / double(state.iterations());
+  state.counters["goal_us"] = 60;
+}
+
+// The same scene straight in Bullet, with the world's settings: what the library itself costs per step.
+void BM_FixedStep_900Boxes30Awake_RawBullet(benchmark::State& state) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+  world.setGravity(btVector3(0, -9.81f, 0));
+  world.setForceUpdateAllAabbs(false);
+  btBoxShape unit(btVector3(0.5f, 0.5f, 0.5f)), floorShape(btVector3(31, 0.5f, 31)),
+      crate(btVector3(0.4f, 0.4f, 0.4f));
+  std::vector<std::unique_ptr<btCollisionObject>> statics;
+  auto addStatic = [&](btCollisionShape* shape, const btVector3& at) {
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shape);
+    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+    o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    o->forceActivationState(ISLAND_SLEEPING);
+    world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    statics.push_back(std::move(o));
+  };
+  for (int x = 0; x < kGrid; ++x)
+    for (int z = 0; z < kGrid; ++z) addStatic(&unit, btVector3(2.0f * x, 0, 2.0f * z));
+  addStatic(&floorShape, btVector3(29, -1, 29));
+  btVector3 inertia;
+  crate.calculateLocalInertia(1, inertia);
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  for (int i = 0; i < 30; ++i) {
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &crate, inertia);
+    info.m_startWorldTransform.setOrigin(btVector3(1.0f + 2 * (i % 6), 1, 1.0f + 2 * (i / 6)));
+    auto b = std::make_unique<btRigidBody>(info);
+    b->setSleepingThresholds(0.05f, 0.05f);
+    world.addRigidBody(b.get());
+    bodies.push_back(std::move(b));
+  }
+  for (int i = 0; i < 100; ++i) world.stepSimulation(0.02f, 0, 0.02f);
+  for (auto _ : state) {
+    for (auto& b : bodies) b->activate(true);
+    world.stepSimulation(0.02f, 0, 0.02f);
+  }
+  for (auto& b : bodies) world.removeRigidBody(b.get());
+  for (auto& o : statics) world.removeCollisionObject(o.get());
 }
 
 // A controller walking over a floor among boxes, turning as it goes.
@@ -226,7 +296,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
 BENCHMARK(BM_Raycast257_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Raycast257_RawBullet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FixedStep_900Boxes30Bodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedStep_900Boxes30Sleeping)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedStep_900Boxes30Awake)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedStep_900Boxes30Awake_RawBullet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CharacterControllerMove)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
@@ -237,6 +309,14 @@ int main(int argc, char** argv) {
   if (ours != reporter.ms.end() && raw != reporter.ms.end())
     std::printf("257 rays per frame: ours %.3f ms, raw Bullet rayTest %.3f ms, ratio %.1fx\n", ours->second,
                 raw->second, raw->second / ours->second);
+  const auto awake = reporter.ms.find("BM_FixedStep_900Boxes30Awake");
+  const auto bullet = reporter.ms.find("BM_FixedStep_900Boxes30Awake_RawBullet");
+  if (awake != reporter.ms.end())
+    std::printf("fixed step, 900 static boxes and 30 awake bodies: %.1f us (goal <= 60 us)",
+                awake->second * 1e3);
+  if (awake != reporter.ms.end() && bullet != reporter.ms.end())
+    std::printf("; the same in raw Bullet %.1f us", bullet->second * 1e3);
+  if (awake != reporter.ms.end()) std::printf("\n");
   Engine::InstallScene(nullptr);
   Physics::Shutdown();
   benchmark::Shutdown();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/audio/AudioBackend.h"
@@ -23,7 +25,7 @@ namespace {
 // for the output then.
 AudioBackend* gActive = nullptr;
 AudioBackend& NullOutput() {
-  static AudioBackend* null = MakeNullAudio().release();
+  static AudioBackend* null = audio_backend::MakeNullAudio().release();
   return *null;
 }
 
@@ -62,6 +64,22 @@ std::shared_ptr<Asset> LoadSound(const std::string& name, std::string& error) {
 }
 }  // namespace
 
+namespace {
+void KeepLibraryOutput(const std::string& text, const std::string& logPath) {
+  if (text.empty()) return;
+  std::ofstream log;
+  if (!logPath.empty()) log.open(logPath, std::ios::app);
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty()) continue;
+    if (log)
+      log << "[sound library] " << line << "\n";
+    else
+      Debug::Log("sound library: " + line);
+  }
+}
+}  // namespace
+
 AudioBackend& CurrentAudioBackend() {
   return gActive ? *gActive : NullOutput();
 }
@@ -73,15 +91,17 @@ void RegisterAudioTypes() {
 }
 
 namespace Audio {
-void Initialize(bool headless) {
+void Initialize(bool headless, const std::string& libraryLog) {
   if (gInitialized) Shutdown();
   // The silent OpenAL output still runs the whole path; a test may ask for the recording one instead.
   if (headless) setenv("ALSOFT_DRIVERS", "null", 0);
-  std::string error;
-  std::unique_ptr<AudioBackend> out = MakeOpenALAudio(error);
+  std::string error, chatter;
+  std::unique_ptr<AudioBackend> out = audio_backend::MakeOpenALAudio(error, chatter);
+  KeepLibraryOutput(chatter, libraryLog);
   if (!out) {
-    Debug::LogWarning("Audio: " + error + "; sound is off");
-    out = MakeNullAudio();
+    Debug::LogWarning("Audio: " + error + ", sound is off" +
+                      (libraryLog.empty() ? "" : " (details in " + libraryLog + ")"));
+    out = audio_backend::MakeNullAudio();
   }
   AudioSource::DropVoices();
   gActive = out.release();

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // Start-up, shutdown and the frame step of the audio module.
 
 namespace engine {
@@ -10,8 +11,9 @@ void RegisterAudioTypes();
 namespace Audio {
 // Opens the output and adds the audio service (updated after LateUpdate). Headless runs use OpenAL's
 // silent "null" output unless ALSOFT_DRIVERS says otherwise. Without any device the module goes on with
-// its null back end and logs one warning.
-void Initialize(bool headless);
+// its null back end and logs one warning. What ALSA and OpenAL print while opening is appended to
+// libraryLog (the game's log file), or logged when there is none.
+void Initialize(bool headless, const std::string& libraryLog = {});
 void Shutdown();
 bool initialized();
 // "openal" or "null".

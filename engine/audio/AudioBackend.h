@@ -41,10 +41,14 @@ class AudioBackend {
   virtual void ForgetClip(const AudioClip* clip) = 0;
 };
 
-std::unique_ptr<AudioBackend> MakeNullAudio();
 // The output in use: the opened one, or a null one before Audio::Initialize and after Shutdown.
 AudioBackend& CurrentAudioBackend();
-// Opens the default OpenAL device; null with error set when there is none.
-std::unique_ptr<AudioBackend> MakeOpenALAudio(std::string& error);
+
+namespace audio_backend {
+std::unique_ptr<AudioBackend> MakeNullAudio();
+// Opens the default OpenAL device; null with error set when there is none. What the sound libraries
+// printed meanwhile is handed back rather than shown.
+std::unique_ptr<AudioBackend> MakeOpenALAudio(std::string& error, std::string& libraryOutput);
+}  // namespace audio_backend
 
 }  // namespace engine

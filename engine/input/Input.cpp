@@ -86,7 +86,7 @@ const std::vector<InputEvent>& FrameEvents() {
 
 void SetCursorLocked(bool locked) {
   M().cursorLocked = locked;
-  if (!M().headless && SdlInput::Active()) SdlInput::SetRelativeMouse(locked);
+  if (!M().headless && input_backend::Active()) input_backend::SetRelativeMouse(locked);
 }
 bool cursorLocked() {
   return M().cursorLocked;
@@ -153,7 +153,7 @@ void Initialize(bool headless) {
 void Shutdown() {
   if (!M().initialized) return;
   Engine::RemoveService(&gService);
-  if (!M().headless) SdlInput::Shutdown();
+  if (!M().headless) input_backend::Shutdown();
   M().initialized = false;
   M().headless = true;
 }
@@ -169,9 +169,9 @@ void BeginFrame() {
   std::vector<RawInput> batch;
   batch.swap(m.queue);
   for (const RawInput& e : batch) m.state.Apply(e);
-  if (!m.headless && SdlInput::Active()) {
-    SdlInput::SetRelativeMouse(m.cursorLocked);
-    SdlInput::Pump(m.state);
+  if (!m.headless && input_backend::Active()) {
+    input_backend::SetRelativeMouse(m.cursorLocked);
+    input_backend::Pump(m.state);
   }
 }
 }  // namespace InputModule

@@ -6,16 +6,26 @@
 namespace engine {
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
-  t.Field("center", &BoxCollider::center).changed = &Collider::MarkShapeChanged;
-  t.Field("size", &BoxCollider::size).changed = &Collider::MarkShapeChanged;
+  t.Field("center", &BoxCollider::center_).changed = &Collider::MarkDirtyHook;
+  t.Field("size", &BoxCollider::size_).changed = &Collider::MarkDirtyHook;
 }
 TARNEL_IMPLEMENT(BoxCollider, "BoxCollider")
 
-void BoxCollider::Describe(physics::ShapeDesc& d) const {
+void BoxCollider::SetCenter(const Vector3& c) {
+  center_ = c;
+  MarkDirty();
+}
+
+void BoxCollider::SetSize(const Vector3& s) {
+  size_ = s;
+  MarkDirty();
+}
+
+void BoxCollider::Describe(ShapeDesc& d) const {
   const Vector3 s = transform()->lossyScale();
-  d.kind = physics::ShapeKind::Box;
-  d.offset = center * s;
-  d.half = glm::abs(size * s) * 0.5f;
+  d.kind = ShapeKind::Box;
+  d.offset = center_ * s;
+  d.half = glm::abs(size_ * s) * 0.5f;
 }
 
 }  // namespace engine

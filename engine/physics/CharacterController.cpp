@@ -12,9 +12,9 @@
 namespace engine {
 
 void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
-  t.Field("height", &CharacterController::height).changed = &Collider::MarkShapeChanged;
-  t.Field("radius", &CharacterController::radius).changed = &Collider::MarkShapeChanged;
-  t.Field("center", &CharacterController::center).changed = &Collider::MarkShapeChanged;
+  t.Field("height", &CharacterController::height_).changed = &Collider::MarkDirtyHook;
+  t.Field("radius", &CharacterController::radius_).changed = &Collider::MarkDirtyHook;
+  t.Field("center", &CharacterController::center_).changed = &Collider::MarkDirtyHook;
   t.Field("slopeLimit", &CharacterController::slopeLimit);
   t.Field("stepOffset", &CharacterController::stepOffset);
   t.Field("skinWidth", &CharacterController::skinWidth);
@@ -24,26 +24,42 @@ void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
 }
 TARNEL_IMPLEMENT(CharacterController, "CharacterController")
 
-void CharacterController::Describe(physics::ShapeDesc& d) const {
+void CharacterController::SetHeight(float h) {
+  height_ = h;
+  MarkDirty();
+}
+
+void CharacterController::SetRadius(float r) {
+  radius_ = r;
+  MarkDirty();
+}
+
+void CharacterController::SetCenter(const Vector3& c) {
+  center_ = c;
+  MarkDirty();
+}
+
+void CharacterController::Describe(ShapeDesc& d) const {
   const Transform* t = transform();
   const Vector3 s = t->lossyScale(), a = glm::abs(s);
-  d.kind = physics::ShapeKind::Capsule;
+  d.kind = ShapeKind::Capsule;
   d.axis = 1;
   d.upright = true;
-  d.offset = t->rotation() * (center * s);
-  d.radius = std::max(std::abs(radius) * std::max(a.x, a.z), 1e-3f);
-  const float h = std::max(std::abs(height) * a.y, 2 * d.radius);
+  d.offset = t->rotation() * (center_ * s);
+  d.radius = std::max(std::abs(radius_) * std::max(a.x, a.z), 1e-3f);
+  const float h = std::max(std::abs(height_) * a.y, 2 * d.radius);
   d.halfSegment = h * 0.5f - d.radius;
 }
 
 int CharacterController::Move(const Vector3& motion) {
-  physics::ColliderState* st = physicsState();
+  physics_backend::ColliderState* st = physicsState();
   if (!isActiveAndEnabled() || !st || !st->inWorld) return CollisionFlags::None;
   if (glm::length(motion) < minMoveDistance) {
     velocity_ = Vector3(0);
     return flags_;
   }
-  physics::ControllerMoveResult r = physics::World::Get().MoveController(this, st, motion, grounded_);
+  physics_backend::ControllerMoveResult r =
+      physics_backend::World::Get().MoveController(this, st, motion, grounded_);
   flags_ = r.flags;
   grounded_ = (r.flags & CollisionFlags::Below) != 0;
   velocity_ = Time::deltaTime > 0 ? r.delta / Time::deltaTime : Vector3(0);
@@ -52,7 +68,7 @@ int CharacterController::Move(const Vector3& motion) {
   // Handlers may destroy colliders, components or this object; hold handles and a snapshot.
   struct Pending {
     Handle<Collider> collider;
-    physics::ControllerMoveResult::Contact contact;
+    physics_backend::ControllerMoveResult::Contact contact;
   };
   std::vector<Pending> pending;
   pending.reserve(r.contacts.size());

@@ -17,9 +17,14 @@ class CharacterController : public Collider {
   TARNEL_COMPONENT(CharacterController, Collider)
 
  public:
-  float height = 2;  // end to end, caps included
-  float radius = 0.5f;
-  Vector3 center{0, 0, 0};         // capsule centre in local space
+  // The capsule: end to end (caps included), radius, centre in local space.
+  float height() const { return height_; }
+  float radius() const { return radius_; }
+  const Vector3& center() const { return center_; }
+  void SetHeight(float h);
+  void SetRadius(float r);
+  void SetCenter(const Vector3& c);
+
   float slopeLimit = 45;           // steepest walkable ground, degrees
   float stepOffset = 0.3f;         // highest step climbed without jumping
   float skinWidth = 0.08f;         // gap kept to whatever it touches
@@ -36,9 +41,12 @@ class CharacterController : public Collider {
   Vector3 velocity() const { return velocity_; }
   int collisionFlags() const { return flags_; }
 
-  void Describe(physics::ShapeDesc& out) const override;
+  void Describe(ShapeDesc& out) const override;
 
  private:
+  float height_ = 2;
+  float radius_ = 0.5f;
+  Vector3 center_{0, 0, 0};
   bool grounded_ = false;
   Vector3 velocity_{0, 0, 0};
   float fallSpeed_ = 0;

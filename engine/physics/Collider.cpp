@@ -9,23 +9,20 @@
 namespace engine {
 
 void Collider::Reflect(TypeBuilder<Collider>& t) {
-  t.Field("isTrigger", &Collider::isTrigger).changed = &Collider::MarkShapeChanged;
+  t.Field("isTrigger", &Collider::isTrigger_).changed = &Collider::MarkDirtyHook;
 }
 TARNEL_IMPLEMENT(Collider, "Collider")
 
 Collider::~Collider() {
-  if (state_ && state_->inWorld)
-    if (physics::World* w = physics::World::Peek()) w->Leave(state_);
-  physics::World::Free(state_);
+  physics_backend::ReleaseFromWorld(state_);
 }
 
 void Collider::OnEnable() {
-  physics::World::Get().Enter(this, state_);
+  physics_backend::JoinWorld(this, state_);
 }
 
 void Collider::OnDisable() {
-  if (state_ && state_->inWorld)
-    if (physics::World* w = physics::World::Peek()) w->Leave(state_);
+  physics_backend::LeaveWorld(state_);
 }
 
 void Collider::OnDestroy() {
@@ -36,17 +33,23 @@ bool Collider::inWorld() const {
   return state_ && state_->inWorld;
 }
 
-void Collider::ShapeChanged() {
+void Collider::SetIsTrigger(bool on) {
+  isTrigger_ = on;
+  MarkDirty();
+}
+
+void Collider::MarkDirty() {
+  // Out of the world nothing is kept: entering describes the shape anew.
   if (state_ && state_->inWorld)
-    if (physics::World* w = physics::World::Peek()) w->Refresh(state_);
+    if (physics_backend::World* w = physics_backend::World::Peek()) w->MarkDirty(state_);
 }
 
 Bounds Collider::bounds() const {
-  physics::ShapeDesc d;
+  ShapeDesc d;
   Describe(d);
-  physics::QueryShape q;
+  physics_backend::QueryShape q;
   const Transform* t = transform();
-  physics::ComputeQueryShape(d, t->position(), d.upright ? Quaternion(1, 0, 0, 0) : t->rotation(), q);
+  physics_backend::ComputeQueryShape(d, t->position(), d.upright ? Quaternion(1, 0, 0, 0) : t->rotation(), q);
   return q.bounds;
 }
 
@@ -58,13 +61,13 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
-  physics::ShapeDesc d;
+  ShapeDesc d;
   Describe(d);
-  physics::QueryShape q;
+  physics_backend::QueryShape q;
   const Transform* t = transform();
-  physics::ComputeQueryShape(d, t->position(), d.upright ? Quaternion(1, 0, 0, 0) : t->rotation(), q);
-  physics::RayResult r;
-  if (!physics::RayQueryShape(q, ray.origin, ray.direction, maxDistance, r)) return false;
+  physics_backend::ComputeQueryShape(d, t->position(), d.upright ? Quaternion(1, 0, 0, 0) : t->rotation(), q);
+  physics_backend::RayResult r;
+  if (!physics_backend::RayQueryShape(q, ray.origin, ray.direction, maxDistance, r)) return false;
   hit = RaycastHit();
   hit.collider = const_cast<Collider*>(this);
   hit.distance = r.t;

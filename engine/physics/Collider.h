@@ -1,16 +1,16 @@
 #pragma once
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
-#include "engine/physics/Bounds.h"
+#include "engine/core/Ray.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Ray.h"
+#include "engine/physics/ShapeDesc.h"
 
 namespace engine {
 
-namespace physics {
+namespace physics_backend {
 class World;
 struct ColliderState;
-struct ShapeDesc;
-}  // namespace physics
+}  // namespace physics_backend
 
 class Rigidbody;
 
@@ -22,7 +22,9 @@ class Collider : public Component {
  public:
   ~Collider() override;
 
-  bool isTrigger = false;  // found by queries, passed through by bodies and controllers
+  // Found by queries, passed through by bodies and controllers.
+  bool isTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool on);
 
   // World-space box around the shape; computed from the transform even while the collider is off.
   Bounds bounds() const;
@@ -33,21 +35,24 @@ class Collider : public Component {
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
 
   // The shape the world builds, in the frame of the transform's position and rotation, scale applied.
-  virtual void Describe(physics::ShapeDesc& out) const = 0;
+  virtual void Describe(ShapeDesc& out) const = 0;
 
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 
  protected:
-  // Shape fields set from code are noticed at the next fixed step; this applies them at once.
-  void ShapeChanged();
-  static void MarkShapeChanged(void* self) { static_cast<Collider*>(self)->ShapeChanged(); }
-  physics::ColliderState* physicsState() const { return state_; }
+  // The one way a shape changes: the setters call it, and scene data and the console reach it through
+  // the fields' change hook. The world describes this collider again at its next sync (a query or a
+  // fixed step); colliders that did not change are never looked at.
+  void MarkDirty();
+  static void MarkDirtyHook(void* self) { static_cast<Collider*>(self)->MarkDirty(); }
+  physics_backend::ColliderState* physicsState() const { return state_; }
 
  private:
-  friend class physics::World;
-  physics::ColliderState* state_ = nullptr;
+  friend class physics_backend::World;
+  bool isTrigger_ = false;
+  physics_backend::ColliderState* state_ = nullptr;
 };
 
 }  // namespace engine

@@ -17,18 +17,15 @@ void FixedJoint::Reflect(TypeBuilder<FixedJoint>& t) {
 TARNEL_IMPLEMENT(FixedJoint, "FixedJoint")
 
 FixedJoint::~FixedJoint() {
-  if (state_ && state_->inWorld)
-    if (physics::World* w = physics::World::Peek()) w->LeaveJoint(state_);
-  physics::World::FreeJoint(state_);
+  physics_backend::ReleaseFromWorld(state_);
 }
 
 void FixedJoint::OnEnable() {
-  if (!broken_) physics::World::Get().EnterJoint(this, state_);
+  if (!broken_) physics_backend::JoinWorld(this, state_);
 }
 
 void FixedJoint::OnDisable() {
-  if (state_ && state_->inWorld)
-    if (physics::World* w = physics::World::Peek()) w->LeaveJoint(state_);
+  physics_backend::LeaveWorld(state_);
 }
 
 void FixedJoint::OnDestroy() {

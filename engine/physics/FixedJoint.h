@@ -7,10 +7,10 @@
 
 namespace engine {
 
-namespace physics {
+namespace physics_backend {
 class World;
 struct JointState;
-}  // namespace physics
+}  // namespace physics_backend
 
 class Rigidbody;
 
@@ -38,9 +38,9 @@ class FixedJoint : public Component {
   void OnDestroy() override;
 
  private:
-  friend class physics::World;
+  friend class physics_backend::World;
   void Break(float force);
-  physics::JointState* state_ = nullptr;
+  physics_backend::JointState* state_ = nullptr;
   bool broken_ = false;
 };
 

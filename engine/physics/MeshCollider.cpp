@@ -18,34 +18,49 @@ const FieldCodec* CodecOf<MeshAssetRef>::Get() {
 }
 
 void MeshCollider::Reflect(TypeBuilder<MeshCollider>& t) {
-  t.Field("sharedMesh", &MeshCollider::meshAsset);
-  t.Field("convex", &MeshCollider::convex).changed = &Collider::MarkShapeChanged;
+  t.Field("sharedMesh", &MeshCollider::meshAsset_).changed = &MeshCollider::MeshAssetChanged;
+  t.Field("convex", &MeshCollider::convex_).changed = &Collider::MarkDirtyHook;
 }
 TARNEL_IMPLEMENT(MeshCollider, "MeshCollider")
 
-void MeshCollider::SetMesh(std::shared_ptr<physics::TriangleMesh> mesh) {
-  sharedMesh = std::move(mesh);
-  ShapeChanged();
+void MeshCollider::SetMesh(std::shared_ptr<TriangleMesh> mesh) {
+  sharedMesh_ = std::move(mesh);
+  MarkDirty();
+}
+
+void MeshCollider::SetConvex(bool on) {
+  convex_ = on;
+  MarkDirty();
+}
+
+void MeshCollider::MeshAssetChanged(void* self) {
+  auto* c = static_cast<MeshCollider*>(self);
+  c->sharedMesh_.reset();
+  if (c->gameObject()) c->FindMesh();
+  c->MarkDirty();
+}
+
+void MeshCollider::FindMesh() {
+  if (!sharedMesh_ && meshAsset_.asset && meshFromAsset) sharedMesh_ = meshFromAsset(meshAsset_.asset);
+  if (!sharedMesh_ && meshSource) sharedMesh_ = meshSource(*gameObject());
 }
 
 void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices,
-                           std::vector<physics::SubMesh> submeshes) {
-  SetMesh(
-      std::make_shared<physics::TriangleMesh>(std::move(vertices), std::move(indices), std::move(submeshes)));
+                           std::vector<TriangleMesh::SubMesh> submeshes) {
+  SetMesh(std::make_shared<TriangleMesh>(std::move(vertices), std::move(indices), std::move(submeshes)));
 }
 
 void MeshCollider::OnEnable() {
-  if (!sharedMesh && meshAsset.asset && meshFromAsset) sharedMesh = meshFromAsset(meshAsset.asset);
-  if (!sharedMesh && meshSource) sharedMesh = meshSource(*gameObject());
+  FindMesh();
   Collider::OnEnable();
 }
 
-void MeshCollider::Describe(physics::ShapeDesc& d) const {
-  d.kind = physics::ShapeKind::Mesh;
-  d.mesh = sharedMesh.get();
-  d.meshVersion = sharedMesh ? sharedMesh->version() : 0;
+void MeshCollider::Describe(ShapeDesc& d) const {
+  d.kind = ShapeKind::Mesh;
+  d.mesh = sharedMesh_.get();
+  d.meshVersion = sharedMesh_ ? sharedMesh_->version() : 0;
   d.scale = transform()->lossyScale();
-  d.convex = convex;
+  d.convex = convex_;
 }
 
 }  // namespace engine

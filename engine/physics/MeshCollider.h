@@ -26,21 +26,29 @@ class MeshCollider : public Collider {
   TARNEL_COMPONENT(MeshCollider, Collider)
 
  public:
-  std::shared_ptr<physics::TriangleMesh> sharedMesh;
-  MeshAssetRef meshAsset;  // "sharedMesh" in scene data
-  bool convex = false;
+  const std::shared_ptr<TriangleMesh>& sharedMesh() const { return sharedMesh_; }
+  bool convex() const { return convex_; }
+  void SetConvex(bool on);
 
   // Where a collider without triangles gets them when it enters the world: from its mesh asset, else
   // from its object (the mesh it draws). The render module sets both.
-  static inline std::function<std::shared_ptr<physics::TriangleMesh>(const std::shared_ptr<Asset>&)>
-      meshFromAsset;
-  static inline std::function<std::shared_ptr<physics::TriangleMesh>(const GameObject&)> meshSource;
+  static inline std::function<std::shared_ptr<TriangleMesh>(const std::shared_ptr<Asset>&)> meshFromAsset;
+  static inline std::function<std::shared_ptr<TriangleMesh>(const GameObject&)> meshSource;
 
-  void SetMesh(std::shared_ptr<physics::TriangleMesh> mesh);
+  void SetMesh(std::shared_ptr<TriangleMesh> mesh);
   void SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices,
-               std::vector<physics::SubMesh> submeshes = {});
-  void Describe(physics::ShapeDesc& out) const override;
+               std::vector<TriangleMesh::SubMesh> submeshes = {});
+  void Describe(ShapeDesc& out) const override;
   void OnEnable() override;
+
+ private:
+  // A new asset from scene data or the console: its triangles replace the old ones.
+  static void MeshAssetChanged(void* self);
+  void FindMesh();
+
+  std::shared_ptr<TriangleMesh> sharedMesh_;
+  MeshAssetRef meshAsset_;  // "sharedMesh" in scene data
+  bool convex_ = false;
 };
 
 }  // namespace engine

@@ -58,7 +58,7 @@ bool Normalize(const Vector3& d, Vector3& unit) {
   return true;
 }
 
-void Fill(const physics::RayResult& r, const Vector3& origin, const Vector3& dir, RaycastHit& hit) {
+void Fill(const physics_backend::RayResult& r, const Vector3& origin, const Vector3& dir, RaycastHit& hit) {
   hit = RaycastHit();
   hit.collider = r.state->collider;
   hit.distance = r.t;
@@ -71,7 +71,7 @@ void Fill(const physics::RayResult& r, const Vector3& origin, const Vector3& dir
 }  // namespace
 
 void Initialize() {
-  physics::World& w = physics::World::Get();
+  physics_backend::World& w = physics_backend::World::Get();
   if (!registered) {
     Engine::AddService(&w);
     registered = true;
@@ -79,28 +79,28 @@ void Initialize() {
 }
 
 void Shutdown() {
-  if (physics::World* w = physics::World::Peek()) {
+  if (physics_backend::World* w = physics_backend::World::Peek()) {
     if (registered) Engine::RemoveService(w);
-    physics::World::Destroy();
+    physics_backend::World::Destroy();
   }
   registered = false;
 }
 
 Vector3 gravity() {
-  physics::World* w = physics::World::Peek();
+  physics_backend::World* w = physics_backend::World::Peek();
   return w ? w->gravity() : Vector3(0, -9.81f, 0);
 }
 
 void SetGravity(const Vector3& g) {
-  physics::World::Get().SetGravity(g);
+  physics_backend::World::Get().SetGravity(g);
 }
 
 void Simulate(float dt) {
-  physics::World::Get().Step(dt);
+  physics_backend::World::Get().Step(dt);
 }
 
 void SyncTransforms() {
-  physics::World::Get().SyncAll(true);
+  physics_backend::World::Get().SyncAll(true);
 }
 
 bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
@@ -108,9 +108,9 @@ bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
   hit = RaycastHit();
   Vector3 dir;
   if (!Normalize(direction, dir) || !(maxDistance >= 0)) return false;
-  physics::World& w = physics::World::Get();
+  physics_backend::World& w = physics_backend::World::Get();
   w.SyncForQuery();
-  physics::RayResult r;
+  physics_backend::RayResult r;
   if (!w.Raycast(origin, dir, maxDistance, layerMask, HitTriggers(triggers), r)) return false;
   Fill(r, origin, dir, hit);
   return true;
@@ -130,9 +130,9 @@ bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
              QueryTriggerInteraction triggers) {
   Vector3 dir;
   if (!Normalize(direction, dir) || !(maxDistance >= 0)) return false;
-  physics::World& w = physics::World::Get();
+  physics_backend::World& w = physics_backend::World::Get();
   w.SyncForQuery();
-  physics::RayResult r;
+  physics_backend::RayResult r;
   return w.Raycast(origin, dir, maxDistance, layerMask, HitTriggers(triggers), r);
 }
 
@@ -141,9 +141,9 @@ std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& directi
   std::vector<RaycastHit> out;
   Vector3 dir;
   if (!Normalize(direction, dir) || !(maxDistance >= 0)) return out;
-  physics::World& w = physics::World::Get();
+  physics_backend::World& w = physics_backend::World::Get();
   w.SyncForQuery();
-  std::vector<physics::RayResult> rs;
+  std::vector<physics_backend::RayResult> rs;
   w.RaycastAll(origin, dir, maxDistance, layerMask, HitTriggers(triggers), rs);
   out.resize(rs.size());
   for (size_t i = 0; i < rs.size(); ++i) Fill(rs[i], origin, dir, out[i]);
@@ -154,7 +154,7 @@ std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExte
                                   const Quaternion& orientation, int layerMask,
                                   QueryTriggerInteraction triggers) {
   std::vector<Collider*> out;
-  physics::World& w = physics::World::Get();
+  physics_backend::World& w = physics_backend::World::Get();
   w.SyncForQuery();
   w.OverlapBox(center, halfExtents, orientation, layerMask, HitTriggers(triggers), out);
   return out;

@@ -16,18 +16,15 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
 TARNEL_IMPLEMENT(Rigidbody, "Rigidbody")
 
 Rigidbody::~Rigidbody() {
-  if (state_ && state_->inWorld)
-    if (physics::World* w = physics::World::Peek()) w->LeaveBody(state_);
-  physics::World::FreeBody(state_);
+  physics_backend::ReleaseFromWorld(state_);
 }
 
 void Rigidbody::OnEnable() {
-  physics::World::Get().EnterBody(this, state_);
+  physics_backend::JoinWorld(this, state_);
 }
 
 void Rigidbody::OnDisable() {
-  if (state_ && state_->inWorld)
-    if (physics::World* w = physics::World::Peek()) w->LeaveBody(state_);
+  physics_backend::LeaveWorld(state_);
 }
 
 void Rigidbody::OnDestroy() {

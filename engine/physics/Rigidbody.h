@@ -4,10 +4,10 @@
 
 namespace engine {
 
-namespace physics {
+namespace physics_backend {
 class World;
 struct BodyState;
-}  // namespace physics
+}  // namespace physics_backend
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
@@ -47,8 +47,8 @@ class Rigidbody : public Component {
   void OnDestroy() override;
 
  private:
-  friend class physics::World;
-  physics::BodyState* state_ = nullptr;
+  friend class physics_backend::World;
+  physics_backend::BodyState* state_ = nullptr;
 };
 
 }  // namespace engine

@@ -6,17 +6,27 @@
 namespace engine {
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
-  t.Field("center", &SphereCollider::center).changed = &Collider::MarkShapeChanged;
-  t.Field("radius", &SphereCollider::radius).changed = &Collider::MarkShapeChanged;
+  t.Field("center", &SphereCollider::center_).changed = &Collider::MarkDirtyHook;
+  t.Field("radius", &SphereCollider::radius_).changed = &Collider::MarkDirtyHook;
 }
 TARNEL_IMPLEMENT(SphereCollider, "SphereCollider")
 
-void SphereCollider::Describe(physics::ShapeDesc& d) const {
+void SphereCollider::SetCenter(const Vector3& c) {
+  center_ = c;
+  MarkDirty();
+}
+
+void SphereCollider::SetRadius(float r) {
+  radius_ = r;
+  MarkDirty();
+}
+
+void SphereCollider::Describe(ShapeDesc& d) const {
   const Vector3 s = transform()->lossyScale();
   const Vector3 a = glm::abs(s);
-  d.kind = physics::ShapeKind::Sphere;
-  d.offset = center * s;
-  d.radius = std::abs(radius) * std::max(a.x, std::max(a.y, a.z));
+  d.kind = ShapeKind::Sphere;
+  d.offset = center_ * s;
+  d.radius = std::abs(radius_) * std::max(a.x, std::max(a.y, a.z));
 }
 
 }  // namespace engine

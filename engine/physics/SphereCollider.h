@@ -7,18 +7,15 @@ class SphereCollider : public Collider {
   TARNEL_COMPONENT(SphereCollider, Collider)
 
  public:
-  Vector3 center{0, 0, 0};
-  float radius = 0.5f;  // scaled by the largest axis of the object's scale
+  const Vector3& center() const { return center_; }
+  float radius() const { return radius_; }  // scaled by the largest axis of the object's scale
+  void SetCenter(const Vector3& c);
+  void SetRadius(float r);
+  void Describe(ShapeDesc& out) const override;
 
-  void SetCenter(const Vector3& c) {
-    center = c;
-    ShapeChanged();
-  }
-  void SetRadius(float r) {
-    radius = r;
-    ShapeChanged();
-  }
-  void Describe(physics::ShapeDesc& out) const override;
+ private:
+  Vector3 center_{0, 0, 0};
+  float radius_ = 0.5f;
 };
 
 }  // namespace engine

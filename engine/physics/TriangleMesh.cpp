@@ -7,7 +7,8 @@
 #include "engine/core/Debug.h"
 #include "engine/physics/backend/Geometry.h"
 
-namespace engine::physics {
+namespace engine {
+using namespace physics_backend;  // the shared ray geometry
 
 struct TriangleMesh::Node {
   Vector3 mn;
@@ -237,4 +238,4 @@ bool TriangleMesh::Raycast(const Vector3& o, const Vector3& d, float maxT, MeshR
   return true;
 }
 
-}  // namespace engine::physics
+}  // namespace engine

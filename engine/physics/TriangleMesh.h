@@ -7,13 +7,7 @@
 
 #include "engine/core/Math.h"
 
-namespace engine::physics {
-
-// A run of the index list: indices [indexStart, indexStart + indexCount).
-struct SubMesh {
-  int indexStart = 0;
-  int indexCount = 0;
-};
+namespace engine {
 
 struct MeshRayHit {
   float t = 0;        // along the ray, in units of its direction vector
@@ -23,6 +17,12 @@ struct MeshRayHit {
 
 class TriangleMesh {
  public:
+  // A run of the index list: indices [indexStart, indexStart + indexCount).
+  struct SubMesh {
+    int indexStart = 0;
+    int indexCount = 0;
+  };
+
   TriangleMesh();
   // Triangle t is indices[3t], indices[3t+1], indices[3t+2]. Without submesh ranges the whole list is
   // submesh 0.
@@ -70,4 +70,4 @@ class TriangleMesh {
   mutable std::shared_ptr<void> backendCache_;
 };
 
-}  // namespace engine::physics
+}  // namespace engine

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -67,16 +69,20 @@ std::string DefaultPersistentDataPath() {
   return HomeFolder() + "/.local/share/tarnel";
 }
 
+std::string FindDataPath(const std::string& executableFolder, const std::string& fallback) {
+  if (executableFolder.empty()) return fallback;  // not known: no guessing from the working folder
+  std::error_code ec;
+  const fs::path dir(executableFolder);
+  for (const fs::path& candidate : {dir / "data", dir / ".." / "share" / "tarnel" / "data"}) {
+    if (fs::is_directory(candidate / "scenes", ec)) return fs::weakly_canonical(candidate, ec).string();
+  }
+  return fallback;
+}
+
 std::string DefaultDataPath() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const fs::path dir = exe.parent_path();
-    for (const fs::path& candidate : {dir / "data", dir / ".." / "share" / "tarnel" / "data"}) {
-      if (fs::is_directory(candidate / "scenes", ec)) return fs::weakly_canonical(candidate, ec).string();
-    }
-  }
-  return TARNEL_SOURCE_DATA_DIR;
+  return FindDataPath(ec ? std::string() : exe.parent_path().string(), TARNEL_SOURCE_DATA_DIR);
 }
 
 bool EnsureFolder(const std::string& path) {
@@ -192,6 +198,28 @@ bool WriteFileAtomic(const std::string& path, std::string_view contents) {
   }
   ::close(dfd);
   return true;
+}
+
+namespace {
+// mkstemp's six characters after ".tmp-".
+bool IsTemporaryName(std::string_view name) {
+  constexpr std::string_view kMark = ".tmp-";
+  if (name.size() <= kMark.size() + 6) return false;
+  const std::string_view tail = name.substr(name.size() - 6);
+  if (name.substr(name.size() - 6 - kMark.size(), kMark.size()) != kMark) return false;
+  return std::all_of(tail.begin(), tail.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+}  // namespace
+
+int RemoveStaleTemporaries(const std::string& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!IsTemporaryName(it->path().filename().string())) continue;
+    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    if (DeleteFile(it->path().string())) ++removed;
+  }
+  return removed;
 }
 
 bool DeleteFile(const std::string& path) {

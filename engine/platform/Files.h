@@ -11,6 +11,9 @@ std::string DefaultPersistentDataPath();
 // The shipped data: "data" beside the executable, then "../share/tarnel/data" beside it, then the
 // source tree's data folder this build was made from.
 std::string DefaultDataPath();
+// The same search from a given executable folder; a candidate counts when it holds "scenes". Returns the
+// fallback when none does.
+std::string FindDataPath(const std::string& executableFolder, const std::string& fallback);
 
 // Creates the folder and its parents (new folders are private to the user). Logs and returns false on
 // failure.
@@ -35,6 +38,10 @@ enum class AtomicStep { Create, Write, SyncFile, Close, Rename, SyncFolder };
 // failing Write first puts half of the bytes into the temporary file, as a full disk does. Empty by
 // default.
 void SetAtomicWriteFault(std::function<int(AtomicStep)> fault);
+
+// Removes what killed atomic writes left in a folder: files named "NAME.tmp-XXXXXX" as WriteFileAtomic
+// makes them. Returns how many went.
+int RemoveStaleTemporaries(const std::string& folder);
 
 // Removes a file; a missing file counts as removed. Logs other failures.
 bool DeleteFile(const std::string& path);

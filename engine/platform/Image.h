@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +16,20 @@ struct Image {
   bool Valid() const { return width > 0 && height > 0; }
 };
 
+// A few kilobytes of compressed data can claim gigabytes of pixels: the size is checked from the header,
+// before anything is decoded.
+inline constexpr int kMaxImageSide = 8192;
+inline constexpr long long kMaxImagePixels = 16LL * 1024 * 1024;
+// Empty when a picture of that size is accepted, else the reason.
+std::string CheckImageSize(long long width, long long height);
+
 // The one image decoder of the program (PNG and JPEG). Anything else, a damaged picture, or one above
-// 8192 pixels a side or 16 million pixels gives an invalid Image and, when asked, the reason.
+// the size limits gives an invalid Image and, when asked, the reason.
 Image DecodeImage(std::string_view bytes, std::string* error = nullptr);
+// The one PNG encoder (screenshots): RGBA8 rows from the top down. Nothing, and the reason, for an empty
+// or short picture.
+std::optional<std::string> EncodePng(int width, int height, const std::vector<uint8_t>& rgba,
+                                     std::string* error = nullptr);
 // Reads and decodes a file; failures are logged with the path.
 Image LoadImageFile(const std::string& path);
 // GL textures want the bottom row first.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
@@ -44,9 +45,13 @@ bool KeyValueStore::Load() {
   std::string skipped;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const nlohmann::json& v = it.value();
-    if (v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX) {
+    // Out of range is damage, never a wrapped int or an infinity: 2^64-1 is not -1.
+    if (v.is_number_unsigned() && v.get<uint64_t>() <= uint64_t(INT32_MAX)) {
+      values_[it.key()] = static_cast<int>(v.get<uint64_t>());
+    } else if (v.is_number_integer() && !v.is_number_unsigned() && v.get<int64_t>() >= INT32_MIN &&
+               v.get<int64_t>() <= INT32_MAX) {
       values_[it.key()] = static_cast<int>(v.get<int64_t>());
-    } else if (v.is_number_float()) {
+    } else if (v.is_number_float() && std::abs(v.get<double>()) <= std::numeric_limits<float>::max()) {
       values_[it.key()] = static_cast<float>(v.get<double>());
     } else if (v.is_string()) {
       values_[it.key()] = v.get<std::string>();
@@ -56,7 +61,7 @@ bool KeyValueStore::Load() {
     }
   }
   if (!skipped.empty()) {
-    KeepDamaged(path_, *text, "unreadable values for " + skipped);
+    KeepDamaged(path_, *text, "unreadable or out-of-range values for " + skipped);
     return false;
   }
   return true;

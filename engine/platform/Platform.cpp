@@ -64,6 +64,12 @@ bool Initialize(const Options& options) {
   Application::persistentDataPath =
       Absolute(options.saveDir.empty() ? Files::DefaultPersistentDataPath() : options.saveDir);
   const bool saveFolderOk = Files::EnsureFolder(Application::persistentDataPath);
+  // Our atomic writes that were cut short (a kill, a power cut) leave their temporaries behind.
+  if (saveFolderOk) {
+    if (const int n = Files::RemoveStaleTemporaries(Application::persistentDataPath); n > 0)
+      Debug::Log("Removed " + std::to_string(n) + " unfinished save file(s) from " +
+                 Application::persistentDataPath);
+  }
 
   s.platform = Desktop;
   if (options.platform >= 0) SetPlatformNumber(options.platform);

@@ -8,7 +8,6 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasCommands.h"
-#include "engine/render/ColliderMeshes.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -60,7 +59,6 @@ void RegisterRenderTypes() {
   Assets::RegisterLoader(Mesh::kAssetKind, &LoadMeshAsset);
   Assets::RegisterLoader(Material::kAssetKind, &LoadMaterialAsset);
   Assets::RegisterLoader(Texture::kAssetKind, &LoadTextureAsset);
-  ConnectColliderMeshes();
 }
 
 namespace Render {

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/physics/Bounds.h"
 #include "engine/text/Text.h"
 
 namespace engine {

@@ -206,8 +206,8 @@ std::string GearBox::HitMaterialName(const RaycastHit& HitColl) {
   auto* renderer = c->gameObject()->GetComponent<MeshRenderer>();
   if (dynamic_cast<BoxCollider*>(c)) return renderer ? NameOf(renderer->DrawnMaterial(0)) : "null";
   auto* mc = dynamic_cast<MeshCollider*>(c);
-  if (!mc || !renderer || !mc->sharedMesh || HitColl.triangleIndex < 0) return "null";
-  const physics::TriangleMesh& mesh = *mc->sharedMesh;
+  if (!mc || !renderer || !mc->sharedMesh() || HitColl.triangleIndex < 0) return "null";
+  const TriangleMesh& mesh = *mc->sharedMesh();
   int64_t k = int64_t{HitColl.triangleIndex} * 3;
   for (int s = 0; s < mesh.subMeshCount(); ++s) {
     const int n = mesh.GetIndexCount(s);

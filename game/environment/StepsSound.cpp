@@ -63,7 +63,7 @@ void StepsSound::Update() {
       GameObject* actor = Actor.get();
       const Vector3 from = actor ? actor->transform()->position() : position;
       // Trigger volumes (regions, event zones) are not ground.
-      if (Physics::Raycast(from, DownDirection, controller->height, LayerMask::kDefaultRaycastLayers, hit,
+      if (Physics::Raycast(from, DownDirection, controller->height(), LayerMask::kDefaultRaycastLayers, hit,
                            QueryTriggerInteraction::Ignore) &&
           hit.collider && hit.collider->gameObject()->GetComponent<MeshRenderer>())
         HitMaterial = GearBox::HitMaterialName(hit);

@@ -1,7 +1,7 @@
 // No output: voices exist only as numbers. The module's own play clock keeps isPlaying right.
 #include "engine/audio/AudioBackend.h"
 
-namespace engine {
+namespace engine::audio_backend {
 
 namespace {
 class NullAudio final : public AudioBackend {
@@ -27,4 +27,4 @@ std::unique_ptr<AudioBackend> MakeNullAudio() {
   return std::make_unique<NullAudio>();
 }
 
-}  // namespace engine
+}  // namespace engine::audio_backend

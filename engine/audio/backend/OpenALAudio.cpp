@@ -2,13 +2,17 @@
 // distance fall-off itself), so OpenAL's own distance model is off and the listener never moves.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <functional>
+#include <string>
 #include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 
-namespace engine {
+namespace engine::audio_backend {
 
 namespace {
 class OpenALAudio final : public AudioBackend {
@@ -146,13 +150,43 @@ class OpenALAudio final : public AudioBackend {
 };
 }  // namespace
 
-std::unique_ptr<AudioBackend> MakeOpenALAudio(std::string& error) {
-  ALCdevice* device = alcOpenDevice(nullptr);
+namespace {
+// ALSA and OpenAL print their probing of the sound devices to stderr, ten lines on a machine without a
+// sound card. Kept for the log file instead.
+std::string CaptureStderr(const std::function<void()>& work) {
+  std::fflush(stderr);
+  std::FILE* sink = std::tmpfile();
+  const int saved = sink ? ::dup(STDERR_FILENO) : -1;
+  if (saved < 0 || ::dup2(::fileno(sink), STDERR_FILENO) < 0) {
+    if (saved >= 0) ::close(saved);
+    if (sink) std::fclose(sink);
+    work();
+    return {};
+  }
+  work();
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  std::string out;
+  std::rewind(sink);
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, sink)) > 0;) out.append(buf, n);
+  std::fclose(sink);
+  return out;
+}
+}  // namespace
+
+std::unique_ptr<AudioBackend> MakeOpenALAudio(std::string& error, std::string& libraryOutput) {
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  libraryOutput = CaptureStderr([&] {
+    device = alcOpenDevice(nullptr);
+    if (device) context = alcCreateContext(device, nullptr);
+  });
   if (!device) {
-    error = "no OpenAL output device";
+    error = "no sound device";
     return nullptr;
   }
-  ALCcontext* context = alcCreateContext(device, nullptr);
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
@@ -162,4 +196,4 @@ std::unique_ptr<AudioBackend> MakeOpenALAudio(std::string& error) {
   return std::make_unique<OpenALAudio>(device, context);
 }
 
-}  // namespace engine
+}  // namespace engine::audio_backend

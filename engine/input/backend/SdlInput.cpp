@@ -207,7 +207,7 @@ void Handle(const SDL_Event& ev, InputState& state) {
 }
 }  // namespace
 
-namespace SdlInput {
+namespace input_backend {
 bool Active() {
   return SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
@@ -240,6 +240,6 @@ void Shutdown() {
   if (p.relativeApplied && Active()) SDL_SetRelativeMouseMode(SDL_FALSE);
   p.relativeApplied = false;
 }
-}  // namespace SdlInput
+}  // namespace input_backend
 
 }  // namespace engine

@@ -5,13 +5,13 @@ namespace engine {
 
 class InputState;
 
-namespace SdlInput {
+namespace input_backend {
 // True once some module has started SDL's video (a window exists).
 bool Active();
 // Reads every pending SDL event: input into the state, window events to the engine and the application.
 void Pump(InputState& state);
 void SetRelativeMouse(bool on);
 void Shutdown();
-}  // namespace SdlInput
+}  // namespace input_backend
 
 }  // namespace engine

@@ -6,11 +6,11 @@
 
 namespace engine {
 
-using physics::FromBt;
-using physics::ToBt;
+using physics_backend::FromBt;
+using physics_backend::ToBt;
 
 namespace {
-btRigidBody* Live(physics::BodyState* s) {
+btRigidBody* Live(physics_backend::BodyState* s) {
   return s && s->inWorld ? s->body : nullptr;
 }
 }  // namespace
@@ -124,11 +124,13 @@ void Rigidbody::Sleep() {
 }
 
 Vector3 FixedJoint::currentForce() const {
-  return state_ && state_->constraint ? physics::FromBt(state_->feedback->m_appliedForceBodyA) : Vector3(0);
+  return state_ && state_->constraint ? physics_backend::FromBt(state_->feedback->m_appliedForceBodyA)
+                                      : Vector3(0);
 }
 
 Vector3 FixedJoint::currentTorque() const {
-  return state_ && state_->constraint ? physics::FromBt(state_->feedback->m_appliedTorqueBodyA) : Vector3(0);
+  return state_ && state_->constraint ? physics_backend::FromBt(state_->feedback->m_appliedTorqueBodyA)
+                                      : Vector3(0);
 }
 
 }  // namespace engine

@@ -3,10 +3,12 @@
 // module's interface).
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/physics/backend/World.h"
 
-namespace engine::physics {
+namespace engine::physics_backend {
 
 // btCollisionObject::getUserIndex tells what its user pointer is.
 constexpr int kUserCollider = 1;  // ColliderState
@@ -33,4 +35,19 @@ struct World::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
-}  // namespace engine::physics
+// Between World.cpp and Bodies.cpp.
+template <class T>
+void SwapRemove(std::vector<T*>& list, T* item) {
+  const int i = item->listIndex;
+  if (i < 0 || i >= int(list.size()) || list[size_t(i)] != item) return;
+  list[size_t(i)] = list.back();
+  list[size_t(i)]->listIndex = i;
+  list.pop_back();
+  item->listIndex = -1;
+}
+// Mass and inertia from the body's fields and its compound.
+void UpdateMass(BodyState* b);
+// The body's Bullet pose from its transform (it was moved from code).
+void SyncBodyPose(btDiscreteDynamicsWorld& w, BodyState* b);
+
+}  // namespace engine::physics_backend

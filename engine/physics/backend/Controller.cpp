@@ -7,7 +7,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/backend/BulletCommon.h"
 
-namespace engine::physics {
+namespace engine::physics_backend {
 
 namespace {
 
@@ -96,8 +96,7 @@ ColliderState* StateOf(const btCollisionObject* co, int childIndex) {
 ControllerMoveResult World::MoveController(CharacterController* cc, ColliderState* st, const Vector3& motion,
                                            bool wasGrounded) {
   ControllerMoveResult res;
-  SyncForQuery();
-  Refresh(st);  // height or radius may have been changed from code
+  SyncForQuery();  // also applies a new height or radius
   if (!st->inWorld || !st->object) return res;
 
   btDiscreteDynamicsWorld& w = impl_->world;
@@ -263,4 +262,4 @@ ControllerMoveResult World::MoveController(CharacterController* cc, ColliderStat
   return res;
 }
 
-}  // namespace engine::physics
+}  // namespace engine::physics_backend

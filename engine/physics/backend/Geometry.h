@@ -5,7 +5,7 @@
 
 #include "engine/core/Math.h"
 
-namespace engine::physics {
+namespace engine::physics_backend {
 
 // 1/d per axis for slab tests: a zero component becomes a huge finite slope, so boundary cases give 0
 // and never NaN.
@@ -140,4 +140,4 @@ inline bool RayCapsule(const Vector3& o0, const Vector3& d, const Vector3& a, co
   return true;
 }
 
-}  // namespace engine::physics
+}  // namespace engine::physics_backend

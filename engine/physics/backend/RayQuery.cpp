@@ -10,7 +10,7 @@
 #include "engine/physics/backend/BulletCommon.h"
 #include "engine/physics/backend/Geometry.h"
 
-namespace engine::physics {
+namespace engine::physics_backend {
 
 namespace {
 
@@ -216,4 +216,4 @@ void World::OverlapBox(const Vector3& c, const Vector3& half, const Quaternion& 
   impl_->world.contactTest(&probe, cb);
 }
 
-}  // namespace engine::physics
+}  // namespace engine::physics_backend

@@ -21,7 +21,7 @@
 #include "engine/physics/backend/BulletCommon.h"
 #include "engine/physics/backend/Geometry.h"
 
-namespace engine::physics {
+namespace engine::physics_backend {
 
 namespace {
 
@@ -67,109 +67,7 @@ bool Near(const btTransform& a, const btTransform& b) {
   return true;
 }
 
-float DampingOf(float drag) {
-  return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 1.0f);
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------------
-// Geometry shared with Collider::bounds and Collider::Raycast.
-
-void ComputeQueryShape(const ShapeDesc& d, const Vector3& pos, const Quaternion& rot, QueryShape& q) {
-  const glm::mat3 R = glm::mat3_cast(rot);
-  q.kind = d.kind;
-  q.rot = R;
-  q.mesh = nullptr;
-  auto boxBounds = [&](const Vector3& c, const Vector3& h) {
-    Vector3 e;
-    for (int i = 0; i < 3; ++i)
-      e[i] = std::abs(R[0][i]) * h.x + std::abs(R[1][i]) * h.y + std::abs(R[2][i]) * h.z;
-    q.bounds.center = c;
-    q.bounds.extents = e;
-  };
-  switch (d.kind) {
-    case ShapeKind::Box:
-      q.center = pos + R * d.offset;
-      q.half = d.half;
-      boxBounds(q.center, q.half);
-      break;
-    case ShapeKind::Sphere:
-      q.center = pos + R * d.offset;
-      q.radius = d.radius;
-      q.bounds.center = q.center;
-      q.bounds.extents = Vector3(d.radius);
-      break;
-    case ShapeKind::Capsule: {
-      q.center = pos + R * d.offset;
-      q.radius = d.radius;
-      const Vector3 axis = R[d.axis];
-      q.a = q.center - axis * d.halfSegment;
-      q.b = q.center + axis * d.halfSegment;
-      q.bounds =
-          Bounds::FromMinMax(glm::min(q.a, q.b) - Vector3(d.radius), glm::max(q.a, q.b) + Vector3(d.radius));
-      break;
-    }
-    case ShapeKind::Mesh: {
-      q.center = pos;
-      q.mesh = d.mesh;
-      q.scale = d.scale;
-      if (d.mesh && d.mesh->triangleCount() > 0) {
-        const Vector3 a = d.mesh->boundsMin() * d.scale, b = d.mesh->boundsMax() * d.scale;
-        const Vector3 mn = glm::min(a, b), mx = glm::max(a, b);
-        boxBounds(pos + R * ((mn + mx) * 0.5f), (mx - mn) * 0.5f);
-      } else {
-        q.bounds = Bounds(pos, Vector3(0));
-      }
-      break;
-    }
-    case ShapeKind::None:
-      q.center = pos;
-      q.bounds = Bounds(pos, Vector3(0));
-      break;
-  }
-}
-
-bool RayQueryShape(const QueryShape& q, const Vector3& o, const Vector3& d, float tmax, RayResult& out) {
-  float t;
-  Vector3 n;
-  switch (q.kind) {
-    case ShapeKind::Box: {
-      const Vector3 lo = glm::transpose(q.rot) * (o - q.center), ld = glm::transpose(q.rot) * d;
-      if (!RayBoxLocal(lo, ld, q.half, tmax, t, n)) return false;
-      out.t = t;
-      out.normal = q.rot * n;
-      out.triangle = -1;
-      return true;
-    }
-    case ShapeKind::Sphere:
-      if (!RaySphere(o, d, q.center, q.radius, tmax, t, n)) return false;
-      out.t = t;
-      out.normal = n;
-      out.triangle = -1;
-      return true;
-    case ShapeKind::Capsule:
-      if (!RayCapsule(o, d, q.a, q.b, q.radius, tmax, t, n)) return false;
-      out.t = t;
-      out.normal = n;
-      out.triangle = -1;
-      return true;
-    case ShapeKind::Mesh: {
-      if (!q.mesh || q.scale.x == 0 || q.scale.y == 0 || q.scale.z == 0) return false;
-      const glm::mat3 Rt = glm::transpose(q.rot);
-      const Vector3 lo = (Rt * (o - q.center)) / q.scale, ld = (Rt * d) / q.scale;
-      MeshRayHit h;
-      if (!q.mesh->Raycast(lo, ld, tmax, h)) return false;
-      out.t = h.t;
-      out.normal = glm::normalize(q.rot * (h.normal / q.scale));
-      out.triangle = h.triangle;
-      return true;
-    }
-    case ShapeKind::None:
-      return false;
-  }
-  return false;
-}
 
 // ---------------------------------------------------------------------------------------------------
 
@@ -223,16 +121,6 @@ void World::SetGravity(const Vector3& g) {
   }
 }
 
-template <class T>
-static void SwapRemove(std::vector<T*>& list, T* item) {
-  const int i = item->listIndex;
-  if (i < 0 || i >= int(list.size()) || list[size_t(i)] != item) return;
-  list[size_t(i)] = list.back();
-  list[size_t(i)]->listIndex = i;
-  list.pop_back();
-  item->listIndex = -1;
-}
-
 void World::RemoveWatch(ColliderState* st) {
   const int i = st->listIndex;
   if (i < 0 || i >= int(colliders_.size()) || colliders_[size_t(i)].state != st) return;
@@ -284,7 +172,7 @@ void World::BuildShape(ColliderState* st) {
     }
     case ShapeKind::Mesh: {
       auto* mc = static_cast<MeshCollider*>(st->collider);
-      st->meshRef = mc->sharedMesh;
+      st->meshRef = mc->sharedMesh();
       if (!st->meshRef || st->meshRef->triangleCount() == 0) {
         st->shape = new btEmptyShape();
         break;
@@ -337,6 +225,9 @@ void World::AddStandalone(ColliderState* st) {
     impl_->world.addCollisionObject(o, btBroadphaseProxy::StaticFilter,
                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
   }
+  // Adding takes the shape's tight box; every later move adds Bullet's contact margin. The same margin
+  // from the start, so a ray grazing a shape finds it however the shape got there.
+  impl_->world.updateSingleAabb(o);
 }
 
 void World::RemoveStandalone(ColliderState* st) {
@@ -355,21 +246,24 @@ static btTransform ChildPose(const ColliderState* st, const BodyState* body) {
   return bodyPose.inverse() * ShapePose(st->desc, st->transform->position(), PoseRotation(st));
 }
 
-static void UpdateMass(BodyState* b) {
-  btRigidBody* rb = b->body;
-  if (b->kinematic) {
-    rb->setMassProps(0, btVector3(0, 0, 0));
-  } else {
-    const float m = std::max(b->mass, 1e-6f);
-    btVector3 inertia(0, 0, 0);
-    if (b->compound->getNumChildShapes() > 0) {
-      b->compound->calculateLocalInertia(m, inertia);
-    } else {
-      inertia = btVector3(0.4f, 0.4f, 0.4f) * m * 0.25f;  // a ball of radius 0.5
-    }
-    rb->setMassProps(m, inertia);
+void World::ChooseBodyShape(BodyState* b) {
+  // One convex collider, centred on the body's own object, is the body's shape itself: Bullet's
+  // compound of one child costs about a quarter of a resting body's step. The compound stays in step
+  // and still gives the mass its inertia, so nothing else changes.
+  btCollisionShape* want = b->compound;
+  if (b->colliders.size() == 1) {
+    const ColliderState* only = b->colliders.front();
+    const btTransform pose = b->compound->getChildTransform(only->childIndex);
+    if (only->shape->isConvex() && pose.getOrigin().isZero() && pose.getBasis() == btMatrix3x3::getIdentity())
+      want = only->shape;
   }
-  rb->updateInertiaTensor();
+  if (b->body->getCollisionShape() == want) return;
+  b->body->setCollisionShape(want);
+  if (btBroadphaseProxy* proxy = b->body->getBroadphaseHandle()) {
+    impl_->world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
+        proxy, impl_->world.getDispatcher());
+    impl_->world.updateSingleAabb(b->body);
+  }
 }
 
 void World::AttachToBody(ColliderState* st, BodyState* body) {
@@ -377,6 +271,7 @@ void World::AttachToBody(ColliderState* st, BodyState* body) {
   st->childIndex = body->compound->getNumChildShapes() - 1;
   st->body = body;
   body->colliders.push_back(st);
+  ChooseBodyShape(body);
   UpdateMass(body);
   if (body->inWorld) impl_->world.updateSingleAabb(body->body);
   body->body->activate(true);
@@ -394,6 +289,7 @@ void World::DetachFromBody(ColliderState* st) {
                         body->colliders.end());
   st->body = nullptr;
   st->childIndex = -1;
+  ChooseBodyShape(body);
   UpdateMass(body);
   if (body->inWorld && gWorld == this) impl_->world.updateSingleAabb(body->body);
   body->body->activate(true);
@@ -409,9 +305,10 @@ void World::Enter(Collider* c, ColliderState*& st) {
   st->transform = c->transform();
   const ShapeDesc before = st->desc;
   c->Describe(st->desc);
-  st->trigger = c->isTrigger;
+  ++describeCount_;
+  st->trigger = c->isTrigger();
   const bool meshSwapped = st->desc.kind == ShapeKind::Mesh &&
-                           st->meshRef.get() != static_cast<MeshCollider*>(c)->sharedMesh.get();
+                           st->meshRef.get() != static_cast<MeshCollider*>(c)->sharedMesh().get();
   if (!st->shape || !(before == st->desc) || meshSwapped) BuildShape(st);
   ComputeQueryShape(st->desc, st->transform->position(), PoseRotation(st), st->query);
   st->stamp = st->transform->changeStamp();
@@ -428,6 +325,7 @@ void World::Enter(Collider* c, ColliderState*& st) {
   st->inWorld = true;
   st->listIndex = int(colliders_.size());
   colliders_.push_back({st->transform, st->stamp, st});
+  if (st->desc.kind == ShapeKind::Mesh) meshColliders_.push_back(st);
   dirty_ = true;
 }
 
@@ -438,9 +336,40 @@ void World::Leave(ColliderState* st) {
   } else {
     RemoveStandalone(st);
   }
-  RemoveWatch(st);
-  st->inWorld = false;
+  Forget(st);
   dirty_ = true;
+}
+
+void World::Forget(ColliderState* st) {
+  RemoveWatch(st);
+  if (st->dirty) {
+    dirtyColliders_.erase(std::remove(dirtyColliders_.begin(), dirtyColliders_.end(), st),
+                          dirtyColliders_.end());
+    st->dirty = false;
+  }
+  if (st->desc.kind == ShapeKind::Mesh)
+    meshColliders_.erase(std::remove(meshColliders_.begin(), meshColliders_.end(), st), meshColliders_.end());
+  st->inWorld = false;
+}
+
+void World::MarkDirty(ColliderState* st) {
+  if (!st->inWorld || st->dirty) return;
+  st->dirty = true;
+  dirtyColliders_.push_back(st);
+  dirty_ = true;
+}
+
+void World::ApplyDirty() {
+  for (ColliderState* st : meshColliders_)
+    if (st->meshRef && st->meshRef->version() != st->desc.meshVersion) MarkDirty(st);
+  if (dirtyColliders_.empty()) return;
+  // Refresh may leave and enter again, which touches the lists: work from a copy.
+  scratch_.swap(dirtyColliders_);
+  dirtyColliders_.clear();
+  for (ColliderState* st : scratch_) st->dirty = false;
+  for (ColliderState* st : scratch_)
+    if (st->inWorld) Refresh(st);
+  scratch_.clear();
 }
 
 void World::Free(ColliderState*& st) {
@@ -448,6 +377,8 @@ void World::Free(ColliderState*& st) {
   if (st->body) {  // only when the world is already gone
     auto& v = st->body->colliders;
     v.erase(std::remove(v.begin(), v.end(), st), v.end());
+    if (st->body->body->getCollisionShape() == st->shape)
+      st->body->body->setCollisionShape(st->body->compound);
   }
   delete st->object;
   delete st->shape;
@@ -463,6 +394,7 @@ void World::UpdatePose(ColliderState* st) {
     const btTransform rel = ChildPose(st, st->body);
     if (!Near(rel, st->body->compound->getChildTransform(st->childIndex))) {
       st->body->compound->updateChildTransform(st->childIndex, rel, true);
+      ChooseBodyShape(st->body);
       impl_->world.updateSingleAabb(st->body->body);
     }
   } else if (st->object) {
@@ -480,9 +412,10 @@ void World::Refresh(ColliderState* st) {
   Collider* c = st->collider;
   ShapeDesc d;
   c->Describe(d);
+  ++describeCount_;
   const bool meshSwapped =
-      d.kind == ShapeKind::Mesh && st->meshRef.get() != static_cast<MeshCollider*>(c)->sharedMesh.get();
-  if (!(d == st->desc) || meshSwapped || c->isTrigger != st->trigger) {
+      d.kind == ShapeKind::Mesh && st->meshRef.get() != static_cast<MeshCollider*>(c)->sharedMesh().get();
+  if (!(d == st->desc) || meshSwapped || c->isTrigger() != st->trigger) {
     // Rebuild off-world, then enter again (which also picks the body or standalone home anew).
     Leave(st);
     Enter(c, st);
@@ -493,226 +426,6 @@ void World::Refresh(ColliderState* st) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Bodies
-
-static void ApplyBodyFlags(BodyState* b) {
-  btRigidBody* rb = b->body;
-  if (b->kinematic) {
-    rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    rb->forceActivationState(DISABLE_DEACTIVATION);
-  } else {
-    rb->setCollisionFlags(rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-    rb->forceActivationState(ACTIVE_TAG);
-    rb->setDeactivationTime(0);
-  }
-  UpdateMass(b);
-}
-
-void World::RefreshBody(BodyState* b) {
-  Rigidbody* r = b->rb;
-  btRigidBody* rb = b->body;
-  if (r->isKinematic != b->kinematic) {
-    const bool wasIn = b->inWorld && rb->isInWorld();
-    if (wasIn) impl_->world.removeRigidBody(rb);
-    b->kinematic = r->isKinematic;
-    ApplyBodyFlags(b);
-    if (wasIn) impl_->world.addRigidBody(rb);
-    rb->activate(true);
-  }
-  if (r->mass != b->mass) {
-    b->mass = r->mass;
-    UpdateMass(b);
-    rb->activate(true);
-  }
-  if (r->useGravity != b->gravity) {
-    b->gravity = r->useGravity;
-    rb->setGravity(b->gravity ? ToBt(gravity_) : btVector3(0, 0, 0));
-    rb->activate(true);
-  }
-  if (r->drag != b->drag || r->angularDrag != b->angularDrag) {
-    b->drag = r->drag;
-    b->angularDrag = r->angularDrag;
-    rb->setDamping(DampingOf(b->drag), DampingOf(b->angularDrag));
-  }
-  if (r->freezeRotation != b->freezeRotation) {
-    b->freezeRotation = r->freezeRotation;
-    rb->setAngularFactor(b->freezeRotation ? 0.0f : 1.0f);
-    if (b->freezeRotation) rb->setAngularVelocity(btVector3(0, 0, 0));
-  }
-}
-
-static void SyncBodyPose(btDiscreteDynamicsWorld& w, BodyState* b) {
-  const btTransform tr(ToBt(b->transform->rotation()), ToBt(b->transform->position()));
-  b->body->setWorldTransform(tr);
-  if (!b->kinematic) {
-    b->body->setInterpolationWorldTransform(tr);
-    b->body->activate(true);
-  }
-  w.updateSingleAabb(b->body);
-  b->stamp = b->transform->changeStamp();
-}
-
-void World::EnterBody(Rigidbody* r, BodyState*& b) {
-  if (!b) {
-    b = new BodyState();
-    b->rb = r;
-    b->compound = new btCompoundShape(false);
-    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b->compound);
-    b->body = new btRigidBody(info);
-    b->body->setUserPointer(b);
-    b->body->setUserIndex(kUserBody);
-    b->body->setFlags(b->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    b->body->setSleepingThresholds(0.05f, 0.05f);
-    b->mass = -1;
-    b->kinematic = !r->isKinematic;  // forces the first RefreshBody to set everything
-    b->gravity = !r->useGravity;
-    b->freezeRotation = !r->freezeRotation;
-  }
-  if (b->inWorld) return;
-  b->transform = r->transform();
-  RefreshBody(b);
-  const btTransform tr(ToBt(b->transform->rotation()), ToBt(b->transform->position()));
-  b->body->setWorldTransform(tr);
-  b->body->setInterpolationWorldTransform(tr);
-  b->body->setLinearVelocity(btVector3(0, 0, 0));
-  b->body->setAngularVelocity(btVector3(0, 0, 0));
-  impl_->world.addRigidBody(b->body);
-  b->body->setGravity(b->gravity ? ToBt(gravity_) : btVector3(0, 0, 0));
-  b->stamp = b->transform->changeStamp();
-  b->inWorld = true;
-  b->listIndex = int(bodies_.size());
-  bodies_.push_back(b);
-
-  // Colliders already in the world that this body should carry.
-  std::vector<Component*> found;
-  r->gameObject()->GetComponentsInChildren(Collider::StaticType(), found);
-  for (Component* comp : found) {
-    auto* c = static_cast<Collider*>(comp);
-    ColliderState* cs = c->state_;
-    if (!cs || !cs->inWorld || cs->body || cs->isController || cs->trigger) continue;
-    if (c->gameObject()->GetComponentInParent<Rigidbody>() != r) continue;
-    RemoveStandalone(cs);
-    AttachToBody(cs, b);
-  }
-  dirty_ = true;
-}
-
-void World::LeaveBody(BodyState* b) {
-  if (!b || !b->inWorld) return;
-  for (JointState* j : joints_)
-    if (j->a == b || j->b == b) DropConstraint(j);
-  std::vector<ColliderState*> carried = b->colliders;
-  for (ColliderState* cs : carried) {
-    DetachFromBody(cs);
-    if (cs->collider->isActiveAndEnabled()) {
-      AddStandalone(cs);  // stays in the world, now on its own
-    } else {
-      RemoveWatch(cs);
-      cs->inWorld = false;
-    }
-  }
-  impl_->world.removeRigidBody(b->body);
-  SwapRemove(bodies_, b);
-  b->inWorld = false;
-  dirty_ = true;
-}
-
-void World::FreeBody(BodyState*& b) {
-  if (!b) return;
-  for (ColliderState* cs : b->colliders) {
-    cs->body = nullptr;
-    cs->childIndex = -1;
-  }
-  delete b->body;
-  delete b->compound;
-  delete b;
-  b = nullptr;
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Joints
-
-void World::EnterJoint(FixedJoint* j, JointState*& st) {
-  if (!st) {
-    st = new JointState();
-    st->joint = j;
-    st->feedback = new btJointFeedback();
-  }
-  if (st->inWorld) return;
-  st->inWorld = true;
-  st->listIndex = int(joints_.size());
-  joints_.push_back(st);
-  BuildConstraint(st);
-}
-
-void World::LeaveJoint(JointState* st) {
-  if (!st || !st->inWorld) return;
-  DropConstraint(st);
-  SwapRemove(joints_, st);
-  st->inWorld = false;
-}
-
-void World::FreeJoint(JointState*& st) {
-  if (!st) return;
-  delete st->constraint;
-  delete st->feedback;
-  delete st;
-  st = nullptr;
-}
-
-void World::DropConstraint(JointState* st) {
-  if (!st->constraint) return;
-  impl_->world.removeConstraint(st->constraint);
-  if (st->a && st->a->body) st->a->body->activate(true);
-  if (st->b && st->b->body) st->b->body->activate(true);
-  delete st->constraint;
-  st->constraint = nullptr;
-  st->a = st->b = nullptr;
-}
-
-void World::BuildConstraint(JointState* st) {
-  FixedJoint* j = st->joint;
-  if (j->broken_ || st->constraint) return;
-  Rigidbody* own = j->gameObject()->GetComponent<Rigidbody>();
-  if (!own || !own->state_ || !own->state_->inWorld) return;  // tried again every step
-  Rigidbody* other = j->connectedBody.get();
-  BodyState* a = own->state_;
-  BodyState* b = other && other->state_ && other->state_->inWorld && other != own ? other->state_ : nullptr;
-  const btTransform& ta = a->body->getWorldTransform();
-  const btTransform frameA = btTransform::getIdentity();
-  btTypedConstraint* c;
-  if (b) {
-    c = new btFixedConstraint(*a->body, *b->body, frameA, b->body->getWorldTransform().inverse() * ta);
-  } else {
-    c = new btFixedConstraint(*a->body, btTypedConstraint::getFixedBody(), frameA, ta);
-  }
-  *st->feedback = btJointFeedback();
-  c->setJointFeedback(st->feedback);
-  c->enableFeedback(true);
-  impl_->world.addConstraint(c, true);
-  st->constraint = c;
-  st->a = a;
-  st->b = b;
-  st->connected = other;
-  a->body->activate(true);
-  if (b) b->body->activate(true);
-}
-
-void World::CheckJoints() {
-  std::vector<std::pair<FixedJoint*, float>> broken;
-  for (JointState* st : joints_) {
-    if (!st->constraint) continue;
-    const float f = st->feedback->m_appliedForceBodyA.length();
-    const float t = st->feedback->m_appliedTorqueBodyA.length();
-    if (f > st->joint->breakForce || t > st->joint->breakTorque) broken.emplace_back(st->joint, f);
-  }
-  for (auto& [j, f] : broken) {
-    if (j->state_) DropConstraint(j->state_);
-    j->Break(f);
-  }
-}
-
-// ---------------------------------------------------------------------------------------------------
 // Keeping up with the scene
 
 void World::SyncAll(bool checkFields) {
@@ -720,13 +433,18 @@ void World::SyncAll(bool checkFields) {
     if (checkFields) RefreshBody(b);
     if (b->stamp != b->transform->changeStamp()) SyncBodyPose(impl_->world, b);
   }
-  // A moved transform may also have a new scale, so moved colliders are described again. Refresh may
-  // re-enter a collider, which reorders the list: collect first.
-  scratch_.clear();
-  for (const Watch& wc : colliders_)
-    if (checkFields || wc.stamp != wc.transform->changeStamp()) scratch_.push_back(wc.state);
-  for (ColliderState* st : scratch_)
-    if (st->inWorld) Refresh(st);
+  ApplyDirty();
+  // A moved transform may also have a new scale, so moved colliders are described again. Nothing
+  // moved anywhere since the last sync: no collider needs a look. Refresh may re-enter a collider,
+  // which reorders the list: collect first.
+  if (ChangeClock() != seenStamp_) {
+    scratch_.clear();
+    for (const Watch& wc : colliders_)
+      if (wc.stamp != wc.transform->changeStamp()) scratch_.push_back(wc.state);
+    for (ColliderState* st : scratch_)
+      if (st->inWorld) Refresh(st);
+    scratch_.clear();
+  }
   if (checkFields) {
     for (size_t i = 0; i < joints_.size(); ++i) {
       JointState* st = joints_[i];
@@ -765,6 +483,9 @@ void World::Step(float dt) {
     b->stamp = b->transform->changeStamp();
     // Bullet's boxes were taken before the bodies moved in this step.
     impl_->world.updateSingleAabb(b->body);
+    // The body carried its colliders and their shapes did not change: their poses follow here, so the
+    // next sync need not describe them again.
+    for (ColliderState* cs : b->colliders) UpdatePose(cs);
   }
   CheckJoints();
   dirty_ = true;
@@ -774,4 +495,4 @@ void World::FixedStep(float dt) {
   Step(dt);
 }
 
-}  // namespace engine::physics
+}  // namespace engine::physics_backend

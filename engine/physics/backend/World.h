@@ -6,10 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
-#include "engine/physics/Bounds.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/ShapeDesc.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -26,27 +27,7 @@ class CharacterController;
 class Transform;
 }  // namespace engine
 
-namespace engine::physics {
-
-class TriangleMesh;
-
-enum class ShapeKind : uint8_t { None, Box, Sphere, Capsule, Mesh };
-
-// A collider's shape in the frame of its transform's position and rotation, scale already applied.
-struct ShapeDesc {
-  ShapeKind kind = ShapeKind::None;
-  Vector3 offset{0};      // shape centre from the transform's position, in its rotated frame
-  Vector3 half{0};        // box
-  float radius = 0;       // sphere, capsule
-  float halfSegment = 0;  // capsule: from its centre to each cap centre
-  int axis = 1;           // capsule: 0 X, 1 Y, 2 Z
-  const TriangleMesh* mesh = nullptr;
-  uint32_t meshVersion = 0;
-  Vector3 scale{1};      // mesh
-  bool convex = false;   // mesh on a moving body: simulated as its convex hull
-  bool upright = false;  // character controller: ignores the transform's rotation
-  bool operator==(const ShapeDesc&) const = default;
-};
+namespace engine::physics_backend {
 
 // The exact geometry the queries test, in world space.
 struct QueryShape {
@@ -78,6 +59,7 @@ struct ColliderState {
   int childIndex = -1;                          // its place in the body's compound
   uint64_t stamp = ~0ull;                       // transform stamp last pushed to Bullet
   bool inWorld = false;                         // in the world, alone or through a body
+  bool dirty = false;                           // its shape changed: described again at the next sync
   int listIndex = -1;                           // place in World::colliders_
 };
 
@@ -137,15 +119,19 @@ class World final : public EngineService {
   // Describes the collider again: rebuilds its shape when its fields or scale changed, moves it when
   // its transform did.
   void Refresh(ColliderState* st);
+  // A shape field changed: the collider is described again at the next sync, and only it.
+  void MarkDirty(ColliderState* st);
+  // How many times a collider was described (entering, changed or moved); benchmarks and tests.
+  uint64_t describeCount() const { return describeCount_; }
 
-  void EnterBody(Rigidbody* rb, BodyState*& st);
-  void LeaveBody(BodyState* st);
-  static void FreeBody(BodyState*& st);
+  void Enter(Rigidbody* rb, BodyState*& st);
+  void Leave(BodyState* st);
+  static void Free(BodyState*& st);
   void RefreshBody(BodyState* st);
 
-  void EnterJoint(FixedJoint* j, JointState*& st);
-  void LeaveJoint(JointState* st);
-  static void FreeJoint(JointState*& st);
+  void Enter(FixedJoint* j, JointState*& st);
+  void Leave(JointState* st);
+  static void Free(JointState*& st);
 
   // Brings the world up to date with moved transforms (cheap when nothing moved).
   void SyncForQuery();
@@ -178,10 +164,14 @@ class World final : public EngineService {
   friend struct Impl;
   void AttachToBody(ColliderState* st, BodyState* body);
   void DetachFromBody(ColliderState* st);
+  void ChooseBodyShape(BodyState* b);
   void AddStandalone(ColliderState* st);
   void RemoveStandalone(ColliderState* st);
   void BuildShape(ColliderState* st);
   void RemoveWatch(ColliderState* st);
+  // Out of every list of the world (watch, dirty, meshes); its Bullet objects stay.
+  void Forget(ColliderState* st);
+  void ApplyDirty();
   void UpdatePose(ColliderState* st);
   void BuildConstraint(JointState* st);
   void DropConstraint(JointState* st);
@@ -201,14 +191,36 @@ class World final : public EngineService {
   std::vector<BodyState*> bodies_;
   std::vector<JointState*> joints_;
   std::vector<ColliderState*> scratch_;
+  std::vector<ColliderState*> dirtyColliders_;
+  // Mesh colliders in the world: TriangleMesh::Set changes their data without a setter on the collider.
+  std::vector<ColliderState*> meshColliders_;
+  uint64_t describeCount_ = 0;
   Vector3 gravity_{0, -9.81f, 0};
   uint64_t seenStamp_ = ~0ull;
   bool dirty_ = true;
 };
+
+// How a collider, body or joint joins and leaves the world, the same for all three: join in OnEnable
+// (the world is made on first use); leave in OnDisable, if in it and if the world still exists (it may
+// be gone at exit); leave and free in the destructor.
+template <class Owner, class State>
+void JoinWorld(Owner* owner, State*& st) {
+  World::Get().Enter(owner, st);
+}
+template <class State>
+void LeaveWorld(State* st) {
+  if (st && st->inWorld)
+    if (World* w = World::Peek()) w->Leave(st);
+}
+template <class State>
+void ReleaseFromWorld(State*& st) {
+  LeaveWorld(st);
+  World::Free(st);
+}
 
 // World-space geometry of a collider from its description and transform.
 void ComputeQueryShape(const ShapeDesc& d, const Vector3& position, const Quaternion& rotation,
                        QueryShape& q);
 bool RayQueryShape(const QueryShape& q, const Vector3& o, const Vector3& d, float tmax, RayResult& out);
 
-}  // namespace engine::physics
+}  // namespace engine::physics_backend

@@ -18,13 +18,19 @@ namespace engine {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 struct Transfer {
   WebRequestId id = 0;
   CURL* easy = nullptr;
-  std::string url;
+  std::string url;      // as requested
+  std::string current;  // where it is now, after redirects
   std::string body;
   size_t maxBytes = 0;
   bool tooLarge = false;
+  int redirects = 0;
+  int maxRedirects = 0;
+  Clock::time_point deadline;  // of the whole request, redirects included
   WebCallback done;
   WebImageCallback doneImage;
   char errorText[CURL_ERROR_SIZE] = {};
@@ -90,6 +96,10 @@ struct WebClient::Impl {
 
   WebRequestId Start(std::string url, WebCallback done, WebImageCallback doneImage, const WebOptions& o);
   void Finish(Transfer& t, CURLcode code);
+  // A redirect is taken (the transfer runs on) or refused (answered); anything else is not one.
+  enum class Redirect { None, Taken, Answered };
+  Redirect FollowRedirect(Transfer& t, CURLcode code);
+  void FinishWith(Transfer& t, WebStatus status, std::string error);
   void Drop(std::map<WebRequestId, std::unique_ptr<Transfer>>::iterator it) {
     curl_multi_remove_handle(multi, it->second->easy);
     curl_easy_cleanup(it->second->easy);
@@ -115,7 +125,10 @@ WebRequestId WebClient::Impl::Start(std::string url, WebCallback done, WebImageC
   auto t = std::make_unique<Transfer>();
   t->id = id;
   t->url = std::move(url);
+  t->current = t->url;
   t->maxBytes = o.maxBytes;
+  t->maxRedirects = o.maxRedirects;
+  t->deadline = Clock::now() + std::chrono::milliseconds(static_cast<long long>(o.timeoutSeconds * 1000));
   t->done = std::move(done);
   t->doneImage = std::move(doneImage);
   // A request that cannot start still answers, in the next frame like every other.
@@ -131,11 +144,10 @@ WebRequestId WebClient::Impl::Start(std::string url, WebCallback done, WebImageC
   if (!t->easy) return failToStart();
   static const std::string agent = std::string("Tarnel/") + Platform::Version();
   CURL* e = t->easy;
-  curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
+  curl_easy_setopt(e, CURLOPT_URL, t->current.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects));
+  // Redirects are followed here, not by libcurl, so each target passes the same address checks.
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.timeoutSeconds * 1000));
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, o.lowSpeedBytesPerSecond);
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, o.lowSpeedSeconds);
@@ -154,6 +166,52 @@ WebRequestId WebClient::Impl::Start(std::string url, WebCallback done, WebImageC
   }
   running.emplace(id, std::move(t));
   return id;
+}
+
+void WebClient::Impl::FinishWith(Transfer& t, WebStatus status, std::string error) {
+  WebResponse r;
+  r.url = t.url;
+  r.status = status;
+  r.error = std::move(error);
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.httpCode);
+  Queue(t.id, std::move(r), std::move(t.done), std::move(t.doneImage));
+}
+
+WebClient::Impl::Redirect WebClient::Impl::FollowRedirect(Transfer& t, CURLcode code) {
+  long http = 0;
+  char* next = nullptr;
+  if (code != CURLE_OK) return Redirect::None;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &http);
+  if (http < 300 || http > 399 || curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &next) != CURLE_OK ||
+      !next)
+    return Redirect::None;
+  if (t.redirects >= t.maxRedirects) {
+    FinishWith(t, WebStatus::TooManyRedirects, "more than " + std::to_string(t.maxRedirects) + " redirects");
+    return Redirect::Answered;
+  }
+  std::string why;
+  if (!Links::Validate(next, &why)) {
+    FinishWith(t, WebStatus::Refused, "refused redirect: " + why);
+    return Redirect::Answered;
+  }
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - Clock::now()).count();
+  if (left <= 0) {
+    FinishWith(t, WebStatus::Timeout, "timed out while redirected");
+    return Redirect::Answered;
+  }
+  curl_multi_remove_handle(multi, t.easy);
+  t.current = next;
+  t.body.clear();
+  t.tooLarge = false;
+  t.errorText[0] = '\0';
+  ++t.redirects;
+  curl_easy_setopt(t.easy, CURLOPT_URL, t.current.c_str());
+  curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+  if (curl_multi_add_handle(multi, t.easy) != CURLM_OK) {
+    FinishWith(t, WebStatus::Failed, "cannot follow a redirect");
+    return Redirect::Answered;
+  }
+  return Redirect::Taken;
 }
 
 void WebClient::Impl::Finish(Transfer& t, CURLcode code) {
@@ -245,7 +303,9 @@ void WebClient::Poll() {
       curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
       const CURLcode code = msg->data.result;  // msg is invalid once the handle is removed
       auto it = s.running.find(t->id);
-      s.Finish(*t, code);
+      const Impl::Redirect redirect = s.FollowRedirect(*t, code);
+      if (redirect == Impl::Redirect::Taken) continue;
+      if (redirect == Impl::Redirect::None) s.Finish(*t, code);
       s.Drop(it);
     }
   }
@@ -261,7 +321,7 @@ void WebClient::Poll() {
         picture = DecodeImage(f.response.body, &why);
         if (!picture.Valid()) {
           f.response.status = WebStatus::DecodeError;
-          f.response.error = "not a PNG or JPEG picture: " + why;
+          f.response.error = "cannot use the picture: " + why;
         }
       }
       f.doneImage(f.response, std::move(picture));

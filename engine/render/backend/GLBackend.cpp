@@ -278,7 +278,7 @@ class GLBackend final : public Backend {
 };
 
 bool GLBackend::Init(int w, int h, std::string& error) {
-  if (!sdl_window::Open(w, h, error)) return false;
+  if (!OpenWindow(w, h, error)) return false;
   windowOpen_ = true;
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is not available (found " + std::to_string(epoxy_gl_version() / 10) + "." +
@@ -296,9 +296,9 @@ bool GLBackend::Init(int w, int h, std::string& error) {
       error = "the surface shader does not build";
       return false;
     }
-  if (!LinkProgram(sky_, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, error) ||
-      !LinkProgram(post_, gl_shaders::kFullscreenVertex, gl_shaders::kPostFragment, error) ||
-      !LinkProgram(canvas_, gl_shaders::kCanvasVertex, gl_shaders::kCanvasFragment, error))
+  if (!LinkProgram(sky_, kSkyVertex, kSkyFragment, error) ||
+      !LinkProgram(post_, kFullscreenVertex, kPostFragment, error) ||
+      !LinkProgram(canvas_, kCanvasVertex, kCanvasFragment, error))
     return false;
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &dynVao_);
@@ -364,12 +364,12 @@ GLBackend::~GLBackend() {
     if (p->id) glDeleteProgram(p->id);
   for (auto& [key, p] : surfaces_)
     if (p.id) glDeleteProgram(p.id);
-  sdl_window::Close();
+  CloseWindow();
 }
 
 void GLBackend::UpdateSize() {
   int w = 0, h = 0;
-  sdl_window::DrawableSize(w, h);
+  WindowDrawableSize(w, h);
   width_ = std::max(1, w);
   height_ = std::max(1, h);
   Canvas::SetScreenSize(width_, height_);
@@ -377,7 +377,7 @@ void GLBackend::UpdateSize() {
 }
 
 void GLBackend::BeginFrame() {
-  sdl_window::Poll();
+  PollWindow();
   UpdateSize();
 }
 
@@ -522,9 +522,9 @@ Program& GLBackend::UseSurface(bool lit) {
                                 "\n#define DIR_LIGHTS " + std::to_string(lit ? f.dir : 0) +
                                 "\n#define POINT_LIGHTS " + std::to_string(lit ? f.point : 0) +
                                 "\n#define SPOT_LIGHTS " + std::to_string(lit ? f.spot : 0) + "\n";
-    const std::string fragment = defines + gl_shaders::kSurfaceFragment;
+    const std::string fragment = defines + kSurfaceFragment;
     std::string error;
-    if (!LinkProgram(made, gl_shaders::kSurfaceVertex, fragment.c_str(), error)) {
+    if (!LinkProgram(made, kSurfaceVertex, fragment.c_str(), error)) {
       Debug::LogError("GL renderer: " + error);
       if (made.id) glDeleteProgram(made.id);
       made.id = 0;
@@ -970,7 +970,7 @@ void GLBackend::Present() {
   glBlitFramebuffer(0, 0, final_.width, final_.height, 0, 0, final_.width, final_.height, GL_COLOR_BUFFER_BIT,
                     GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  sdl_window::Swap();
+  SwapWindow();
 }
 
 bool GLBackend::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) {

@@ -1,7 +1,7 @@
 #pragma once
 // GLSL 3.30 sources of the GL renderer.
 
-namespace engine::gl_shaders {
+namespace engine::render_backend {
 
 // Meshes, texts and particles: lit (forward, up to 8 lights) or unlit, with linear or exponential fog.
 inline constexpr const char* kSurfaceVertex = R"(#version 330 core
@@ -197,4 +197,4 @@ void main() {
 }
 )";
 
-}  // namespace engine::gl_shaders
+}  // namespace engine::render_backend

@@ -42,9 +42,9 @@ bool Set(const char* name) {
 }
 }  // namespace
 
-namespace sdl_window {
+namespace render_backend {
 
-bool Open(int width, int height, std::string& error) {
+bool OpenWindow(int width, int height, std::string& error) {
   State& s = state();
   if (s.window) return true;
   // SDL would fall back to its invisible offscreen driver; a window nobody sees is not what was asked
@@ -96,7 +96,7 @@ bool Open(int width, int height, std::string& error) {
   return true;
 }
 
-void Close() {
+void CloseWindow() {
   State& s = state();
   if (!s.window) return;
   SDL_DelEventWatch(&Watch, nullptr);
@@ -109,7 +109,7 @@ void Close() {
   s.toggleRequested = false;
 }
 
-void Poll() {
+void PollWindow() {
   State& s = state();
   if (s.toggleRequested) {
     s.toggleRequested = false;
@@ -117,16 +117,16 @@ void Poll() {
   }
 }
 
-void Swap() {
+void SwapWindow() {
   if (state().window) SDL_GL_SwapWindow(state().window);
 }
 
-void DrawableSize(int& w, int& h) {
+void WindowDrawableSize(int& w, int& h) {
   w = h = 0;
   if (state().window) SDL_GL_GetDrawableSize(state().window, &w, &h);
 }
 
-}  // namespace sdl_window
+}  // namespace render_backend
 
 namespace Window {
 
@@ -136,13 +136,13 @@ bool IsOpen() {
 
 int width() {
   int w, h;
-  sdl_window::DrawableSize(w, h);
+  render_backend::WindowDrawableSize(w, h);
   return w;
 }
 
 int height() {
   int w, h;
-  sdl_window::DrawableSize(w, h);
+  render_backend::WindowDrawableSize(w, h);
   return h;
 }
 

@@ -2,9 +2,11 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -321,6 +323,44 @@ TEST(AudioFallback, WithoutADeviceSoundsStillKeepTime) {
   EXPECT_FALSE(s->isPlaying());
   Engine::InstallScene(nullptr);
   Audio::Shutdown();
+}
+
+TEST(AudioFallback, WithoutASoundCardOneWarningAndTheLibrariesTalkToTheLogFile) {
+  // ALSA with no configuration to read fails on any machine, and says so at length on stderr.
+  setenv("ALSOFT_DRIVERS", "alsa", 1);
+  setenv("ALSA_CONFIG_PATH", "/nonexistent/tarnel-test/alsa.conf", 1);
+  const fs::path log = fs::temp_directory_path() / ("tarnel-sound-" + std::to_string(getpid()) + ".log");
+  fs::remove(log);
+  Debug::SetConsoleOutput(false);
+  std::vector<std::string> lines;
+  int id = Debug::AddListener([&](LogLevel l, std::string_view m) { lines.emplace_back(m); });
+  // What reaches the terminal's stderr while the device is opened.
+  std::fflush(stderr);
+  std::FILE* err = std::tmpfile();
+  ASSERT_NE(err, nullptr);
+  const int saved = dup(STDERR_FILENO);
+  dup2(fileno(err), STDERR_FILENO);
+  Audio::Initialize(false, log.string());
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::rewind(err);
+  std::string printed;
+  for (int c; (c = std::fgetc(err)) != EOF;) printed += static_cast<char>(c);
+  std::fclose(err);
+  Debug::RemoveListener(id);
+  const bool opened = std::string(Audio::BackendName()) != "null";
+  Audio::Shutdown();
+  unsetenv("ALSA_CONFIG_PATH");
+  if (opened) GTEST_SKIP() << "this OpenAL opened a device anyway";
+
+  EXPECT_EQ(printed, "") << "library chatter on the terminal";
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("sound is off"), std::string::npos) << lines[0];
+  std::ifstream in(log);
+  const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(kept.find("[sound library] ALSA lib"), std::string::npos) << kept;
+  fs::remove(log);
 }
 
 }  // namespace

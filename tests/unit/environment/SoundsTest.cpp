@@ -279,7 +279,7 @@ TEST_F(StepsTest, TriggerVolumesAreNotGround) {
   zone->transform()->SetPosition(Vector3(0, 0.6f, 0));
   auto* box = zone->AddComponent<BoxCollider>();
   box->SetSize(Vector3(10, 0.1f, 10));
-  box->isTrigger = true;
+  box->SetIsTrigger(true);
   Physics::SyncTransforms();
   zone->AddComponent<MeshRenderer>()->sharedMaterials = {NamedMaterial("Concrete_Glass")};
   int frame = 0;

@@ -123,9 +123,14 @@ TEST_F(EngineInput, EachComponentStartsWithFreshColourAndDepth) {
   probe = Engine::ActiveScene()->CreateObject("Interface")->AddComponent<ClickProbe>();
   backend.calls.clear();
   Engine::RunFrame(1 / 60.f);
-  ASSERT_FALSE(backend.calls.empty());
-  for (const DrawCall& d : backend.calls)
-    if (d.kind == DrawCall::kText) EXPECT_FLOAT_EQ(d.color.a, 1.f) << d.text;
+  // Both of the probe's texts must really be drawn, each opaque.
+  std::vector<std::string> texts;
+  for (const DrawCall& d : backend.calls) {
+    if (d.kind != DrawCall::kText) continue;
+    texts.push_back(d.text);
+    EXPECT_FLOAT_EQ(d.color.a, 1.f) << d.text;
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"hello", "Go"}));
 }
 
 TEST_F(EngineInput, ShutdownLeavesOnGuiWithoutPasses) {

@@ -179,3 +179,29 @@ TEST_F(PhysicsTest, CollidersJoinAndLeaveTheirBody) {
   ASSERT_TRUE(Physics::Raycast({2, 20, 0}, {0, -1, 0}, hit));
   EXPECT_EQ(hit.collider.get(), armBox) << "still in the world on its own";
 }
+
+TEST_F(PhysicsTest, BodyShapeFollowsItsCollidersWhetherOneOrSeveral) {
+  // A lone centred box is simulated as itself, two parts or an offset part as a compound: the body
+  // must rest on whichever shape it has now.
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  Rigidbody* rb = Crate("Crate", {0, 3, 0});
+  Steps(100);
+  EXPECT_NEAR(rb->transform()->position().y, 0.5f, 0.03f);
+
+  GameObject* leg = GameObject::Create("Leg");
+  leg->transform()->SetParent(rb->transform(), false);
+  leg->transform()->SetLocalPosition({0, -1, 0});
+  leg->AddComponent<BoxCollider>();
+  rb->transform()->SetPosition({0, 3, 0});
+  Steps(150);
+  EXPECT_NEAR(rb->transform()->position().y, 1.5f, 0.05f) << "stands on the leg";
+
+  leg->SetActive(false);
+  Steps(150);
+  EXPECT_NEAR(rb->transform()->position().y, 0.5f, 0.05f) << "back to the one box";
+
+  rb->GetComponent<BoxCollider>()->SetCenter({0, 0.5f, 0});  // off centre: a compound again
+  rb->WakeUp();
+  Steps(150);
+  EXPECT_NEAR(rb->transform()->position().y, 0.0f, 0.05f);
+}

@@ -168,7 +168,7 @@ TEST_F(ControllerTest, HeightChangesTakeEffectOnTheNextMove) {
   CharacterController* cc = Controller("Player", {0, kSkin, 0});
   Walk(cc, {0, 0, 0}, 5);
   EXPECT_TRUE(Physics::Raycast({-3, 1.8f, 0}, {1, 0, 0}, 10.0f));
-  cc->height = 1;  // crouch: the capsule shrinks about its centre and drops to the floor
+  cc->SetHeight(1);  // crouch: the capsule shrinks about its centre and drops to the floor
   Walk(cc, {0, 0, 0}, 40);
   EXPECT_TRUE(cc->isGrounded());
   EXPECT_NEAR(cc->transform()->position().y - 0.5f, kSkin, 0.03f);

@@ -37,7 +37,7 @@ TEST_F(PhysicsTest, SceneDataComponentsEnterTheWorld) {
   MeshCollider::meshFromAsset = [](const std::shared_ptr<Asset>& a) {
     EXPECT_NE(dynamic_cast<const FakeMesh*>(a.get()), nullptr);
     // One quad facing -x at x = 0, from y, z = -1 to 1.
-    return std::make_shared<physics::TriangleMesh>(
+    return std::make_shared<TriangleMesh>(
         std::vector<Vector3>{{0, -1, -1}, {0, -1, 1}, {0, 1, 1}, {0, 1, -1}},
         std::vector<uint32_t>{0, 1, 2, 0, 2, 3});
   };

@@ -151,8 +151,42 @@ TEST(DefaultFolders, PersistentFolderFollowsXdgDataHome) {
     unsetenv("HOME");
 }
 
-TEST(DefaultFolders, ShippedDataIsFoundWithoutBeingTold) {
-  EXPECT_TRUE(fs::is_directory(Files::DefaultDataPath())) << Files::DefaultDataPath();
+TEST_F(FilesTest, TemporariesOfKilledWritesAreRemovedAndNothingElse) {
+  // What a writer killed between mkstemp and rename leaves, beside files that only look alike.
+  const std::vector<std::string> stale = {"KeyValues.json.tmp-Ab12Cd", "SaveGame0.lss.tmp-zzzzzz"};
+  const std::vector<std::string> kept = {"KeyValues.json", "notes.tmp-1", "shot.tmp-abcdef.png",
+                                         "KeyValues.json.tmp-abc_ef", ".tmp-abcdef"};
+  for (const std::string& n : stale) std::ofstream(dir / n) << "half";
+  for (const std::string& n : kept) std::ofstream(dir / n) << "keep";
+  fs::create_directory(dir / "folder.tmp-QWERTY");
+  EXPECT_EQ(Files::RemoveStaleTemporaries(dir.string()), 2);
+  std::vector<std::string> expected = kept;
+  expected.push_back("folder.tmp-QWERTY");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_EQ(Files::RemoveStaleTemporaries((dir / "missing").string()), 0);
+  EXPECT_TRUE(errors.empty()) << errors;
+}
+
+TEST_F(FilesTest, ShippedDataIsFoundBesideTheProgramThenInShareThenTheFallback) {
+  const fs::path bin = dir / "game" / "bin";
+  fs::create_directories(bin);
+  const std::string fallback = (dir / "source-data").string();
+  EXPECT_EQ(Files::FindDataPath(bin.string(), fallback), fallback);
+  fs::create_directories(bin / "data");  // without scenes it is not the data
+  EXPECT_EQ(Files::FindDataPath(bin.string(), fallback), fallback);
+  fs::create_directories(dir / "game" / "share" / "tarnel" / "data" / "scenes");
+  EXPECT_EQ(Files::FindDataPath(bin.string(), fallback),
+            (dir / "game" / "share" / "tarnel" / "data").string());
+  fs::create_directories(bin / "data" / "scenes");
+  EXPECT_EQ(Files::FindDataPath(bin.string(), fallback), (bin / "data").string());
+  EXPECT_EQ(Files::FindDataPath("", fallback), fallback);
+}
+
+TEST(DefaultFolders, ShippedDataIsTheSourceTreesForThisBuild) {
+  // The test program has no data beside it, so the search ends at the folder the build was made from.
+  EXPECT_EQ(fs::weakly_canonical(Files::DefaultDataPath()), fs::weakly_canonical(TARNEL_DATA_DIR));
+  EXPECT_TRUE(fs::is_directory(fs::path(Files::DefaultDataPath()) / "scenes")) << Files::DefaultDataPath();
 }
 
 TEST(SafeNames, StayInsideTheirFolder) {

@@ -90,15 +90,23 @@ TEST_F(KeyValueStoreTest, DamagedFileIsReportedKeptAsideAndTreatedAsEmpty) {
 }
 
 TEST_F(KeyValueStoreTest, UnreadableEntriesAreReportedAndTheRestKept) {
-  const std::string text = R"({"Coins": 5, "List": [1, 2], "Flag": true, "Big": 99999999999, "Name": "x"})";
+  const std::string text = R"({"Coins": 5, "List": [1, 2], "Flag": true, "Big": 99999999999, "Name": "x",
+                               "Max": 18446744073709551615, "Low": -2147483649, "Far": 1e39, "Tiny": -1e39,
+                               "Top": 2147483647, "Bottom": -2147483648, "Near": 3e38})";
   std::ofstream(path) << text;
   KeyValueStore store(path);
   EXPECT_FALSE(store.Load());
   EXPECT_EQ(store.GetInt("Coins"), 5);
   EXPECT_EQ(store.GetString("Name"), "x");
   EXPECT_FALSE(store.HasKey("List"));
-  EXPECT_FALSE(store.HasKey("Big")) << "does not fit an int";
-  for (const char* key : {"List", "Flag", "Big"}) EXPECT_NE(errors.find(key), std::string::npos) << errors;
+  EXPECT_EQ(store.GetInt("Top"), 2147483647);
+  EXPECT_EQ(store.GetInt("Bottom"), -2147483648);
+  EXPECT_FLOAT_EQ(store.GetFloat("Near"), 3e38f);
+  // Too large for an int or a float: refused, not wrapped to -1 nor read as infinity.
+  for (const char* key : {"List", "Flag", "Big", "Max", "Low", "Far", "Tiny"}) {
+    EXPECT_FALSE(store.HasKey(key)) << key;
+    EXPECT_NE(errors.find(key), std::string::npos) << errors;
+  }
   EXPECT_EQ(Slurp(path + ".bad"), text);
 
   for (const char* notAnObject : {"[1, 2]", "\"text\"", ""}) {

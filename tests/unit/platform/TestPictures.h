@@ -3,6 +3,6 @@
 #include <string>
 #include <vector>
 
-// Encoded pictures for the decoder tests; pixel (x, y) of the w*h*4 RGBA bytes is given by the caller.
-std::string EncodePng(int w, int h, const std::vector<uint8_t>& rgba);
-std::string EncodeJpeg(int w, int h, const std::vector<uint8_t>& rgba);
+// Encoded pictures for the decoder tests (PNG through the engine's encoder, JPEG through libjpeg); pixel
+std::string TestPng(int w, int h, const std::vector<uint8_t>& rgba);
+std::string TestJpeg(int w, int h, const std::vector<uint8_t>& rgba);

@@ -45,6 +45,14 @@ void Route(int fd, const std::string& path, TestServer& s) {
     s.Send(fd, TestServer::Answer(302, "Found", "", "Location: /hello\r\n"));
   } else if (path == "/loop") {
     s.Send(fd, TestServer::Answer(302, "Found", "", "Location: /loop\r\n"));
+  } else if (path == "/to-user-part") {
+    // Reads as good.example, goes to the loopback: refused as a first address, so as a redirect too.
+    const std::string to = "http://good.example@127.0.0.1:" + std::to_string(s.Port()) + "/hello";
+    s.Send(fd, TestServer::Answer(302, "Found", "", "Location: " + to + "\r\n"));
+  } else if (path == "/to-bad-port") {
+    s.Send(fd, TestServer::Answer(301, "Moved", "", "Location: http://127.0.0.1:99999/hello\r\n"));
+  } else if (path == "/to-moved") {
+    s.Send(fd, TestServer::Answer(307, "Temporary Redirect", "", "Location: /moved\r\n"));
   } else if (path == "/to-file") {
     s.Send(fd, TestServer::Answer(302, "Found", "", "Location: file:///etc/passwd\r\n"));
   } else if (path == "/silent") {
@@ -63,7 +71,7 @@ void Route(int fd, const std::string& path, TestServer& s) {
     for (long long sent = 0; sent < kHugeBody && !s.Stopping(); sent += chunk.size())
       if (!s.Send(fd, chunk)) return;
   } else if (path == "/picture.png") {
-    s.Send(fd, TestServer::Answer(200, "OK", EncodePng(4, 3, Checker(4, 3))));
+    s.Send(fd, TestServer::Answer(200, "OK", TestPng(4, 3, Checker(4, 3))));
   } else {
     s.Send(fd, TestServer::Answer(200, "OK", "not a picture at all"));
   }
@@ -166,6 +174,25 @@ TEST_F(WebTest, RedirectLoopStopsAfterThreeRedirects) {
   const WebResponse r = Fetch(server.Url("/loop"));
   EXPECT_EQ(r.status, WebStatus::TooManyRedirects) << r.error;
   EXPECT_EQ(server.Requests(), 4);  // the first request and three redirects
+}
+
+TEST_F(WebTest, EveryRedirectTargetPassesTheAddressChecks) {
+  for (const char* path : {"/to-user-part", "/to-bad-port"}) {
+    SCOPED_TRACE(path);
+    const int before = server.Requests();
+    const WebResponse r = Fetch(server.Url(path));
+    EXPECT_EQ(r.status, WebStatus::Refused) << r.error;
+    EXPECT_NE(r.error.find("redirect"), std::string::npos) << r.error;
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_EQ(server.Requests() - before, 1) << "the target was never asked";
+  }
+  // Sound redirects are still followed, a chain of them too, and the answer names the first address.
+  const int before = server.Requests();
+  const WebResponse r = Fetch(server.Url("/to-moved"));
+  EXPECT_EQ(r.status, WebStatus::Ok) << r.error;
+  EXPECT_EQ(r.body, "hello, web");
+  EXPECT_EQ(r.url, server.Url("/to-moved"));
+  EXPECT_EQ(server.Requests() - before, 3);
 }
 
 TEST_F(WebTest, OnlyHttpAndHttpsAreFetched) {
