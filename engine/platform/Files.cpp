@@ -150,6 +150,19 @@ std::function<int(AtomicStep)>& Fault() {
 int Injected(AtomicStep step) {
   return Fault() ? Fault()(step) : 0;
 }
+
+// mkstemp makes private files; the replacement gets the mode of the file it replaces, or the mode a
+// plain write would give a new one (0666 less the umask).
+mode_t ModeFor(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+  static const mode_t mask = [] {
+    const mode_t m = ::umask(022);
+    ::umask(m);
+    return m;
+  }();
+  return 0666 & ~mask;
+}
 }  // namespace
 
 void SetAtomicWriteFault(std::function<int(AtomicStep)> fault) {
@@ -180,6 +193,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view contents) {
     return giveUp(err, true);
   }
   if (!WriteAll(fd, contents)) return giveUp(errno, true);
+  if (::fchmod(fd, ModeFor(path)) != 0) return giveUp(errno, true);
   // The data must be on disk before the rename makes it the file, or a crash may leave it empty.
   if ((err = Injected(AtomicStep::SyncFile)) != 0 || ::fsync(fd) != 0) return giveUp(err ? err : errno, true);
   if ((err = Injected(AtomicStep::Close)) != 0) return giveUp(err, true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -51,6 +52,19 @@ TEST_F(FilesTest, AtomicWriteReplacesTheWholeFileAndLeavesNothingBehind) {
   EXPECT_EQ(Files::ReadFile(path), "");
   EXPECT_EQ(Entries(), std::vector<std::string>{"SaveGame0.lss"});
   EXPECT_TRUE(errors.empty()) << errors;
+}
+
+// A new file gets the mode a plain write would give it (screenshots must be readable by others); a
+// replaced one keeps the mode its owner chose.
+TEST_F(FilesTest, AtomicWriteGivesThePlainModeAndKeepsAnExistingOne) {
+  const mode_t old = ::umask(022);
+  const std::string shot = (dir / "shot.png").string();
+  ASSERT_TRUE(Files::WriteFileAtomic(shot, "picture"));
+  EXPECT_EQ(fs::status(shot).permissions(), fs::perms(0644));
+  fs::permissions(shot, fs::perms(0600));
+  ASSERT_TRUE(Files::WriteFileAtomic(shot, "another picture"));
+  EXPECT_EQ(fs::status(shot).permissions(), fs::perms(0600));
+  ::umask(old);
 }
 
 // The disk filling up half-way through a save must not cost the player the old saved game.
