@@ -13,6 +13,7 @@
 #include "engine/render/Render.h"
 #include "game/core/GameCore.h"
 #include "game/player/GamePlayer.h"
+#include "game/worldgen/GameWorldgen.h"
 
 namespace tarnel {
 
@@ -23,6 +24,7 @@ void RegisterAllTypes() {
   engine::RegisterAudioTypes();
   RegisterGameCoreTypes();
   RegisterGamePlayerTypes();
+  RegisterGameWorldgenTypes();
 }
 
 bool StartModules(const ModuleOptions& o, std::string& error) {
