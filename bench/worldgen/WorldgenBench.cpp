@@ -135,9 +135,10 @@ BENCHMARK(BM_MazeSoak)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
-// One tile copy as the generator makes it (with its mesh collider joining the physics world), for each
-// common tile; the copies are destroyed outside the timing.
+// One tile placed as the generator places it (copy, scale, move, parent; its mesh collider joins the
+// physics world); the copies are destroyed outside the timing.
 void BM_PlaceTile(benchmark::State& state) {
+  const char* name = state.range(0) == 0 ? "MazeTiles/MazeStraight" : "MazeTiles/MazeWell";
   Setup();
   std::vector<std::string> errors;
   mazewalk::Maze m = mazewalk::Load(TARNEL_DATA_DIR, StartClock(), errors);
@@ -146,7 +147,7 @@ void BM_PlaceTile(benchmark::State& state) {
     return;
   }
   m.gen->SetEnabled(false);
-  engine::GameObject* tile = engine::Engine::ActiveScene()->Find("MazeTiles/MazeStraight", true);
+  engine::GameObject* tile = engine::Engine::ActiveScene()->Find(name, true);
   int x = 1000;
   for (auto _ : state) {
     m.gen->AddObject(tile, x, 0, 0, 90);
@@ -165,7 +166,8 @@ void BM_PlaceTile(benchmark::State& state) {
   }
   engine::Engine::InstallScene(nullptr);
 }
-BENCHMARK(BM_PlaceTile)->Unit(benchmark::kMicrosecond);
+// 0: a plain straight (one object), 1: the well (seven objects).
+BENCHMARK(BM_PlaceTile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_InstantiateTile(benchmark::State& state) {
   Setup();
