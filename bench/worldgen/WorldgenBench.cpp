@@ -1,7 +1,8 @@
 // The maze's streaming under a long walk: a 10 km straight walk and a 10 km random walk at walking pace
 // (4 m/s, 60 frames a second). Reports per kilometre the live tiles and the process memory, and for the
 // streaming step (the generator's frame plus the destroys its recycling queues) the mean and the worst
-// frame (thread CPU time). Also the cost of one tile copy (Instantiate), to tell how much of the step it is.
+// frame (thread CPU time), and splits the step into the probes (frames that place nothing) and the cost
+// per tile placed. Also the cost of one tile copy (Instantiate) alone. MAZE_SOAK_METRES=N shortens the walks.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -70,6 +71,9 @@ void BM_MazeSoak(benchmark::State& state) {
     const float dt = 1.f / 60;
     double sum = 0, worst = 0, km = 1000;
     long frames = 0, placed = 0;
+    // Frames without a placement give the probes' own cost; the rest, per tile placed, is the placing.
+    double quietSum = 0, busySum = 0;
+    long quietFrames = 0, busyFrames = 0, busyTiles = 0;
     int peakTiles = 0;
     double peakRss = 0, firstRss = 0;
     int lastLive = m.gen->LiveTiles();
@@ -92,7 +96,18 @@ void BM_MazeSoak(benchmark::State& state) {
       frameSum += CpuMicros() - t2;
       if (frames >= 60) worstDestroys = std::max(worstDestroys, t2 - t1);
       const int live = m.gen->LiveTiles();
-      placed += std::max(0, live - lastLive);
+      const int placedNow = std::max(0, live - lastLive);
+      placed += placedNow;
+      if (frames >= 60) {
+        if (placedNow == 0) {
+          quietSum += us;
+          ++quietFrames;
+        } else {
+          busySum += us;
+          ++busyFrames;
+          busyTiles += placedNow;
+        }
+      }
       lastLive = live;
       // The first second fills the whole square around the start; the walk itself is what streams.
       if (frames >= 60) {
@@ -126,6 +141,10 @@ void BM_MazeSoak(benchmark::State& state) {
     state.counters["rss_after_1s_MB"] = firstRss;
     state.counters["peak_rss_MB"] = peakRss;
     state.counters["placements_per_frame"] = double(placed) / double(frames);
+    const double quietMean = quietSum / double(std::max(1L, quietFrames));
+    state.counters["quiet_frame_us"] = quietMean;
+    state.counters["us_per_placement"] =
+        (busySum - quietMean * double(busyFrames)) / double(std::max(1L, busyTiles));
     engine::Engine::InstallScene(nullptr);
   }
 }

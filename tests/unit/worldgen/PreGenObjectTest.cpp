@@ -105,3 +105,29 @@ TEST_F(PreGen, ForcedLinesShareARecordAndColumnZeroForcesNothing) {
   EXPECT_EQ(Fill(-20, -6, 1), 5);
   EXPECT_LT(Fill(0, 30), 4);  // column 0: random tiles only
 }
+
+TEST_F(PreGen, ThePreviewShowsWhereTheTileWillLand) {
+  GameObject* gate = MakeTile(Uniform("Gate", "Open"));
+  PreGenObject* p = Pin(gate, 2, -1);
+  p->Rotation = 90;
+  p->InitInspector();
+  gen_->StartPointY = 0.5f;
+  p->InitInspector();
+  EXPECT_FLOAT_EQ(p->MazeStartHight, 0.5f);
+  p->GenAndPlaceEditor();
+  GameObject* preview = p->ShowAnEditor.get();
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->tag(), "EditorOnly");
+  EXPECT_EQ(preview->transform()->parent(), p->transform());
+  EXPECT_FLOAT_EQ(p->ObjectSize, 6);
+  const engine::Bounds b = preview->GetComponent<engine::MeshRenderer>()->bounds();
+  EXPECT_NEAR(b.center.x, 15, 1e-4);
+  EXPECT_NEAR(b.center.z, -3, 1e-4);
+  EXPECT_NEAR(preview->transform()->position().y, 0.5f, 1e-4);
+  EXPECT_FALSE(p->PlaceCorrector);  // the helper is gone at once
+  p->GenAndPlaceEditor();           // a second call moves the same preview
+  EXPECT_EQ(p->ShowAnEditor.get(), preview);
+  p->DestroyInEditor();
+  EXPECT_FALSE(p->ShowAnEditor);
+  EXPECT_EQ(gen_->GetObjectType(2, -1), -1);  // nothing was placed in the maze
+}
