@@ -1,5 +1,6 @@
 #include "game/worldgen/LevelGenerate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -44,6 +45,7 @@ void LevelGenerate::Reflect(TypeBuilder<LevelGenerate>& t) {
   t.Field("LocationSize", &LevelGenerate::LocationSize);
   t.Field("StartPointY", &LevelGenerate::StartPointY);
   t.Field("LocationName", &LevelGenerate::LocationName);
+  t.Field("ZonePoolLength", &LevelGenerate::ZonePoolLength);
   t.Property("DistanceFromStart", &LevelGenerate::GetDistanceFromStart);
   t.Property("ObjectSize", &LevelGenerate::TileSize);
   t.Property("TileObjectsInUse", &LevelGenerate::VariantCount);
@@ -71,6 +73,7 @@ void LevelGenerate::Awake() {
 
 void LevelGenerate::Prepare() {
   parentT_ = transform();
+  GenZones.assign(static_cast<size_t>(std::max(2, ZonePoolLength)), GenerationZones());
   ::GenCollection* collection = GenCollection ? GenCollection->GetComponent<::GenCollection>() : nullptr;
   if (!collection || collection->TileObjects.empty() || !collection->TileObjects[0]) return;
   // The tile size is measured on entry 0; the copy stays in the scene, switched off.

@@ -68,6 +68,8 @@ class LevelGenerate : public engine::Component {
   float LocationSize = 100;
   float StartPointY = 0;
   std::string LocationName;
+  // Zones in the pool; half of them (the first needed) are kept for good, the rest are recycled.
+  int ZonePoolLength = 100;
 
   // Shared by every generator.
   static inline engine::Handle<engine::GameObject> Player;

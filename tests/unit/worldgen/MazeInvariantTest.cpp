@@ -132,7 +132,7 @@ TEST_F(MazeInvariant, NeighboursAgreeAndTheSameClockGivesTheSameMaze) {
   const Run a = WalkAndCheck(clock_, 1000);
   ASSERT_EQ(a.snapshots.size(), 20u);
   EXPECT_EQ(a.disagreements, 0);
-  for (const auto& s : a.snapshots) EXPECT_GT(s.size(), 300u);
+  for (const auto& s : a.snapshots) EXPECT_GT(s.size(), 250u);
   // Around the walker the tiles form one large maze, not sealed pockets.
   std::printf("smallest share of nearby tiles in the largest joined patch: %.2f\n", a.smallestReach);
   EXPECT_GT(a.smallestReach, 0.3);

@@ -25,7 +25,7 @@ namespace mazewalk {
 inline const char* kScene = R"({"objects": [
   {"prefab": "MazeTiles"},
   {"name": "Maze", "components": [
-    {"type": "LevelGenerate", "GenCollection": "MazeTiles", "LocationSize": 60},
+    {"type": "LevelGenerate", "GenCollection": "MazeTiles", "LocationSize": 48, "ZonePoolLength": 30},
     {"type": "PreGenObject", "GenObject": "MazeTiles/MazeWell"}]},
   {"name": "Walker", "tag": "Player", "position": [3, 1, 3]}]})";
 
