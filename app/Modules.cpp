@@ -16,6 +16,7 @@
 #include "game/environment/GameEnvironment.h"
 #include "game/player/GamePlayer.h"
 #include "game/story/GameStory.h"
+#include "game/worldgen/GameWorldgen.h"
 
 namespace tarnel {
 
@@ -29,6 +30,7 @@ void RegisterAllTypes() {
   RegisterGameEnvironmentTypes();
   RegisterGamePlayerTypes();
   RegisterGameStoryTypes();
+  RegisterGameWorldgenTypes();
 }
 
 bool StartModules(const ModuleOptions& o, std::string& error) {

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the world generation's component types.
+void RegisterGameWorldgenTypes();
