@@ -19,4 +19,7 @@ inline const engine::MessageId Refresh = engine::Messages::Intern("Refresh");  /
 inline const engine::MessageId CallEvent =
     engine::Messages::Intern("CallEvent");  // a trigger starts an event
 inline const engine::MessageId InterstitialAd = engine::Messages::Intern("InterstitialAd");  // request an ad
+// The player holds an object up to the camera while a dialog shows it, and puts it back after.
+inline const engine::MessageId PlayerGrabItem = engine::Messages::Intern("PlayerGrabItem");
+inline const engine::MessageId PlayerReleaceItem = engine::Messages::Intern("PlayerReleaceItem");
 }  // namespace Msg

@@ -1,12 +1,13 @@
 #include "game/story/Slides.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Texture.h"
 #include "game/core/GameStat.h"
 
 using namespace engine;
 
 void Slide::Reflect(TypeBuilder<Slide>& t) {
-  t.Field("TextID", &Slide::TextID);
+  t.Field("TextID", &Slide::TextID).flags = kFieldStoryLine;
   t.Field("Picture", &Slide::Picture);
   t.Field("CallObject", &Slide::CallObject);
   t.Field("CallFunction", &Slide::CallFunction).flags = kFieldHandlerName;
@@ -17,6 +18,7 @@ void Slides::Reflect(TypeBuilder<Slides>& t) {
   t.Field("AllSlides", &Slides::AllSlides);
   t.Field("ThisObject", &Slides::ThisObject);
   t.Handler("StartSlides", &Slides::StartSlides);
+  t.Handler("NextSlide", &Slides::NextSlide);
 }
 TARNEL_IMPLEMENT(Slides, "Slides")
 
@@ -25,6 +27,7 @@ void Slides::Start() {
 }
 
 void Slides::StartSlides() {
+  if (AllSlides.empty()) return;
   Showing = this;
   GameStat::MenState = -3;
   GameStat::ShowEndingFrames = static_cast<int>(AllSlides.size()) - 1;
@@ -37,4 +40,24 @@ void Slides::SetText(int SlideN, int TextID) {
 void Slides::SetSprite(int SlideN, std::shared_ptr<Texture> Sprite) {
   if (SlideN >= 0 && SlideN < static_cast<int>(AllSlides.size()))
     AllSlides[SlideN].Picture = std::move(Sprite);
+}
+
+const Slide* Slides::Current() const {
+  if (Showing.get() != this || GameStat::MenState != -3) return nullptr;
+  const int n = GameStat::ShowEndingFrames;
+  return n >= 0 && n < static_cast<int>(AllSlides.size()) ? &AllSlides[static_cast<size_t>(n)] : nullptr;
+}
+
+void Slides::NextSlide() {
+  const Slide* s = Current();
+  if (!s) return;
+  // The handler may change the show (or start another), so the slide is read before it runs.
+  GameObject* to = s->CallObject.get();
+  const std::string call = s->CallFunction;
+  if (to && !call.empty()) to->SendMessage(call, {}, false);
+  if (Showing.get() != this || GameStat::MenState != -3) return;  // the handler ended or replaced the show
+  if (GameStat::ShowEndingFrames > 0)
+    --GameStat::ShowEndingFrames;
+  else
+    GameStat::MenState = 0;
 }

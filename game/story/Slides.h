@@ -29,7 +29,13 @@ class Slides : public engine::Component {
   static inline engine::Handle<Slides> Showing;
 
   void Start() override;
+  // Shows the last slide first; a show without slides does not start.
   void StartSlides();
+  // The slide on screen, or none when this show is not running.
+  const Slide* Current() const;
+  // The show's one button: the slide being left calls its handler, then the next lower slide shows;
+  // leaving slide 0 ends the show.
+  void NextSlide();
   // A slide the show does not have is left alone.
   void SetText(int SlideN, int TextID);
   void SetSprite(int SlideN, std::shared_ptr<engine::Texture> Sprite);

@@ -35,6 +35,11 @@ void SaveCounters() {
   GameStat::SaveCoins();
 }
 
+GameObject* ScriptObject() {
+  if (TarnelCore::ScriptObject) return TarnelCore::ScriptObject.get();
+  return GameObject::Find("Script");
+}
+
 void SkyFast(bool Fast) {
   InGameTime::SkyMovementMode = Fast ? ModeT::FastMovement : ModeT::SameAsTime;
 }

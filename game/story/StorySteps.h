@@ -3,10 +3,15 @@
 // line, close the dialog, load a level at an exit, return to the menu, save the counters. Written once
 // here, so each handler reads like its row in the story tables.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "game/core/GameStat.h"
 #include "game/core/TarnelCore.h"
+
+namespace engine {
+class Texture;
+}
 
 namespace Story {
 
@@ -70,6 +75,8 @@ inline void ReturnToMenu() {
   TarnelCore::LoadLevel("Men", 0);
 }
 void SaveCounters();
+// The hub's story script object, or the object named "Script" while no hub has bound it.
+engine::GameObject* ScriptObject();
 // The sun follows the clock, or sweeps on its own while an anomaly is on.
 void SkyFast(bool Fast);
 
@@ -78,6 +85,8 @@ void SkyFast(bool Fast);
 struct Interface {
   static inline std::function<void(const std::string& Text, int Button)> SetButtonText;
   static inline std::function<void()> CamLinesDark;
+  // The picture beside the open dialog (none when the dialog has none).
+  static inline std::function<void(const std::shared_ptr<engine::Texture>& Picture)> SetPortrait;
 };
 void SetButtonText(const std::string& Text, int Button);
 
