@@ -21,7 +21,8 @@ namespace engine {
 namespace {
 
 std::string Describe(const json& v) {
-  std::string s = v.dump();
+  // Bad bytes in a text are shown replaced, never thrown about.
+  std::string s = v.dump(-1, ' ', false, json::error_handler_t::replace);
   if (s.size() > 40) s = s.substr(0, 37) + "...";
   return s;
 }
@@ -43,8 +44,8 @@ class BoolC final : public FieldCodec {
   bool Read(void* dst, const json& v, LoadContext&, std::string& e) const override {
     if (v.is_boolean())
       *static_cast<bool*>(dst) = v.get<bool>();
-    else if (v.is_number_integer() && (v.get<int64_t>() == 0 || v.get<int64_t>() == 1))
-      *static_cast<bool*>(dst) = v.get<int64_t>() == 1;
+    else if (v.is_number_integer() && v.get<uint64_t>() <= 1)
+      *static_cast<bool*>(dst) = v.get<uint64_t>() == 1;
     else
       return Fail(e, Expected(), v);
     return true;
@@ -56,6 +57,8 @@ class IntC final : public FieldCodec {
  public:
   std::string Expected() const override { return "integer"; }
   bool Read(void* dst, const json& v, LoadContext&, std::string& e) const override {
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX))
+      return Fail(e, "32-bit integer", v);
     if (v.is_number_integer()) {
       const int64_t x = v.get<int64_t>();
       if (x < INT32_MIN || x > INT32_MAX) return Fail(e, "32-bit integer", v);
@@ -64,7 +67,7 @@ class IntC final : public FieldCodec {
     }
     if (v.is_number_float()) {
       const double d = v.get<double>();
-      if (std::floor(d) == d && std::fabs(d) <= INT32_MAX) {
+      if (std::floor(d) == d && d >= INT32_MIN && d <= INT32_MAX) {
         *static_cast<int*>(dst) = static_cast<int>(d);
         return true;
       }
@@ -226,16 +229,8 @@ std::string TemplateName(const GameObject* go, const Scene* scene) {
   return t == go ? go->name() : std::string();
 }
 
-const GameObject* referenceRoot = nullptr;
-
 json RefJson(const GameObject* go) {
   if (!go) return nullptr;
-  if (referenceRoot && go->transform()->IsChildOf(referenceRoot->transform())) {
-    std::string path = go->name();
-    for (const Transform* t = go->transform(); t != referenceRoot->transform(); t = t->parent())
-      path = t->parent()->gameObject()->name() + "/" + path;
-    return path;
-  }
   if (std::string t = TemplateName(go, go->scene()); !t.empty()) return "template:" + t;
   return go->Path();
 }
@@ -255,22 +250,27 @@ class GameObjectRefC final : public FieldCodec {
       h->set(nullptr);
       return true;
     }
-    auto resolve = [h, path, &ctx](std::string& err) {
+    auto resolve = [path, &ctx](HandleBase& out, std::string& err) {
       GameObject* go = ctx.FindObject(path);
       if (!go) {
         err = "no object \"" + path + "\"";
         return false;
       }
-      h->set(go);
+      out.set(go);
       return true;
     };
-    if (ctx.immediate) return resolve(e);
+    if (ctx.immediate) return resolve(*h, e);
     ctx.Defer(resolve);
     return true;
   }
   json Write(const void* src) const override {
     return RefJson(static_cast<GameObject*>(static_cast<const HandleBase*>(src)->raw()));
   }
+  void Remap(void* value, const ObjectMap& map) const override {
+    auto* h = static_cast<HandleBase*>(value);
+    if (Object* o = h->raw()) h->set(map(o));
+  }
+  bool HasReferences() const override { return true; }
 };
 
 class ComponentRefC final : public FieldCodec {
@@ -302,7 +302,7 @@ class ComponentRefC final : public FieldCodec {
       }
       want = named;
     }
-    auto resolve = [h, path, want, &ctx](std::string& err) {
+    auto resolve = [path, want, &ctx](HandleBase& out, std::string& err) {
       GameObject* go = ctx.FindObject(path);
       if (!go) {
         err = "no object \"" + path + "\"";
@@ -313,10 +313,10 @@ class ComponentRefC final : public FieldCodec {
         err = "object \"" + path + "\" has no " + want->name;
         return false;
       }
-      h->set(c);
+      out.set(c);
       return true;
     };
-    if (ctx.immediate) return resolve(e);
+    if (ctx.immediate) return resolve(*h, e);
     ctx.Defer(resolve);
     return true;
   }
@@ -326,6 +326,11 @@ class ComponentRefC final : public FieldCodec {
     json j = RefJson(c->gameObject());
     return j.get<std::string>() + "#" + c->GetType().name;
   }
+  void Remap(void* value, const ObjectMap& map) const override {
+    auto* h = static_cast<HandleBase*>(value);
+    if (Object* o = h->raw()) h->set(map(o));
+  }
+  bool HasReferences() const override { return true; }
 
  private:
   const TypeInfo& type_;
@@ -372,7 +377,7 @@ class AssetRefC final : public FieldCodec {
 
 struct EnumDef {
   std::string name;
-  std::vector<std::pair<std::string, int>> values;
+  std::vector<std::pair<std::string, int64_t>> values;
 };
 std::map<std::type_index, EnumDef>& enums() {
   static std::map<std::type_index, EnumDef> m;
@@ -381,7 +386,7 @@ std::map<std::type_index, EnumDef>& enums() {
 
 class EnumC final : public FieldCodec {
  public:
-  explicit EnumC(std::type_index t) : type_(t) {}
+  EnumC(std::type_index t, size_t size, bool isSigned) : type_(t), size_(size), signed_(isSigned) {}
   std::string Expected() const override {
     auto it = enums().find(type_);
     if (it == enums().end()) return "enumeration";
@@ -395,13 +400,13 @@ class EnumC final : public FieldCodec {
       if (v.is_string()) {
         for (auto& [n, val] : it->second.values)
           if (n == v.get<std::string>()) {
-            *static_cast<int*>(dst) = val;
+            Store(dst, val);
             return true;
           }
-      } else if (v.is_number_integer()) {
+      } else if (v.is_number_integer() && !(v.is_number_unsigned() && v.get<uint64_t>() > INT64_MAX)) {
         for (auto& [n, val] : it->second.values)
           if (val == v.get<int64_t>()) {
-            *static_cast<int*>(dst) = val;
+            Store(dst, val);
             return true;
           }
       }
@@ -409,7 +414,7 @@ class EnumC final : public FieldCodec {
     return Fail(e, Expected(), v);
   }
   json Write(const void* src) const override {
-    const int x = *static_cast<const int*>(src);
+    const int64_t x = Load(src);
     auto it = enums().find(type_);
     if (it != enums().end())
       for (auto& [n, val] : it->second.values)
@@ -418,21 +423,56 @@ class EnumC final : public FieldCodec {
   }
 
  private:
+  // By the enum's own size: a narrow enum must not spill into its neighbours.
+  void Store(void* dst, int64_t v) const {
+    switch (size_) {
+      case 1:
+        *static_cast<int8_t*>(dst) = static_cast<int8_t>(v);
+        break;
+      case 2:
+        *static_cast<int16_t*>(dst) = static_cast<int16_t>(v);
+        break;
+      case 4:
+        *static_cast<int32_t*>(dst) = static_cast<int32_t>(v);
+        break;
+      default:
+        *static_cast<int64_t*>(dst) = v;
+        break;
+    }
+  }
+  int64_t Load(const void* src) const {
+    switch (size_) {
+      case 1:
+        return signed_ ? *static_cast<const int8_t*>(src) : *static_cast<const uint8_t*>(src);
+      case 2:
+        return signed_ ? *static_cast<const int16_t*>(src) : *static_cast<const uint16_t*>(src);
+      case 4:
+        return signed_ ? *static_cast<const int32_t*>(src)
+                       : static_cast<int64_t>(*static_cast<const uint32_t*>(src));
+      default:
+        return *static_cast<const int64_t*>(src);
+    }
+  }
   std::type_index type_;
+  size_t size_;
+  bool signed_;
 };
 
 bool ReadElements(const FieldCodec* element, void* base, size_t stride, const json& v, size_t limit,
                   LoadContext& ctx, std::string& e) {
   bool ok = true;
   const std::string place = ctx.place;
+  ctx.at.steps.push_back({});
   for (size_t i = 0; i < v.size() && i < limit; ++i) {
     ctx.place = place + "[" + std::to_string(i) + "]";
+    ctx.at.steps.back() = {nullptr, i};
     std::string err;
     if (!element->Read(static_cast<char*>(base) + i * stride, v[i], ctx, err)) {
       ctx.Error(err);
       ok = false;
     }
   }
+  ctx.at.steps.pop_back();
   ctx.place = place;
   if (!ok) e.clear();  // already reported per element
   return ok;
@@ -454,6 +494,11 @@ class FixedArrayC final : public FieldCodec {
     return a;
   }
   const FieldCodec* Element() const override { return el_; }
+  void Remap(void* value, const ObjectMap& map) const override {
+    if (!el_->HasReferences()) return;
+    for (size_t i = 0; i < n_; ++i) el_->Remap(static_cast<char*>(value) + i * stride_, map);
+  }
+  bool HasReferences() const override { return el_->HasReferences(); }
   size_t Count(const void*) const override { return n_; }
   void* At(void* src, size_t i) const override {
     return i < n_ ? static_cast<char*>(src) + i * stride_ : nullptr;
@@ -483,6 +528,12 @@ class VectorC final : public FieldCodec {
     return a;
   }
   const FieldCodec* Element() const override { return el_; }
+  void Remap(void* value, const ObjectMap& map) const override {
+    if (!el_->HasReferences()) return;
+    const size_t n = count_(value);
+    for (size_t i = 0; i < n; ++i) el_->Remap(at_(value, i), map);
+  }
+  bool HasReferences() const override { return el_->HasReferences(); }
   size_t Count(const void* src) const override { return count_(src); }
   void* At(void* src, size_t i) const override { return i < count_(src) ? at_(src, i) : nullptr; }
   bool Resize(void* src, size_t n) const override {
@@ -513,9 +564,14 @@ class RecordC final : public FieldCodec {
       if (!f) {
         ctx.Error("no field \"" + it.key() + "\" in " + type_.name);
         ok = false;
-      } else if (!f->codec->Read(f->Resolve(dst), *it, ctx, err)) {
-        if (!err.empty()) ctx.Error(err);
-        ok = false;
+      } else {
+        ctx.at.steps.push_back({f, 0});
+        const bool read = f->codec->Read(f->Resolve(dst), *it, ctx, err);
+        ctx.at.steps.pop_back();
+        if (!read) {
+          if (!err.empty()) ctx.Error(err);
+          ok = false;
+        }
       }
     }
     ctx.place = place;
@@ -523,6 +579,15 @@ class RecordC final : public FieldCodec {
     return ok;
   }
   const TypeInfo* Record() const override { return &type_; }
+  void Remap(void* value, const ObjectMap& map) const override {
+    for (const FieldInfo& f : type_.fields)
+      if (!f.IsStatic() && !f.IsProperty() && f.codec->HasReferences()) f.codec->Remap(f.Resolve(value), map);
+  }
+  bool HasReferences() const override {
+    for (const FieldInfo& f : type_.fields)
+      if (!f.IsStatic() && !f.IsProperty() && f.codec->HasReferences()) return true;
+    return false;
+  }
   json Write(const void* src) const override {
     json o = json::object();
     for (const FieldInfo& f : type_.fields)
@@ -545,8 +610,6 @@ const FieldCodec* Cached(std::map<Key, std::unique_ptr<C>>& cache, const Key& ke
 }
 
 }  // namespace
-
-void SetReferenceRoot(const GameObject* root) { referenceRoot = root; }
 
 const FieldCodec* BoolCodec() {
   static BoolC c;
@@ -596,13 +659,14 @@ const FieldCodec* AssetRefCodec(const char* kind, bool (*assign)(void*, const st
   return Cached(cache, reinterpret_cast<void*>(assign), std::string(kind), assign, get);
 }
 
-void RegisterEnum(std::type_index type, const char* name, std::vector<std::pair<std::string, int>> values) {
+void RegisterEnum(std::type_index type, const char* name,
+                  std::vector<std::pair<std::string, int64_t>> values) {
   enums()[type] = EnumDef{name, std::move(values)};
 }
 
-const FieldCodec* EnumCodec(std::type_index type) {
+const FieldCodec* EnumCodec(std::type_index type, size_t size, bool isSigned) {
   static std::map<std::type_index, std::unique_ptr<EnumC>> cache;
-  return Cached(cache, type, type);
+  return Cached(cache, type, type, size, isSigned);
 }
 
 const FieldCodec* FixedArrayCodec(const FieldCodec* element, size_t count, size_t stride) {

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LoadContext.h"
+#include "engine/core/ObjectProperties.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -21,41 +22,6 @@ using json = nlohmann::json;
 namespace fs = std::filesystem;
 
 namespace engine {
-
-void LoadContext::Defer(std::function<bool(std::string&)> fix) {
-  fixups.push_back({place, root, std::move(fix)});
-}
-
-void LoadContext::RunFixups() {
-  auto list = std::move(fixups);
-  fixups.clear();
-  const std::string saved = place;
-  GameObject* savedRoot = root;
-  for (auto& f : list) {
-    std::string err;
-    root = f.root;
-    if (!f.fix(err)) {
-      place = f.place;
-      Error(err);
-    }
-  }
-  place = saved;
-  root = savedRoot;
-}
-
-GameObject* LoadContext::FindObject(const std::string& path) const {
-  if (!scene) return nullptr;
-  if (path.rfind("template:", 0) == 0) return scene->FindTemplate(path.substr(9));
-  if (root) {
-    // Inside a template or a copy, paths name objects of the same tree first.
-    if (path == root->name()) return root;
-    const std::string prefix = root->name() + "/";
-    if (path.rfind(prefix, 0) == 0)
-      if (Transform* t = root->transform()->Find(path.substr(prefix.size()))) return t->gameObject();
-    if (Transform* t = root->transform()->Find(path)) return t->gameObject();
-  }
-  return scene->Find(path, true);
-}
 
 namespace {
 
@@ -70,19 +36,23 @@ bool ReadText(const fs::path& p, std::string& out) {
 
 bool ParseJson(const std::string& text, const std::string& file, json& out,
                std::vector<std::string>& errors) {
+  if (DataNesting(text) > kMaxDataNesting) {
+    errors.push_back(file + ": nested deeper than " + std::to_string(kMaxDataNesting) + " levels");
+    return false;
+  }
   try {
     out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
     return true;
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // bad syntax, bad bytes, a number too large for any type
     errors.push_back(file + ": not valid JSON: " + e.what());
     return false;
   }
 }
 
-const std::set<std::string>& ObjectKeys() {
-  static const std::set<std::string> keys{"name",     "tag",   "layer",      "active",  "position",
-                                          "rotation", "scale", "components", "children"};
-  return keys;
+bool IsObjectKey(const std::string& key) {
+  if (key == "components" || key == "children") return true;
+  const ObjectProperty* p = FindObjectProperty(key);
+  return p && p->inData;
 }
 
 class Builder {
@@ -92,20 +62,15 @@ class Builder {
 
   void Err(const std::string& place, const std::string& msg) { errors_.push_back(place + ": " + msg); }
 
-  bool ReadVec(const json& o, const char* key, const FieldCodec* codec, void* dst, const std::string& place) {
-    auto it = o.find(key);
-    if (it == o.end()) return false;
+  void Property(GameObject* go, const ObjectProperty& p, const json& v, const std::string& place) {
+    ctx_.place = place;
     std::string err;
-    ctx_.place = place + " > " + key;
-    if (!codec->Read(dst, *it, ctx_, err)) {
-      if (!err.empty()) ctx_.Error(err);
-      return false;
-    }
-    return true;
+    if (!p.write(*go, v, ctx_, err)) ctx_.Error(err.empty() ? "bad value" : err);
   }
 
-  // Fills the fields of one component (or static record) from a JSON object, skipping "type".
-  void ReadFields(const TypeInfo& type, void* instance, const json& o, const std::string& place) {
+  // Fills the fields of one component from a JSON object, skipping "type" and "enabled".
+  void ReadFields(const TypeInfo& type, engine::Component* instance, const json& o,
+                  const std::string& place) {
     for (auto it = o.begin(); it != o.end(); ++it) {
       if (it.key() == "type" || it.key() == "enabled") continue;
       ctx_.place = place + " > " + type.name + "." + it.key();
@@ -118,89 +83,75 @@ class Builder {
         ctx_.Error("\"" + it.key() + "\" is read-only");
         continue;
       }
-      if (f->IsStatic() && instance) {
+      if (f->IsStatic()) {
         ctx_.Error("\"" + it.key() + "\" is class-wide; set it in the scene's settings");
         continue;
       }
       std::string err;
-      void* dst = f->Resolve(instance);
-      if (!f->codec->Read(dst, *it, ctx_, err)) {
+      ctx_.BeginField(instance, f);
+      if (!f->codec->Read(f->Resolve(instance), *it, ctx_, err)) {
         if (!err.empty()) ctx_.Error(err);
         continue;
       }
-      if ((f->flags & kFieldHandlerName) && it->is_string() && !it->get<std::string>().empty() &&
-          !TypeRegistry::AnyHandler(it->get<std::string>()))
-        ctx_.Error("no component has a handler \"" + it->get<std::string>() + "\"");
-      if (f->changed && instance) f->changed(instance);
+      if ((f->flags & kFieldHandlerName) && it->is_string() && !it->get<std::string>().empty())
+        handlerChecks_.push_back({ctx_.place, it->get<std::string>(), f->receiver, instance->gameObject()});
+      if (f->changed) f->changed(instance);
     }
   }
 
-  // treeRoot: a template or a copy, whose paths resolve inside itself first.
+  // treeRoot: a template, whose paths resolve inside itself first.
   GameObject* Object(const json& o, Transform* parent, bool isTemplate, const std::string& placeIn,
                      bool treeRoot = false) {
     if (!o.is_object()) {
       Err(placeIn, "expected an object {name, components, ...}");
       return nullptr;
     }
-    std::string name = "GameObject";
-    if (auto it = o.find("name"); it != o.end()) {
-      if (it->is_string())
-        name = it->get<std::string>();
-      else
-        Err(placeIn + " > name", "expected text, got " + it->dump());
-    }
-    const std::string place = placeIn + " \"" + name + "\"";
+    GameObject* go = scene_.NewObject("GameObject", parent, isTemplate);
+    if (auto it = o.find("name"); it != o.end())
+      Property(go, *FindObjectProperty("name"), *it, placeIn + " > name");
+    const std::string place = placeIn + " \"" + go->name() + "\"";
     for (auto it = o.begin(); it != o.end(); ++it)
-      if (!ObjectKeys().count(it.key())) Err(place, "unknown key \"" + it.key() + "\"");
-
-    GameObject* go = scene_.NewObject(name, parent, isTemplate);
+      if (!IsObjectKey(it.key())) Err(place, "unknown key \"" + it.key() + "\"");
+    if (depth_ >= kMaxObjectDepth) {
+      Err(place, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+      return go;
+    }
     GameObject* savedRoot = ctx_.root;
     if (treeRoot) ctx_.root = go;
-    if (auto it = o.find("tag"); it != o.end()) {
-      if (it->is_string())
-        go->SetTag(it->get<std::string>());
+    const json* active = nullptr;
+    for (const ObjectProperty& p : ObjectProperties()) {
+      if (!p.inData || std::string_view(p.name) == "name") continue;
+      auto it = o.find(p.name);
+      if (it == o.end()) continue;
+      if (std::string_view(p.name) == "active")
+        active = &*it;  // last, so children inherit it
       else
-        Err(place + " > tag", "expected text, got " + it->dump());
+        Property(go, p, *it, place + " > " + p.name);
     }
-    if (auto it = o.find("layer"); it != o.end()) {
-      if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() <= 31)
-        go->SetLayer(it->get<int>());
-      else
-        Err(place + " > layer", "expected integer 0..31, got " + it->dump());
-    }
-    Transform* t = go->transform();
-    Vector3 v;
-    if (ReadVec(o, "position", Vector3Codec(), &v, place)) t->SetLocalPosition(v);
-    if (ReadVec(o, "rotation", Vector3Codec(), &v, place)) t->SetLocalEulerAngles(v);
-    if (ReadVec(o, "scale", Vector3Codec(), &v, place)) t->SetLocalScale(v);
-
     if (auto it = o.find("components"); it != o.end()) {
       if (!it->is_array()) {
         Err(place + " > components", "expected an array");
       } else {
         for (size_t i = 0; i < it->size(); ++i)
-          Component(go, (*it)[i], place + " > components[" + std::to_string(i) + "]");
+          Component(go, (*it)[i], place, place + " > components[" + std::to_string(i) + "]");
       }
     }
     if (auto it = o.find("children"); it != o.end()) {
-      if (!it->is_array())
+      if (!it->is_array()) {
         Err(place + " > children", "expected an array");
-      else
+      } else {
+        ++depth_;
         for (size_t i = 0; i < it->size(); ++i)
-          Object((*it)[i], t, isTemplate, place + " > children[" + std::to_string(i) + "]");
+          Object((*it)[i], go->transform(), isTemplate, place + " > children[" + std::to_string(i) + "]");
+        --depth_;
+      }
     }
-    // Active last, so children inherit it.
-    if (auto it = o.find("active"); it != o.end()) {
-      if (it->is_boolean())
-        go->SetActive(it->get<bool>());
-      else
-        Err(place + " > active", "expected true or false, got " + it->dump());
-    }
+    if (active) Property(go, *FindObjectProperty("active"), *active, place + " > active");
     ctx_.root = savedRoot;
     return go;
   }
 
-  void Component(GameObject* go, const json& c, const std::string& place) {
+  void Component(GameObject* go, const json& c, const std::string& objPlace, const std::string& place) {
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
       Err(place, "expected {\"type\": \"ComponentName\", fields...}");
       return;
@@ -212,7 +163,6 @@ class Builder {
       return;
     }
     engine::Component* comp = type == &Transform::StaticType() ? go->transform() : go->AddComponent(*type);
-    std::string objPlace = place.substr(0, place.rfind(" > components["));
     ReadFields(*type, comp, c, objPlace);
     if (auto it = c.find("enabled"); it != c.end()) {
       if (it->is_boolean())
@@ -231,76 +181,37 @@ class Builder {
     return nullptr;
   }
 
-  // Applies "set" overrides of an included prefab: "PATH#Type.Field" or
-  // "PATH.active|tag|layer|position|rotation".
+  // Applies "set" overrides of an included prefab: "PATH#Type.Field" or "PATH.property".
   void Override(const std::vector<GameObject*>& roots, const std::string& key, const json& value,
                 const std::string& place) {
     const std::string where = place + " > set \"" + key + "\"";
-    std::string path = key, comp, field;
-    if (auto hash = key.find('#'); hash != std::string::npos) {
-      path = key.substr(0, hash);
-      const std::string rest = key.substr(hash + 1);
-      const auto dot = rest.find('.');
-      if (dot == std::string::npos) {
-        Err(where, "expected PATH#Component.Field");
-        return;
-      }
-      comp = rest.substr(0, dot);
-      field = rest.substr(dot + 1);
-    } else {
-      const auto dot = key.rfind('.');
-      if (dot == std::string::npos) {
-        Err(where, "expected PATH#Component.Field or PATH.active");
-        return;
-      }
-      path = key.substr(0, dot);
-      field = key.substr(dot + 1);
+    MemberName m;
+    std::string err;
+    if (!ParseMemberName(key, m, err)) {
+      Err(where, err);
+      return;
     }
-    GameObject* target = FindIn(roots, path);
+    GameObject* target = FindIn(roots, m.path);
     if (!target) {
-      Err(where, "no object \"" + path + "\" in the prefab");
+      Err(where, "no object \"" + m.path + "\" in the prefab");
       return;
     }
-    if (comp.empty()) {
-      json o = json::object();
-      if (field == "active") {
-        if (!value.is_boolean())
-          Err(where, "expected true or false");
-        else
-          target->SetActive(value.get<bool>());
-        return;
-      }
-      if (field == "tag" && value.is_string()) {
-        target->SetTag(value.get<std::string>());
-        return;
-      }
-      if (field == "layer" && value.is_number_integer()) {
-        target->SetLayer(value.get<int>());
-        return;
-      }
-      Vector3 v;
-      o[field] = value;
-      if ((field == "position" || field == "rotation" || field == "scale") &&
-          ReadVec(o, field.c_str(), Vector3Codec(), &v, where)) {
-        if (field == "position")
-          target->transform()->SetLocalPosition(v);
-        else if (field == "rotation")
-          target->transform()->SetLocalEulerAngles(v);
-        else
-          target->transform()->SetLocalScale(v);
-        return;
-      }
-      Err(where, "cannot set \"" + field + "\" on an object");
+    if (m.type.empty()) {
+      const ObjectProperty* p = FindObjectProperty(m.member);
+      if (!p || !p->inData)
+        Err(where, "cannot set \"" + m.member + "\" on an object");
+      else
+        Property(target, *p, value, where);
       return;
     }
-    const TypeInfo* type = TypeRegistry::Find(comp);
+    const TypeInfo* type = TypeRegistry::Find(m.type);
     engine::Component* c = type ? target->GetComponent(*type) : nullptr;
     if (!c) {
-      Err(where, "object \"" + path + "\" has no " + comp);
+      Err(where, "object \"" + m.path + "\" has no " + m.type);
       return;
     }
     json o = json::object();
-    o[field] = value;
+    o[m.member] = value;
     ReadFields(*type, c, o, where);
   }
 
@@ -351,7 +262,7 @@ class Builder {
           continue;
         }
         for (size_t i = 0; i < a->size(); ++i)
-          Component(target, (*a)[i], where + " > components[" + std::to_string(i) + "]");
+          Component(target, (*a)[i], where, where + " > components[" + std::to_string(i) + "]");
       }
     }
     return roots;
@@ -372,6 +283,8 @@ class Builder {
     return roots;
   }
 
+  // Class-wide fields, read into values of their own: nothing live changes until the scene is
+  // installed, and a refused scene changes nothing at all.
   void Settings(const json& s, const std::string& place) {
     if (!s.is_object()) {
       Err(place, "expected {\"TypeName\": {field: value}}");
@@ -387,8 +300,6 @@ class Builder {
         Err(place + " > " + it.key(), "expected {field: value}");
         continue;
       }
-      // Check the values against a scratch copy of the class-wide fields: nothing changes until the
-      // scene is installed.
       for (auto f = it->begin(); f != it->end(); ++f) {
         ctx_.place = place + " > " + type->name + "." + f.key();
         const FieldInfo* fi = type->FindField(f.key());
@@ -396,21 +307,55 @@ class Builder {
           ctx_.Error("no class-wide field \"" + f.key() + "\" in " + type->name);
           continue;
         }
-        const json saved = fi->codec->Write(fi->address);
+        std::shared_ptr<void> value = fi->make();
+        fi->copy(value.get(), fi->address);  // a record or array keeps what the data leaves out
         std::string err;
-        LoadContext scratch;
-        scratch.immediate = true;
-        if (!fi->codec->Read(fi->address, *f, scratch, err)) ctx_.Error(err.empty() ? "bad value" : err);
-        std::string ignored;
-        fi->codec->Read(fi->address, saved, scratch, ignored);
+        LoadContext now;  // resolved at once: the scene's objects exist by now
+        now.scene = &scene_;
+        now.immediate = true;
+        now.errors = &errors_;
+        now.place = ctx_.place;
+        if (!fi->codec->Read(value.get(), *f, now, err)) {
+          if (!err.empty()) now.Error(err);
+          continue;
+        }
+        scene_.AddSetting(fi, std::move(value));
       }
     }
   }
 
+  // Handler names against the types of the object that receives them, where that object is known.
+  void CheckHandlers() {
+    for (const HandlerCheck& h : handlerChecks_) {
+      GameObject* receiver = nullptr;
+      if (h.receiver && std::string_view(h.receiver) == ".")
+        receiver = h.own;
+      else if (h.receiver)
+        receiver = scene_.Find(h.receiver, true);
+      if (!receiver) {
+        if (!TypeRegistry::AnyHandler(h.name)) Err(h.place, "no component has a handler \"" + h.name + "\"");
+        continue;
+      }
+      const MessageId id = Messages::Lookup(h.name);
+      bool found = false;
+      for (const engine::Component* c : receiver->components()) found |= id && c->GetType().HasHandler(id);
+      if (!found)
+        Err(h.place, "no component of \"" + receiver->Path() + "\" has a handler \"" + h.name + "\"");
+    }
+  }
+
  private:
+  static constexpr int kMaxObjectDepth = 64;
+  struct HandlerCheck {
+    std::string place, name;
+    const char* receiver;
+    GameObject* own;
+  };
   Scene& scene_;
   LoadContext& ctx_;
   std::vector<std::string>& errors_;
+  std::vector<HandlerCheck> handlerChecks_;
+  int depth_ = 0;
 };
 
 std::unique_ptr<Scene> Build(const std::string& name, const json& doc, std::vector<std::string>& errors) {
@@ -428,10 +373,6 @@ std::unique_ptr<Scene> Build(const std::string& name, const json& doc, std::vect
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "objects" && it.key() != "templates" && it.key() != "settings")
       errors.push_back(file + ": unknown key \"" + it.key() + "\"");
-  if (auto it = doc.find("settings"); it != doc.end()) {
-    b.Settings(*it, file + ": settings");
-    scene->SetSettings(it->dump());
-  }
   if (auto it = doc.find("templates"); it != doc.end()) {
     if (!it->is_object()) {
       errors.push_back(file + ": templates: expected {\"Name\": object}");
@@ -449,39 +390,10 @@ std::unique_ptr<Scene> Build(const std::string& name, const json& doc, std::vect
   else
     errors.push_back(file + ": expected \"objects\": [...]");
   ctx.RunFixups();
+  if (auto it = doc.find("settings"); it != doc.end()) b.Settings(*it, file + ": settings");
+  b.CheckHandlers();
   if (!errors.empty()) return nullptr;
   return scene;
-}
-
-// Writes a live object tree as scene data, for copies.
-json Serialize(const GameObject* go) {
-  json o = json::object();
-  o["name"] = go->name();
-  o["tag"] = go->tag();
-  o["layer"] = go->layer();
-  o["active"] = go->activeSelf();
-  const Transform* t = go->transform();
-  const Vector3 p = t->localPosition(), r = t->localEulerAngles(), s = t->localScale();
-  o["position"] = {p.x, p.y, p.z};
-  o["rotation"] = {r.x, r.y, r.z};
-  o["scale"] = {s.x, s.y, s.z};
-  json comps = json::array();
-  for (const engine::Component* c : go->components()) {
-    if (c == t) continue;
-    json cj = json::object();
-    const TypeInfo& type = c->GetType();
-    cj["type"] = type.name;
-    for (const FieldInfo& f : type.fields)
-      if (!f.IsStatic() && !f.IsProperty())
-        cj[f.name] = f.codec->Write(f.Resolve(const_cast<engine::Component*>(c)));
-    if (!c->enabled()) cj["enabled"] = false;
-    comps.push_back(std::move(cj));
-  }
-  o["components"] = std::move(comps);
-  json kids = json::array();
-  for (const Transform* k : t->children()) kids.push_back(Serialize(k->gameObject()));
-  o["children"] = std::move(kids);
-  return o;
 }
 
 }  // namespace
@@ -528,45 +440,6 @@ std::vector<std::string> SceneLoader::ValidateAll() {
     all.insert(all.end(), errors.begin(), errors.end());
   }
   return all;
-}
-
-GameObject* SceneLoader::Clone(const GameObject* original, const Vector3* position,
-                               const Quaternion* rotation, Transform* parent) {
-  if (!original) return nullptr;
-  Scene* scene = Engine::ActiveScene();
-  if (!scene) return nullptr;
-  SetReferenceRoot(original);
-  const json data = Serialize(original);
-  SetReferenceRoot(nullptr);
-  std::vector<std::string> errors;
-  LoadContext ctx;
-  ctx.scene = scene;
-  ctx.errors = &errors;
-  const bool wasLoading = scene->loading();
-  scene->SetLoading(true);  // no lifecycle until placed and resolved
-  Builder b(*scene, ctx, errors);
-  GameObject* copy = b.Object(data, parent, false, "copy of " + original->name(), true);
-  if (copy) {
-    ctx.RunFixups();
-    if (position) copy->transform()->SetPosition(*position);
-    if (rotation) copy->transform()->SetRotation(*rotation);
-  }
-  scene->SetLoading(wasLoading);
-  for (const std::string& e : errors) Debug::LogError(e);
-  if (!copy) return nullptr;
-  if (!wasLoading) {
-    // Awake and OnEnable for the new tree at once.
-    std::vector<GameObject*> tree;
-    std::vector<Transform*> stack{copy->transform()};
-    while (!stack.empty()) {
-      Transform* t = stack.back();
-      stack.pop_back();
-      tree.push_back(t->gameObject());
-      for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
-    }
-    scene->Wake(tree);
-  }
-  return copy;
 }
 
 }  // namespace engine

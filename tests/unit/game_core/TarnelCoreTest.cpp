@@ -100,8 +100,6 @@ TEST_F(Hub, BindsScriptCameraAndController) {
 }
 
 TEST_F(Hub, MovePlayerLandsExactlyAndSwitchesTheControllerBackOn) {
-  GameObject* floor = GameObject::Create("Wall");
-  (void)floor;
   GameObject* p = GameObject::Create("FPSController");
   auto* cc = p->AddComponent<CharacterController>();
   MakeHub();
@@ -133,6 +131,24 @@ TEST_F(Hub, AfterLoadingASaveThePlayerStandsAtTheSavedPositionAndTheExitIsCleare
   EXPECT_FALSE(GameStat::GoingToPlacePlayer);
   EXPECT_EQ(TarnelCore::LastEntredDoor, -1);
   EXPECT_NE(std::find(logs.begin(), logs.end(), "Set player to: 4 5 6"), logs.end());
+}
+
+// A run that ends without Shutdown: the engine's state goes in its declared order at exit, the scene
+// (whose camera leaves the render lists) before the lists themselves.
+TEST(EngineExit, LeavingWithoutShutdownIsClean) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        RegisterGameCoreTypes();
+        Engine::InstallScene(new Scene("Level"));
+        GameObject* cam = GameObject::Create("MainCamera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<Camera>();
+        Physics::Initialize();
+        GameObject::Create("FPSController")->AddComponent<CharacterController>();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Hub, LevelWithoutAPlayerRunsQuietly) {
