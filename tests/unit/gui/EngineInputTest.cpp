@@ -124,8 +124,11 @@ TEST_F(EngineInput, EachComponentStartsWithFreshColourAndDepth) {
   backend.calls.clear();
   Engine::RunFrame(1 / 60.f);
   ASSERT_FALSE(backend.calls.empty());
-  for (const DrawCall& d : backend.calls)
-    if (d.kind == DrawCall::kText) EXPECT_FLOAT_EQ(d.color.a, 1.f) << d.text;
+  for (const DrawCall& d : backend.calls) {
+    if (d.kind == DrawCall::kText) {
+      EXPECT_FLOAT_EQ(d.color.a, 1.f) << d.text;
+    }
+  }
 }
 
 TEST_F(EngineInput, ShutdownLeavesOnGuiWithoutPasses) {
