@@ -152,23 +152,30 @@ Component* GameObject::GetComponentInParent(const TypeInfo& type) const {
 
 int GameObject::Deliver(MessageId id, const MessageArg& arg) {
   if (!activeInHierarchy_ || isTemplate_) return 0;
+  // Most sends reach one component or none: find the first receiver before any bookkeeping.
+  const size_t n = components_.size();
+  size_t first = 0;
+  const HandlerInfo* h = nullptr;
+  while (first < n && !(h = components_[first]->type_->FindHandler(id, arg.kind))) ++first;
+  if (!h) return 0;
   ComponentCall call;
-  int delivered = 0;
-  // Snapshot: a handler may add, remove or destroy components and objects.
+  int delivered = 1;
+  // Snapshot: a handler may add, remove or destroy components and objects. Destroys are deferred, so
+  // every pointer of the snapshot stays valid.
   Component* local[16];
   std::vector<Component*> heap;
   Component** list = local;
-  const size_t n = components_.size();
-  if (n > 16) {
-    heap.assign(components_.begin(), components_.end());
+  const size_t count = n - first;
+  if (count > 16) {
+    heap.assign(components_.begin() + static_cast<long>(first), components_.end());
     list = heap.data();
   } else {
-    std::copy(components_.begin(), components_.end(), local);
+    std::copy(components_.begin() + static_cast<long>(first), components_.end(), local);
   }
-  // Destroys inside a frame are deferred, so every pointer of the snapshot stays valid.
-  for (size_t i = 0; i < n; ++i) {
+  h->call(list[0], arg);
+  for (size_t i = 1; i < count; ++i) {
     Component* c = list[i];
-    const HandlerInfo* h = c->type_->FindHandler(id, arg.kind);
+    h = c->type_->FindHandler(id, arg.kind);
     if (!h) continue;
     ++delivered;
     h->call(c, arg);

@@ -26,13 +26,15 @@ void* ValuePath::Walk() const {
   return at;
 }
 
-void LoadContext::BeginField(void* instance, const FieldInfo* field) {
+void LoadContext::BeginField(void* instance, const FieldInfo* field, bool rewrite) {
   at.instance = instance;
   at.top = field;
   at.steps.clear();
-  fixups.erase(std::remove_if(fixups.begin(), fixups.end(),
-                              [&](const Fixup& f) { return f.at.instance == instance && f.at.top == field; }),
-               fixups.end());
+  if (rewrite)
+    fixups.erase(
+        std::remove_if(fixups.begin(), fixups.end(),
+                       [&](const Fixup& f) { return f.at.instance == instance && f.at.top == field; }),
+        fixups.end());
 }
 
 void LoadContext::Defer(std::function<bool(HandleBase&, std::string&)> fix) {

@@ -48,8 +48,9 @@ struct LoadContext {
   void Error(const std::string& message) {
     if (errors) errors->push_back(place.empty() ? message : place + ": " + message);
   }
-  // Starts reading a top field: resolvers still waiting for an earlier value of it are dropped.
-  void BeginField(void* instance, const FieldInfo* field);
+  // Starts reading a top field. A rewrite (a prefab "set" of a field the prefab already gave) drops the
+  // resolvers still waiting for the earlier value.
+  void BeginField(void* instance, const FieldInfo* field, bool rewrite);
   void Defer(std::function<bool(HandleBase&, std::string&)> fix);
   // Runs the deferred resolvers, reporting each failure at its own place.
   void RunFixups();

@@ -34,19 +34,66 @@ bool ReadText(const fs::path& p, std::string& out) {
   return true;
 }
 
+// The DOM builder of the JSON library, keeping the place of the first error: a number too large for any
+// type ("1e400") is reported with its line and column like any other mistake.
+class PlacedParser {
+ public:
+  explicit PlacedParser(json& out) : dom_(out, false) {}
+  bool null() { return dom_.null(); }
+  bool boolean(bool v) { return dom_.boolean(v); }
+  bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool number_float(json::number_float_t v, const std::string& s) { return dom_.number_float(v, s); }
+  bool string(std::string& v) { return dom_.string(v); }
+  bool binary(json::binary_t& v) { return dom_.binary(v); }
+  bool start_object(std::size_t n) { return dom_.start_object(n); }
+  bool key(std::string& v) { return dom_.key(v); }
+  bool end_object() { return dom_.end_object(); }
+  bool start_array(std::size_t n) { return dom_.start_array(n); }
+  bool end_array() { return dom_.end_array(); }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+    if (offset_ == std::string::npos) {
+      offset_ = position >= token.size() ? position - token.size() + 1 : position;  // where the token starts
+      what_ = e.what();
+    }
+    return false;
+  }
+  // "line 3, column 14: ..." for the first error.
+  std::string Message(const std::string& text) const {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i + 1 < offset_ && i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what_;
+  }
+
+ private:
+  nlohmann::detail::json_sax_dom_parser<json> dom_;
+  size_t offset_ = std::string::npos;
+  std::string what_;
+};
+
 bool ParseJson(const std::string& text, const std::string& file, json& out,
                std::vector<std::string>& errors) {
   if (DataNesting(text) > kMaxDataNesting) {
     errors.push_back(file + ": nested deeper than " + std::to_string(kMaxDataNesting) + " levels");
     return false;
   }
+  PlacedParser parser(out);
+  bool ok = false;
   try {
-    out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    return true;
-  } catch (const json::exception& e) {  // bad syntax, bad bytes, a number too large for any type
+    ok = json::sax_parse(text, &parser, json::input_format_t::json, true, /*ignore_comments=*/true);
+  } catch (const json::exception& e) {  // nothing of the reader may escape
     errors.push_back(file + ": not valid JSON: " + e.what());
     return false;
   }
+  if (!ok) errors.push_back(file + ": not valid JSON: " + parser.Message(text));
+  return ok;
 }
 
 bool IsObjectKey(const std::string& key) {
@@ -69,8 +116,8 @@ class Builder {
   }
 
   // Fills the fields of one component from a JSON object, skipping "type" and "enabled".
-  void ReadFields(const TypeInfo& type, engine::Component* instance, const json& o,
-                  const std::string& place) {
+  void ReadFields(const TypeInfo& type, engine::Component* instance, const json& o, const std::string& place,
+                  bool rewrite = false) {
     for (auto it = o.begin(); it != o.end(); ++it) {
       if (it.key() == "type" || it.key() == "enabled") continue;
       ctx_.place = place + " > " + type.name + "." + it.key();
@@ -88,7 +135,7 @@ class Builder {
         continue;
       }
       std::string err;
-      ctx_.BeginField(instance, f);
+      ctx_.BeginField(instance, f, rewrite);
       if (!f->codec->Read(f->Resolve(instance), *it, ctx_, err)) {
         if (!err.empty()) ctx_.Error(err);
         continue;
@@ -212,7 +259,7 @@ class Builder {
     }
     json o = json::object();
     o[m.member] = value;
-    ReadFields(*type, c, o, where);
+    ReadFields(*type, c, o, where, /*rewrite=*/true);
   }
 
   std::vector<GameObject*> Include(const json& entry, const std::string& place, int depth) {
@@ -396,6 +443,32 @@ std::unique_ptr<Scene> Build(const std::string& name, const json& doc, std::vect
   return scene;
 }
 
+// Writes a live object tree as scene data: its own properties from the one table, its components'
+// fields through their codecs.
+json Serialize(const GameObject* go) {
+  json o = json::object();
+  for (const ObjectProperty& p : ObjectProperties())
+    if (p.inData) o[p.name] = p.read(*go);
+  const Transform* t = go->transform();
+  json comps = json::array();
+  for (const engine::Component* c : go->components()) {
+    if (c == t) continue;
+    json cj = json::object();
+    const TypeInfo& type = c->GetType();
+    cj["type"] = type.name;
+    for (const FieldInfo& f : type.fields)
+      if (!f.IsStatic() && !f.IsProperty())
+        cj[f.name] = f.codec->Write(f.Resolve(const_cast<engine::Component*>(c)));
+    if (!c->enabled()) cj["enabled"] = false;
+    comps.push_back(std::move(cj));
+  }
+  o["components"] = std::move(comps);
+  json kids = json::array();
+  for (const Transform* k : t->children()) kids.push_back(Serialize(k->gameObject()));
+  o["children"] = std::move(kids);
+  return o;
+}
+
 }  // namespace
 
 std::unique_ptr<Scene> SceneLoader::LoadFromText(const std::string& name, const std::string& text,
@@ -440,6 +513,35 @@ std::vector<std::string> SceneLoader::ValidateAll() {
     all.insert(all.end(), errors.begin(), errors.end());
   }
   return all;
+}
+
+GameObject* SceneLoader::CloneThroughData(const GameObject* original) {
+  Scene* scene = Engine::ActiveScene();
+  if (!original || !scene) return nullptr;
+  const json data = Serialize(original);
+  std::vector<std::string> errors;
+  LoadContext ctx;
+  ctx.scene = scene;
+  ctx.errors = &errors;
+  const bool wasLoading = scene->loading();
+  scene->SetLoading(true);
+  Builder b(*scene, ctx, errors);
+  GameObject* copy = b.Object(data, nullptr, false, "copy of " + original->name(), true);
+  ctx.RunFixups();
+  scene->SetLoading(wasLoading);
+  for (const std::string& e : errors) Debug::LogError(e);
+  if (copy && !wasLoading) {
+    std::vector<GameObject*> tree;
+    std::vector<Transform*> stack{copy->transform()};
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      tree.push_back(t->gameObject());
+      for (Transform* k : t->children()) stack.push_back(k);
+    }
+    scene->Wake(tree);
+  }
+  return copy;
 }
 
 }  // namespace engine

@@ -104,7 +104,7 @@ TEST_F(SceneData, BadDataNamesEveryProblemWithItsPlaceAndKeepsTheRunningScene) {
       {R"({"objects": [ {"name": "A",} ]})", R"(not valid JSON)"},
       // Numbers out of range are errors wherever they stand, never a wrap, a clamp or an abort.
       {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "Speed": 1e400}]}]})",
-       R"(Bad.json: not valid JSON: [json.exception.out_of_range.406])"},
+       R"(Bad.json: not valid JSON: line 1, column 71: [json.exception.out_of_range.406] number overflow)"},
       {R"({"objects": [{"name": "A", "position": [-1e999, 0, 0]}]})", R"(Bad.json: not valid JSON)"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "Speed": 1e39}]}]})",
        R"(Holder.Speed: expected number, got 1e+39)"},
