@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "TestComponents.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -399,6 +401,66 @@ TEST_F(ObjectModel, InstantiateCopiesComponentsChildrenAndWakesAtOnce) {
   EXPECT_EQ(rc->target.get(), copy->transform()->GetChild(0)->gameObject())
       << "inner references follow the copy";
   EXPECT_FLOAT_EQ(copy->transform()->position().x, 5.f);
+}
+
+// The field copy against the slow reference (written out as scene data and read back): the same tree,
+// the same values, inner references on the copy's own parts and outer ones where the original points.
+TEST_F(ObjectModel, InstantiateMatchesTheRoundTripThroughSceneData) {
+  GameObject* outside = GameObject::Create("Outside");
+  GameObject* orig = GameObject::Create("Enemy");
+  orig->SetTag("Monster");
+  orig->SetLayer(5);
+  GameObject* eye = GameObject::Create("Eye");
+  eye->transform()->SetParent(orig->transform());
+  eye->transform()->SetLocalPosition(Vector3(0, 1.5f, 0.25f));
+  GameObject* sleeper = GameObject::Create("Sleeper");
+  sleeper->transform()->SetParent(orig->transform());
+  sleeper->SetActive(false);
+  auto* r = orig->AddComponent<Recorder>();
+  r->label = "orig";
+  r->numbers = {4, 5};
+  r->target = eye;
+  auto* h = eye->AddComponent<Holder>();
+  h->Angle = 33;
+  h->Targets = {orig, outside, eye, nullptr};
+  h->Entries = {Entry{"key", 2, Mode::Slow}};
+  h->Other = r;
+  h->Size = Tiny::High;
+  h->SetEnabled(false);
+  auto describe = [](GameObject* root) {
+    std::string out;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+      GameObject* go = stack.back();
+      stack.pop_back();
+      out += go->Path() + " " + go->tag() + " " + std::to_string(go->layer()) + (go->activeSelf() ? " on" : " off");
+      const Vector3 p = go->transform()->localPosition();
+      out += " " + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "\n";
+      for (Component* c : go->components()) {
+        out += "  " + c->GetType().name + (c->enabled() ? "" : " (disabled)");
+        for (const FieldInfo& f : c->GetType().fields)
+          if (!f.IsStatic() && !f.IsProperty()) out += " " + f.name + "=" + f.codec->Write(f.Resolve(c)).dump();
+        out += "\n";
+      }
+      for (Transform* t : go->transform()->children()) stack.push_back(t->gameObject());
+    }
+    return out;
+  };
+  GameObject* viaData = SceneLoader::CloneThroughData(orig);
+  GameObject* copy = Instantiate(orig);
+  ASSERT_NE(viaData, nullptr);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(describe(copy), describe(orig));
+  EXPECT_EQ(describe(copy), describe(viaData));
+  auto* rc = copy->GetComponent<Recorder>();
+  auto* hc = copy->transform()->GetChild(0)->gameObject()->GetComponent<Holder>();
+  EXPECT_EQ(rc->target.get(), hc->gameObject());
+  EXPECT_EQ(hc->Other.get(), rc);
+  EXPECT_EQ(hc->Targets[0].get(), copy);
+  EXPECT_EQ(hc->Targets[1].get(), outside) << "outside the tree: where the original points";
+  EXPECT_EQ(hc->Targets[2].get(), hc->gameObject());
+  EXPECT_FALSE(hc->Targets[3]);
+  EXPECT_FALSE(copy->transform()->GetChild(1)->gameObject()->activeInHierarchy());
 }
 
 TEST_F(ObjectModel, TransformHierarchyAndEulerRange) {

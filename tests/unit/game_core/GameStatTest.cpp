@@ -8,6 +8,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -52,7 +53,7 @@ class GameStatTest : public ::testing::Test {
     Engine::InstallScene(new Scene("Test"));
   }
   void TearDown() override {
-    Engine::InstallScene(nullptr);
+    EngineContext::Reset();
     Time::UnpinClock();
   }
 };

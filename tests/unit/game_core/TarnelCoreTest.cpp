@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -32,10 +33,7 @@ class Hub : public ::testing::Test {
     TarnelCore::LastEntredDoor = -1;
     GameStat::GoingToPlacePlayer = false;
   }
-  void TearDown() override {
-    Engine::InstallScene(nullptr);
-    Physics::Shutdown();
-  }
+  void TearDown() override { EngineContext::Reset(); }
   TarnelCore* MakeHub() { return GameObject::Create("Core")->AddComponent<TarnelCore>(); }
 };
 
