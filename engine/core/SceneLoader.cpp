@@ -46,11 +46,12 @@ class PlacedParser {
   bool number_float(json::number_float_t v, const std::string& s) { return dom_.number_float(v, s); }
   bool string(std::string& v) { return dom_.string(v); }
   bool binary(json::binary_t& v) { return dom_.binary(v); }
-  bool start_object(std::size_t n) { return dom_.start_object(n); }
+  bool start_object(std::size_t n) { return Deeper() && dom_.start_object(n); }
   bool key(std::string& v) { return dom_.key(v); }
-  bool end_object() { return dom_.end_object(); }
-  bool start_array(std::size_t n) { return dom_.start_array(n); }
-  bool end_array() { return dom_.end_array(); }
+  bool end_object() { return --depth_, dom_.end_object(); }
+  bool start_array(std::size_t n) { return Deeper() && dom_.start_array(n); }
+  bool end_array() { return --depth_, dom_.end_array(); }
+  bool tooDeep() const { return tooDeep_; }
   bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
     if (offset_ == std::string::npos) {
       offset_ = position >= token.size() ? position - token.size() + 1 : position;  // where the token starts
@@ -73,17 +74,21 @@ class PlacedParser {
   }
 
  private:
+  // Data nested without end is refused before anything walks it.
+  bool Deeper() {
+    if (++depth_ <= kMaxDataNesting) return true;
+    tooDeep_ = true;
+    return false;
+  }
   nlohmann::detail::json_sax_dom_parser<json> dom_;
+  int depth_ = 0;
+  bool tooDeep_ = false;
   size_t offset_ = std::string::npos;
   std::string what_;
 };
 
 bool ParseJson(const std::string& text, const std::string& file, json& out,
                std::vector<std::string>& errors) {
-  if (DataNesting(text) > kMaxDataNesting) {
-    errors.push_back(file + ": nested deeper than " + std::to_string(kMaxDataNesting) + " levels");
-    return false;
-  }
   PlacedParser parser(out);
   bool ok = false;
   try {
@@ -92,15 +97,14 @@ bool ParseJson(const std::string& text, const std::string& file, json& out,
     errors.push_back(file + ": not valid JSON: " + e.what());
     return false;
   }
-  if (!ok) errors.push_back(file + ": not valid JSON: " + parser.Message(text));
+  if (parser.tooDeep())
+    errors.push_back(file + ": nested deeper than " + std::to_string(kMaxDataNesting) + " levels");
+  else if (!ok)
+    errors.push_back(file + ": not valid JSON: " + parser.Message(text));
+  if (!ok) out = json();
   return ok;
 }
 
-bool IsObjectKey(const std::string& key) {
-  if (key == "components" || key == "children") return true;
-  const ObjectProperty* p = FindObjectProperty(key);
-  return p && p->inData;
-}
 
 class Builder {
  public:
@@ -109,10 +113,13 @@ class Builder {
 
   void Err(const std::string& place, const std::string& msg) { errors_.push_back(place + ": " + msg); }
 
+  // place: the object's; the property's own name joins it only in a message.
   void Property(GameObject* go, const ObjectProperty& p, const json& v, const std::string& place) {
     ctx_.place = place;
     std::string err;
-    if (!p.write(*go, v, ctx_, err)) ctx_.Error(err.empty() ? "bad value" : err);
+    if (p.write(*go, v, ctx_, err)) return;
+    ctx_.place = place + " > " + p.name;
+    ctx_.Error(err.empty() ? "bad value" : err);
   }
 
   // Fills the fields of one component from a JSON object, skipping "type" and "enabled".
@@ -154,11 +161,26 @@ class Builder {
       return nullptr;
     }
     GameObject* go = scene_.NewObject("GameObject", parent, isTemplate);
-    if (auto it = o.find("name"); it != o.end())
-      Property(go, *FindObjectProperty("name"), *it, placeIn + " > name");
+    // One pass over the keys; the properties then go in the table's order ("active" last).
+    const auto& table = ObjectProperties();
+    const json* given[16] = {};  // more than the table holds
+    const json *components = nullptr, *children = nullptr;
+    std::vector<std::string> unknown;
+    for (auto it = o.begin(); it != o.end(); ++it) {
+      const std::string& key = it.key();
+      if (key == "components")
+        components = &*it;
+      else if (key == "children")
+        children = &*it;
+      else if (const ObjectProperty* p = FindObjectProperty(key); p && p->inData)
+        given[p - table.data()] = &*it;
+      else
+        unknown.push_back(key);
+    }
+    const size_t nameAt = static_cast<size_t>(FindObjectProperty("name") - table.data());
+    if (given[nameAt]) Property(go, table[nameAt], *given[nameAt], placeIn);
     const std::string place = placeIn + " \"" + go->name() + "\"";
-    for (auto it = o.begin(); it != o.end(); ++it)
-      if (!IsObjectKey(it.key())) Err(place, "unknown key \"" + it.key() + "\"");
+    for (const std::string& key : unknown) Err(place, "unknown key \"" + key + "\"");
     if (depth_ >= kMaxObjectDepth) {
       Err(place, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
       return go;
@@ -166,16 +188,14 @@ class Builder {
     GameObject* savedRoot = ctx_.root;
     if (treeRoot) ctx_.root = go;
     const json* active = nullptr;
-    for (const ObjectProperty& p : ObjectProperties()) {
-      if (!p.inData || std::string_view(p.name) == "name") continue;
-      auto it = o.find(p.name);
-      if (it == o.end()) continue;
-      if (std::string_view(p.name) == "active")
-        active = &*it;  // last, so children inherit it
+    for (size_t i = 0; i < table.size(); ++i) {
+      if (!given[i] || i == nameAt) continue;
+      if (std::string_view(table[i].name) == "active")
+        active = given[i];  // last, so children inherit it
       else
-        Property(go, p, *it, place + " > " + p.name);
+        Property(go, table[i], *given[i], place);
     }
-    if (auto it = o.find("components"); it != o.end()) {
+    if (const json* it = components) {
       if (!it->is_array()) {
         Err(place + " > components", "expected an array");
       } else {
@@ -183,7 +203,7 @@ class Builder {
           Component(go, (*it)[i], place, place + " > components[" + std::to_string(i) + "]");
       }
     }
-    if (auto it = o.find("children"); it != o.end()) {
+    if (const json* it = children) {
       if (!it->is_array()) {
         Err(place + " > children", "expected an array");
       } else {
@@ -193,7 +213,7 @@ class Builder {
         --depth_;
       }
     }
-    if (active) Property(go, *FindObjectProperty("active"), *active, place + " > active");
+    if (active) Property(go, *FindObjectProperty("active"), *active, place);
     ctx_.root = savedRoot;
     return go;
   }
@@ -245,10 +265,12 @@ class Builder {
     }
     if (m.type.empty()) {
       const ObjectProperty* p = FindObjectProperty(m.member);
+      std::string err;
+      ctx_.place = where;
       if (!p || !p->inData)
         Err(where, "cannot set \"" + m.member + "\" on an object");
-      else
-        Property(target, *p, value, where);
+      else if (!p->write(*target, value, ctx_, err))
+        Err(where, err.empty() ? "bad value" : err);
       return;
     }
     const TypeInfo* type = TypeRegistry::Find(m.type);
