@@ -160,21 +160,11 @@ int GameObject::Deliver(MessageId id, const MessageArg& arg) {
   if (!h) return 0;
   ComponentCall call;
   int delivered = 1;
-  // Snapshot: a handler may add, remove or destroy components and objects. Destroys are deferred, so
-  // every pointer of the snapshot stays valid.
-  Component* local[16];
-  std::vector<Component*> heap;
-  Component** list = local;
-  const size_t count = n - first;
-  if (count > 16) {
-    heap.assign(components_.begin() + static_cast<long>(first), components_.end());
-    list = heap.data();
-  } else {
-    std::copy(components_.begin() + static_cast<long>(first), components_.end(), local);
-  }
-  h->call(list[0], arg);
-  for (size_t i = 1; i < count; ++i) {
-    Component* c = list[i];
+  // By index up to the count at the start: components a handler adds wait for the next message, and
+  // none can go meanwhile (destroys wait for the frame's end).
+  h->call(components_[first], arg);
+  for (size_t i = first + 1; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
     h = c->type_->FindHandler(id, arg.kind);
     if (!h) continue;
     ++delivered;
