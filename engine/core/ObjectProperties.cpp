@@ -31,7 +31,8 @@ const std::vector<ObjectProperty>& Table() {
          go.SetName(std::move(s));
          return true;
        },
-       [](const GameObject& go) { return json(go.name()); }},
+       [](const GameObject& go) { return json(go.name()); },
+       [](GameObject& d, const GameObject& s) { d.SetName(s.name()); }},
       {"tag", StringCodec(), true,
        [](GameObject& go, const json& v, LoadContext& ctx, std::string& e) {
          std::string s;
@@ -39,7 +40,8 @@ const std::vector<ObjectProperty>& Table() {
          go.SetTag(std::move(s));
          return true;
        },
-       [](const GameObject& go) { return json(go.tag()); }},
+       [](const GameObject& go) { return json(go.tag()); },
+       [](GameObject& d, const GameObject& s) { d.SetTag(s.tag()); }},
       {"layer", IntCodec(), true,
        [](GameObject& go, const json& v, LoadContext& ctx, std::string& e) {
          int l = 0;
@@ -51,7 +53,8 @@ const std::vector<ObjectProperty>& Table() {
          go.SetLayer(l);
          return true;
        },
-       [](const GameObject& go) { return json(go.layer()); }},
+       [](const GameObject& go) { return json(go.layer()); },
+       [](GameObject& d, const GameObject& s) { d.SetLayer(s.layer()); }},
       {"position", Vector3Codec(), true,
        [](GameObject& go, const json& v, LoadContext& ctx, std::string& e) {
          Vector3 p;
@@ -59,7 +62,10 @@ const std::vector<ObjectProperty>& Table() {
          go.transform()->SetLocalPosition(p);
          return true;
        },
-       [](const GameObject& go) { return Vec(go.transform()->localPosition()); }},
+       [](const GameObject& go) { return Vec(go.transform()->localPosition()); },
+       [](GameObject& d, const GameObject& s) {
+         d.transform()->SetLocalPosition(s.transform()->localPosition());
+       }},
       {"rotation", Vector3Codec(), true,
        [](GameObject& go, const json& v, LoadContext& ctx, std::string& e) {
          Vector3 r;
@@ -67,7 +73,10 @@ const std::vector<ObjectProperty>& Table() {
          go.transform()->SetLocalEulerAngles(r);
          return true;
        },
-       [](const GameObject& go) { return Vec(go.transform()->localEulerAngles()); }},
+       [](const GameObject& go) { return Vec(go.transform()->localEulerAngles()); },
+       [](GameObject& d, const GameObject& s) {
+         d.transform()->SetLocalRotation(s.transform()->localRotation());
+       }},
       {"scale", Vector3Codec(), true,
        [](GameObject& go, const json& v, LoadContext& ctx, std::string& e) {
          Vector3 s;
@@ -75,7 +84,8 @@ const std::vector<ObjectProperty>& Table() {
          go.transform()->SetLocalScale(s);
          return true;
        },
-       [](const GameObject& go) { return Vec(go.transform()->localScale()); }},
+       [](const GameObject& go) { return Vec(go.transform()->localScale()); },
+       [](GameObject& d, const GameObject& s) { d.transform()->SetLocalScale(s.transform()->localScale()); }},
       {"parent", GameObjectRefCodec(), false,
        [](GameObject& go, const json& v, LoadContext& ctx, std::string& e) {
          if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) {
@@ -100,7 +110,8 @@ const std::vector<ObjectProperty>& Table() {
        [](const GameObject& go) {
          const Transform* p = go.transform()->parent();
          return p ? json(p->gameObject()->Path()) : json(nullptr);
-       }},
+       },
+       nullptr},
       {"active", BoolCodec(), true,
        [](GameObject& go, const json& v, LoadContext& ctx, std::string& e) {
          bool b = false;
@@ -108,7 +119,7 @@ const std::vector<ObjectProperty>& Table() {
          go.SetActive(b);
          return true;
        },
-       [](const GameObject& go) { return json(go.activeSelf()); }},
+       [](const GameObject& go) { return json(go.activeSelf()); }, nullptr},
   };
   return table;
 }

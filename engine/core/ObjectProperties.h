@@ -20,6 +20,9 @@ struct ObjectProperty {
   // Checks and sets; false with a reason, the object unchanged.
   bool (*write)(GameObject& go, const nlohmann::json& v, LoadContext& ctx, std::string& error);
   nlohmann::json (*read)(const GameObject& go);
+  // Instantiate: the value from the original onto its copy (null where the copy's own build gives it:
+  // the parent, and "active", which goes last).
+  void (*copy)(GameObject& dst, const GameObject& src);
 };
 
 // In the order the loader applies them ("active" last, so children inherit it).

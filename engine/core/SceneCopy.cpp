@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectProperties.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Transform.h"
@@ -23,13 +24,10 @@ struct Copier {
 
   GameObject* Copy(const GameObject* src, Transform* parent) {
     GameObject* go = scene.NewObject(src->name(), parent, false);
-    go->SetTag(src->tag());
-    go->SetLayer(src->layer());
+    for (const ObjectProperty& p : ObjectProperties())
+      if (p.copy) p.copy(*go, *src);
     Transform* t = go->transform();
     const Transform* st = src->transform();
-    t->SetLocalPosition(st->localPosition());
-    t->SetLocalRotation(st->localRotation());
-    t->SetLocalScale(st->localScale());
     map.emplace_back(src, go);
     map.emplace_back(st, t);
     for (const Component* c : src->components()) {
