@@ -38,7 +38,12 @@ case "${1:-}" in
     ;;
   *)
     configure
-    cmake --build "$build" -j "$jobs" --target tarnel
+    # The build's own chatter ("ninja: no work to do.") must not mix with the game's output, which a
+    # --script run prints for its caller; the build speaks on stderr, and only when it fails.
+    if ! log="$(cmake --build "$build" -j "$jobs" --target tarnel 2>&1)"; then
+      printf '%s\n' "$log" >&2
+      exit 1
+    fi
     exec "$build/app/tarnel" "$@"
     ;;
 esac

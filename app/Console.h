@@ -4,6 +4,11 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
+
+namespace engine {
+struct MessageArg;
+}
 
 namespace tarnel {
 
@@ -27,12 +32,39 @@ class Console {
   bool Get(const std::string& name, std::string& printed);
 
  private:
+  using Words = std::vector<std::string>;
+  struct Command {
+    const char* name;
+    size_t args;  // words it needs after its name
+    void (Console::*run)(const Words&);
+  };
+  static const Command kCommands[];
+
   void Fail(const std::string& message);
   void ReleasePendingKeys();
+  // The optional argument at w[i]; false (reported) when it is there and bad.
+  bool Argument(const Words& w, size_t i, engine::MessageArg& arg);
+
+  void Quit(const Words&);
+  void Frames(const Words&);
+  void Load(const Words&);
+  void Send(const Words&);
+  void Call(const Words&);
+  void GetCommand(const Words&);
+  void Set(const Words&);
+  void Expect(const Words&);
+  void Key(const Words&);
+  void Mouse(const Words&);
+  void Look(const Words&);
+  void Touch(const Words&);
+  void MovePlayer(const Words&);
+  void Screenshot(const Words&);
+  void Dump(const Words&);
 
   Hooks hooks_;
   int failures_ = 0;
   int lineNo_ = 0;
+  bool quit_ = false;
 };
 
 }  // namespace tarnel

@@ -1,6 +1,7 @@
 // tarnel: the game, in a window or headless, with the automation console.
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -51,7 +52,17 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", headless, "no window and no sound card (tests)");
   cli.add_option("--script", script, "console commands from FILE, or - for standard input");
   cli.add_option("--frames", frames, "run N frames (headless), then stop")->check(CLI::Range(0, 1000000000));
-  cli.add_option("--dt", dt, "frame time of headless runs in seconds")->check(CLI::Range(1e-4, 1.0));
+  cli.add_option("--dt", dt, "frame time of headless runs in seconds")
+      ->check(CLI::Validator(
+          [](std::string& s) {
+            // A range check alone lets "nan" through: every comparison with it is false.
+            char* end = nullptr;
+            const double v = std::strtod(s.c_str(), &end);
+            return end != s.c_str() && *end == 0 && std::isfinite(v) && v >= 1e-4 && v <= 1.0
+                       ? std::string()
+                       : "expected seconds from 0.0001 to 1, got " + s;
+          },
+          "SECONDS"));
   auto* seedOpt = cli.add_option("--seed", seed, "seed of the shared random generator");
   cli.add_option("--platform", platform, "platform the game believes it runs on")
       ->check(CLI::IsMember({"desktop", "android", "touch", "web"}));

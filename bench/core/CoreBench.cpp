@@ -1,5 +1,6 @@
-// The engine core's hot paths: a named message (hit and miss), loading a scene of 1,000 objects, and
-// one frame of 1,000 objects with 3 components each.
+// The engine core's hot paths: a named message (hit and miss), loading a scene of 1,000 objects, one
+// frame of 1,000 objects with 3 components each, and Instantiate of a 6-object template (the field copy
+// beside the old round trip through scene data). Each prints its goal beside its figure.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -52,6 +53,21 @@ void Quiet::Reflect(TypeBuilder<Quiet>& t) {
 }
 TARNEL_IMPLEMENT(Quiet, "Quiet")
 
+// A part of an enemy that points at another part and keeps a short list.
+class Linker : public Component {
+  TARNEL_COMPONENT(Linker, Component)
+ public:
+  Handle<GameObject> target;
+  std::vector<int> path;
+  std::string label;
+};
+void Linker::Reflect(TypeBuilder<Linker>& t) {
+  t.Field("target", &Linker::target);
+  t.Field("path", &Linker::path);
+  t.Field("label", &Linker::label);
+}
+TARNEL_IMPLEMENT(Linker, "Linker")
+
 GameObject* FiveComponents() {
   Engine::InstallScene(new Scene("Bench"));
   GameObject* go = GameObject::Create("Target");
@@ -69,6 +85,7 @@ void BM_SendMessageHit(benchmark::State& state) {
   const MessageArg arg(1);
   for (auto _ : state) go->SendMessage(id, arg, true);
   benchmark::DoNotOptimize(go->GetComponent<Counter>()->value);
+  state.SetLabel("no slower than 18.6 ns");
   Engine::InstallScene(nullptr);
 }
 BENCHMARK(BM_SendMessageHit);
@@ -77,6 +94,7 @@ void BM_SendMessageByNameHit(benchmark::State& state) {
   GameObject* go = FiveComponents();
   const MessageArg arg(1);
   for (auto _ : state) go->SendMessage("Hit", arg, true);
+  state.SetLabel("no slower than 33 ns");
   Engine::InstallScene(nullptr);
 }
 BENCHMARK(BM_SendMessageByNameHit);
@@ -110,6 +128,7 @@ void BM_LoadScene1000Objects(benchmark::State& state) {
     if (!scene) state.SkipWithError("scene refused");
     Engine::InstallScene(scene.release());  // Awake/OnEnable included
   }
+  state.SetLabel("no slower than 6.4-7.4 ms");
   Engine::InstallScene(nullptr);
 }
 BENCHMARK(BM_LoadScene1000Objects)->Unit(benchmark::kMillisecond);
@@ -119,9 +138,55 @@ void BM_Frame1000x3(benchmark::State& state) {
   Engine::InstallScene(SceneLoader::LoadFromText("Thousand", ThousandObjects(), errors).release());
   Engine::RunFrame(1.f / 60);
   for (auto _ : state) Engine::RunFrame(1.f / 60);
+  state.SetLabel("trivial components, every one with an Update");
   Engine::InstallScene(nullptr);
 }
 BENCHMARK(BM_Frame1000x3)->Unit(benchmark::kMicrosecond);
+
+// A template of 6 objects (a body and five parts), 2-3 components each, references between the parts.
+GameObject* SixObjectTemplate() {
+  const std::string text = R"({"objects": [], "templates": {"Zombie": {
+    "components": [{"type": "Counter", "value": 3, "speed": 1.5}, {"type": "Linker", "target": "Zombie/Head",
+                    "path": [1, 2, 3], "label": "body"}],
+    "children": [
+      {"name": "Head", "components": [{"type": "Spinner"}, {"type": "Linker", "target": "Zombie"}]},
+      {"name": "ArmL", "components": [{"type": "Quiet", "note": "left"}, {"type": "Linker", "target": "Zombie/Head"}]},
+      {"name": "ArmR", "components": [{"type": "Quiet", "note": "right"}, {"type": "Linker", "target": "Zombie/ArmL"}]},
+      {"name": "Legs", "position": [0, -1, 0], "components": [{"type": "Spinner"}, {"type": "Counter"}]},
+      {"name": "Eye", "components": [{"type": "Quiet"}, {"type": "Linker", "target": "Zombie/Head", "path": [4]}]}
+    ]}}})";
+  std::vector<std::string> errors;
+  Engine::InstallScene(SceneLoader::LoadFromText("Bench", text, errors).release());
+  return Engine::ActiveScene()->FindTemplate("Zombie");
+}
+
+template <GameObject* (*Copy)(const GameObject*)>
+void Instantiate6(benchmark::State& state, const char* goal) {
+  const GameObject* zombie = SixObjectTemplate();
+  std::vector<GameObject*> made;
+  for (auto _ : state) {
+    made.push_back(Copy(zombie));
+    if (made.size() == 256) {
+      state.PauseTiming();
+      for (GameObject* go : made) DestroyImmediate(go);
+      made.clear();
+      state.ResumeTiming();
+    }
+  }
+  state.SetLabel(goal);
+  Engine::InstallScene(nullptr);
+}
+GameObject* ByFieldCopy(const GameObject* g) {
+  return Instantiate(g);
+}
+void BM_Instantiate6_Before_ThroughSceneData(benchmark::State& state) {
+  Instantiate6<&SceneLoader::CloneThroughData>(state, "the old way, for comparison");
+}
+BENCHMARK(BM_Instantiate6_Before_ThroughSceneData)->Unit(benchmark::kMicrosecond);
+void BM_Instantiate6_After_FieldCopy(benchmark::State& state) {
+  Instantiate6<&ByFieldCopy>(state, "goal <= 8 us");
+}
+BENCHMARK(BM_Instantiate6_After_FieldCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -130,6 +195,7 @@ int main(int argc, char** argv) {
   Counter::StaticType();
   Spinner::StaticType();
   Quiet::StaticType();
+  Linker::StaticType();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Asset.h"
+#include "engine/core/CodecsCommon.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LoadContext.h"
@@ -20,16 +21,9 @@ namespace engine {
 
 namespace {
 
-std::string Describe(const json& v) {
-  std::string s = v.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return s;
-}
-
-bool Fail(std::string& error, const std::string& expected, const json& v) {
-  error = "expected " + expected + ", got " + Describe(v);
-  return false;
-}
+using codecs::Cached;
+using codecs::Describe;
+using codecs::Fail;
 
 bool ReadFloat(const json& v, float& out) {
   if (!v.is_number()) return false;
@@ -43,8 +37,8 @@ class BoolC final : public FieldCodec {
   bool Read(void* dst, const json& v, LoadContext&, std::string& e) const override {
     if (v.is_boolean())
       *static_cast<bool*>(dst) = v.get<bool>();
-    else if (v.is_number_integer() && (v.get<int64_t>() == 0 || v.get<int64_t>() == 1))
-      *static_cast<bool*>(dst) = v.get<int64_t>() == 1;
+    else if (v.is_number_integer() && v.get<uint64_t>() <= 1)
+      *static_cast<bool*>(dst) = v.get<uint64_t>() == 1;
     else
       return Fail(e, Expected(), v);
     return true;
@@ -56,6 +50,8 @@ class IntC final : public FieldCodec {
  public:
   std::string Expected() const override { return "integer"; }
   bool Read(void* dst, const json& v, LoadContext&, std::string& e) const override {
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX))
+      return Fail(e, "32-bit integer", v);
     if (v.is_number_integer()) {
       const int64_t x = v.get<int64_t>();
       if (x < INT32_MIN || x > INT32_MAX) return Fail(e, "32-bit integer", v);
@@ -64,7 +60,7 @@ class IntC final : public FieldCodec {
     }
     if (v.is_number_float()) {
       const double d = v.get<double>();
-      if (std::floor(d) == d && std::fabs(d) <= INT32_MAX) {
+      if (std::floor(d) == d && d >= INT32_MIN && d <= INT32_MAX) {
         *static_cast<int*>(dst) = static_cast<int>(d);
         return true;
       }
@@ -226,16 +222,8 @@ std::string TemplateName(const GameObject* go, const Scene* scene) {
   return t == go ? go->name() : std::string();
 }
 
-const GameObject* referenceRoot = nullptr;
-
 json RefJson(const GameObject* go) {
   if (!go) return nullptr;
-  if (referenceRoot && go->transform()->IsChildOf(referenceRoot->transform())) {
-    std::string path = go->name();
-    for (const Transform* t = go->transform(); t != referenceRoot->transform(); t = t->parent())
-      path = t->parent()->gameObject()->name() + "/" + path;
-    return path;
-  }
   if (std::string t = TemplateName(go, go->scene()); !t.empty()) return "template:" + t;
   return go->Path();
 }
@@ -255,22 +243,27 @@ class GameObjectRefC final : public FieldCodec {
       h->set(nullptr);
       return true;
     }
-    auto resolve = [h, path, &ctx](std::string& err) {
+    auto resolve = [path, &ctx](HandleBase& out, std::string& err) {
       GameObject* go = ctx.FindObject(path);
       if (!go) {
         err = "no object \"" + path + "\"";
         return false;
       }
-      h->set(go);
+      out.set(go);
       return true;
     };
-    if (ctx.immediate) return resolve(e);
+    if (ctx.immediate) return resolve(*h, e);
     ctx.Defer(resolve);
     return true;
   }
   json Write(const void* src) const override {
     return RefJson(static_cast<GameObject*>(static_cast<const HandleBase*>(src)->raw()));
   }
+  void Remap(void* value, const ObjectMap& map) const override {
+    auto* h = static_cast<HandleBase*>(value);
+    if (Object* o = h->raw()) h->set(map(o));
+  }
+  bool HasReferences() const override { return true; }
 };
 
 class ComponentRefC final : public FieldCodec {
@@ -302,7 +295,7 @@ class ComponentRefC final : public FieldCodec {
       }
       want = named;
     }
-    auto resolve = [h, path, want, &ctx](std::string& err) {
+    auto resolve = [path, want, &ctx](HandleBase& out, std::string& err) {
       GameObject* go = ctx.FindObject(path);
       if (!go) {
         err = "no object \"" + path + "\"";
@@ -313,10 +306,10 @@ class ComponentRefC final : public FieldCodec {
         err = "object \"" + path + "\" has no " + want->name;
         return false;
       }
-      h->set(c);
+      out.set(c);
       return true;
     };
-    if (ctx.immediate) return resolve(e);
+    if (ctx.immediate) return resolve(*h, e);
     ctx.Defer(resolve);
     return true;
   }
@@ -326,6 +319,11 @@ class ComponentRefC final : public FieldCodec {
     json j = RefJson(c->gameObject());
     return j.get<std::string>() + "#" + c->GetType().name;
   }
+  void Remap(void* value, const ObjectMap& map) const override {
+    auto* h = static_cast<HandleBase*>(value);
+    if (Object* o = h->raw()) h->set(map(o));
+  }
+  bool HasReferences() const override { return true; }
 
  private:
   const TypeInfo& type_;
@@ -370,183 +368,7 @@ class AssetRefC final : public FieldCodec {
   Get get_;
 };
 
-struct EnumDef {
-  std::string name;
-  std::vector<std::pair<std::string, int>> values;
-};
-std::map<std::type_index, EnumDef>& enums() {
-  static std::map<std::type_index, EnumDef> m;
-  return m;
-}
-
-class EnumC final : public FieldCodec {
- public:
-  explicit EnumC(std::type_index t) : type_(t) {}
-  std::string Expected() const override {
-    auto it = enums().find(type_);
-    if (it == enums().end()) return "enumeration";
-    std::string s = "one of";
-    for (auto& [n, v] : it->second.values) s += " " + n;
-    return s;
-  }
-  bool Read(void* dst, const json& v, LoadContext&, std::string& e) const override {
-    auto it = enums().find(type_);
-    if (it != enums().end()) {
-      if (v.is_string()) {
-        for (auto& [n, val] : it->second.values)
-          if (n == v.get<std::string>()) {
-            *static_cast<int*>(dst) = val;
-            return true;
-          }
-      } else if (v.is_number_integer()) {
-        for (auto& [n, val] : it->second.values)
-          if (val == v.get<int64_t>()) {
-            *static_cast<int*>(dst) = val;
-            return true;
-          }
-      }
-    }
-    return Fail(e, Expected(), v);
-  }
-  json Write(const void* src) const override {
-    const int x = *static_cast<const int*>(src);
-    auto it = enums().find(type_);
-    if (it != enums().end())
-      for (auto& [n, val] : it->second.values)
-        if (val == x) return n;
-    return x;
-  }
-
- private:
-  std::type_index type_;
-};
-
-bool ReadElements(const FieldCodec* element, void* base, size_t stride, const json& v, size_t limit,
-                  LoadContext& ctx, std::string& e) {
-  bool ok = true;
-  const std::string place = ctx.place;
-  for (size_t i = 0; i < v.size() && i < limit; ++i) {
-    ctx.place = place + "[" + std::to_string(i) + "]";
-    std::string err;
-    if (!element->Read(static_cast<char*>(base) + i * stride, v[i], ctx, err)) {
-      ctx.Error(err);
-      ok = false;
-    }
-  }
-  ctx.place = place;
-  if (!ok) e.clear();  // already reported per element
-  return ok;
-}
-
-class FixedArrayC final : public FieldCodec {
- public:
-  FixedArrayC(const FieldCodec* el, size_t n, size_t stride) : el_(el), n_(n), stride_(stride) {}
-  std::string Expected() const override {
-    return "array of at most " + std::to_string(n_) + " " + el_->Expected();
-  }
-  bool Read(void* dst, const json& v, LoadContext& ctx, std::string& e) const override {
-    if (!v.is_array() || v.size() > n_) return Fail(e, Expected(), v);
-    return ReadElements(el_, dst, stride_, v, n_, ctx, e);
-  }
-  json Write(const void* src) const override {
-    json a = json::array();
-    for (size_t i = 0; i < n_; ++i) a.push_back(el_->Write(static_cast<const char*>(src) + i * stride_));
-    return a;
-  }
-  const FieldCodec* Element() const override { return el_; }
-  size_t Count(const void*) const override { return n_; }
-  void* At(void* src, size_t i) const override {
-    return i < n_ ? static_cast<char*>(src) + i * stride_ : nullptr;
-  }
-
- private:
-  const FieldCodec* el_;
-  size_t n_, stride_;
-};
-
-class VectorC final : public FieldCodec {
- public:
-  VectorC(const FieldCodec* el, size_t stride, size_t (*count)(const void*), void* (*at)(void*, size_t),
-          void (*resize)(void*, size_t))
-      : el_(el), stride_(stride), count_(count), at_(at), resize_(resize) {}
-  std::string Expected() const override { return "array of " + el_->Expected(); }
-  bool Read(void* dst, const json& v, LoadContext& ctx, std::string& e) const override {
-    if (!v.is_array()) return Fail(e, Expected(), v);
-    resize_(dst, v.size());
-    if (v.empty()) return true;
-    return ReadElements(el_, at_(dst, 0), stride_, v, v.size(), ctx, e);
-  }
-  json Write(const void* src) const override {
-    json a = json::array();
-    const size_t n = count_(src);
-    for (size_t i = 0; i < n; ++i) a.push_back(el_->Write(at_(const_cast<void*>(src), i)));
-    return a;
-  }
-  const FieldCodec* Element() const override { return el_; }
-  size_t Count(const void* src) const override { return count_(src); }
-  void* At(void* src, size_t i) const override { return i < count_(src) ? at_(src, i) : nullptr; }
-  bool Resize(void* src, size_t n) const override {
-    resize_(src, n);
-    return true;
-  }
-
- private:
-  const FieldCodec* el_;
-  size_t stride_;
-  size_t (*count_)(const void*);
-  void* (*at_)(void*, size_t);
-  void (*resize_)(void*, size_t);
-};
-
-class RecordC final : public FieldCodec {
- public:
-  explicit RecordC(const TypeInfo& t) : type_(t) {}
-  std::string Expected() const override { return type_.name + " record {field: value, ...}"; }
-  bool Read(void* dst, const json& v, LoadContext& ctx, std::string& e) const override {
-    if (!v.is_object()) return Fail(e, Expected(), v);
-    bool ok = true;
-    const std::string place = ctx.place;
-    for (auto it = v.begin(); it != v.end(); ++it) {
-      ctx.place = place + "." + it.key();
-      const FieldInfo* f = type_.FindField(it.key());
-      std::string err;
-      if (!f) {
-        ctx.Error("no field \"" + it.key() + "\" in " + type_.name);
-        ok = false;
-      } else if (!f->codec->Read(f->Resolve(dst), *it, ctx, err)) {
-        if (!err.empty()) ctx.Error(err);
-        ok = false;
-      }
-    }
-    ctx.place = place;
-    e.clear();
-    return ok;
-  }
-  const TypeInfo* Record() const override { return &type_; }
-  json Write(const void* src) const override {
-    json o = json::object();
-    for (const FieldInfo& f : type_.fields)
-      if (!f.IsStatic() && !f.IsProperty()) o[f.name] = f.codec->Write(f.Resolve(const_cast<void*>(src)));
-    return o;
-  }
-
- private:
-  const TypeInfo& type_;
-};
-
-// Codecs made at registration live for the whole run; one per distinct parameter set.
-template <class C, class Key, class... Args>
-const FieldCodec* Cached(std::map<Key, std::unique_ptr<C>>& cache, const Key& key, Args&&... args) {
-  static std::mutex m;
-  std::lock_guard lock(m);
-  auto& slot = cache[key];
-  if (!slot) slot = std::make_unique<C>(std::forward<Args>(args)...);
-  return slot.get();
-}
-
 }  // namespace
-
-void SetReferenceRoot(const GameObject* root) { referenceRoot = root; }
 
 const FieldCodec* BoolCodec() {
   static BoolC c;
@@ -594,31 +416,6 @@ const FieldCodec* AssetRefCodec(const char* kind, bool (*assign)(void*, const st
                                 const Asset* (*get)(const void*)) {
   static std::map<void*, std::unique_ptr<AssetRefC>> cache;
   return Cached(cache, reinterpret_cast<void*>(assign), std::string(kind), assign, get);
-}
-
-void RegisterEnum(std::type_index type, const char* name, std::vector<std::pair<std::string, int>> values) {
-  enums()[type] = EnumDef{name, std::move(values)};
-}
-
-const FieldCodec* EnumCodec(std::type_index type) {
-  static std::map<std::type_index, std::unique_ptr<EnumC>> cache;
-  return Cached(cache, type, type);
-}
-
-const FieldCodec* FixedArrayCodec(const FieldCodec* element, size_t count, size_t stride) {
-  static std::map<std::tuple<const FieldCodec*, size_t, size_t>, std::unique_ptr<FixedArrayC>> cache;
-  return Cached(cache, std::make_tuple(element, count, stride), element, count, stride);
-}
-
-const FieldCodec* RecordCodec(const TypeInfo& type) {
-  static std::map<const TypeInfo*, std::unique_ptr<RecordC>> cache;
-  return Cached(cache, &type, type);
-}
-
-const FieldCodec* VectorCodec(const FieldCodec* element, size_t stride, size_t (*count)(const void*),
-                              void* (*at)(void*, size_t), void (*resize)(void*, size_t)) {
-  static std::map<void*, std::unique_ptr<VectorC>> cache;
-  return Cached(cache, reinterpret_cast<void*>(resize), element, stride, count, at, resize);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -35,6 +36,7 @@ void Component::SetEnabled(bool value) {
   if (!gameObject_ || !gameObject_->activeInHierarchy() || gameObject_->isTemplate_) return;
   if (gameObject_->scene() && gameObject_->scene()->loading()) return;
   if (!awoken_) return;
+  ComponentCall call;
   if (value && !enabledCalled_) {
     enabledCalled_ = true;
     OnEnable();

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/LoadContext.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
 
 namespace engine::Engine {
 
@@ -22,35 +20,44 @@ struct State {
   std::unique_ptr<Scene> scene;
   std::string pendingLoad;
   float fixedAccumulator = 0;
-  bool inFrame = false;
 };
 State& state() {
-  static State s;
-  return s;
+  return EngineContext::Get<State>(StateLayer::Core);
 }
 
 constexpr int kMaxFixedStepsPerFrame = 8;  // a long stall must not snowball
+constexpr int kMaxChainedLoads = 16;       // a level whose Awake loads a level, and so on
 
-void ApplySettings(const Scene& scene) {
-  if (scene.settings().empty()) return;
-  const auto doc = nlohmann::json::parse(scene.settings(), nullptr, false);
-  if (!doc.is_object()) return;
-  for (auto it = doc.begin(); it != doc.end(); ++it) {
-    const TypeInfo* type = TypeRegistry::Find(it.key());
-    if (!type || !it->is_object()) continue;
-    for (auto f = it->begin(); f != it->end(); ++f) {
-      const FieldInfo* fi = type->FindField(f.key());
-      if (!fi || !fi->IsStatic()) continue;
-      LoadContext ctx;
-      ctx.scene = Engine::ActiveScene();
-      ctx.immediate = true;
-      std::string err;
-      if (!fi->codec->Read(fi->address, *f, ctx, err))
-        Debug::LogError(scene.name() + ".json: settings > " + type->name + "." + f.key() + ": " + err);
+void RunPendingLoad() {
+  State& s = state();
+  for (int chain = 0; !s.pendingLoad.empty(); ++chain) {
+    if (chain == kMaxChainedLoads) {
+      Debug::LogError("scene \"" + s.pendingLoad + "\" not loaded: levels keep loading levels");
+      s.pendingLoad.clear();
+      break;
     }
+    const std::string name = std::move(s.pendingLoad);
+    s.pendingLoad.clear();
+    detail::loadWaiting = false;
+    LoadScene(name);
   }
+  detail::loadWaiting = false;
 }
 }  // namespace
+
+void detail::SafePoint() {
+  RunPendingLoad();
+}
+
+void detail::DropScene() {
+  State& s = state();
+  ComponentCall call;
+  std::unique_ptr<Scene> old = std::move(s.scene);
+  s.pendingLoad.clear();
+  loadWaiting = false;
+  old.reset();
+  loadWaiting = false;
+}
 
 void AddService(EngineService* service) {
   auto& v = state().services;
@@ -72,6 +79,7 @@ Scene* ActiveScene() {
 
 void InstallScene(Scene* scene) {
   State& s = state();
+  ComponentCall call;  // the old scene's OnDestroy and the new one's Awake are component code
   if (s.scene) {
     for (EngineService* sv : s.services) sv->SceneUnloading(*s.scene);
     // The old scene dies while no scene is active, so its OnDestroy finds nothing of the new one.
@@ -81,15 +89,16 @@ void InstallScene(Scene* scene) {
   s.scene.reset(scene);
   s.fixedAccumulator = 0;
   if (!scene) return;
-  ApplySettings(*scene);
+  scene->ApplySettings();
   for (EngineService* sv : s.services) sv->SceneLoaded(*scene);
   if (scene->loading()) scene->Activate();
 }
 
 bool LoadScene(const std::string& name) {
-  // Inside a frame the running scene is being walked: its objects must live until the frame ends.
-  if (state().inFrame) {
-    LoadSceneAtEndOfFrame(name);
+  // Inside component code the running scene is being walked: its objects must live until that ends.
+  if (detail::callDepth > 0) {
+    state().pendingLoad = name;
+    detail::loadWaiting = true;
     return true;
   }
   std::vector<std::string> errors;
@@ -119,50 +128,52 @@ void RunFrame(float realDeltaTime) {
   Time::time += Time::deltaTime;
   Time::frameCount += 1;
   Time::AdvanceClock(realDeltaTime);
-
-  s.inFrame = true;
-  auto services = s.services;  // a service may add or remove services
-  for (EngineService* sv : services) sv->BeginFrame();
-  if (Scene* scene = s.scene.get()) {
-    scene->StartPending();
-    scene->Update();
-  }
-  s.fixedAccumulator += Time::deltaTime;
-  int steps = 0;
-  while (s.fixedAccumulator >= Time::fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
-    for (EngineService* sv : services) sv->FixedStep(Time::fixedDeltaTime);
-    s.fixedAccumulator -= Time::fixedDeltaTime;
-    ++steps;
-  }
-  if (steps == kMaxFixedStepsPerFrame) s.fixedAccumulator = 0;
-  if (Scene* scene = s.scene.get()) scene->LateUpdate();
-  for (EngineService* sv : services) sv->AfterLateUpdate();
-  if (Scene* scene = s.scene.get()) {
-    if (InterfacePasses* passes = s.passes)
-      passes->Run([scene, passes] { scene->OnGUI(passes); });
-    else
-      scene->OnGUI();
-  }
-  for (EngineService* sv : services) sv->Present();
-  if (Scene* scene = s.scene.get()) scene->ProcessDestroys();
-  s.inFrame = false;
-  if (!s.pendingLoad.empty()) {
-    const std::string name = std::move(s.pendingLoad);
-    s.pendingLoad.clear();
-    LoadScene(name);
+  {
+    ComponentCall frame;
+    auto services = s.services;  // a service may add or remove services
+    for (EngineService* sv : services) sv->BeginFrame();
+    if (Scene* scene = s.scene.get()) {
+      scene->StartPending();
+      scene->Update();
+    }
+    s.fixedAccumulator += Time::deltaTime;
+    int steps = 0;
+    while (s.fixedAccumulator >= Time::fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+      for (EngineService* sv : services) sv->FixedStep(Time::fixedDeltaTime);
+      s.fixedAccumulator -= Time::fixedDeltaTime;
+      ++steps;
+    }
+    if (steps == kMaxFixedStepsPerFrame) s.fixedAccumulator = 0;
+    if (Scene* scene = s.scene.get()) scene->LateUpdate();
+    for (EngineService* sv : services) sv->AfterLateUpdate();
+    if (Scene* scene = s.scene.get()) {
+      if (InterfacePasses* passes = s.passes)
+        passes->Run([scene, passes] { scene->OnGUI(passes); });
+      else
+        scene->OnGUI();
+    }
+    for (EngineService* sv : services) sv->Present();
+    if (Scene* scene = s.scene.get()) scene->ProcessDestroys();
+    // Loads asked for by LoadSceneAtEndOfFrame wait for this point too.
+    if (!s.pendingLoad.empty()) detail::loadWaiting = true;
   }
 }
 
 void SetFocus(bool focused) {
   Application::isFocused = focused;
+  ComponentCall call;
   if (Scene* scene = ActiveScene()) scene->ApplicationFocus(focused);
 }
 
 void Shutdown() {
   State& s = state();
-  if (s.scene) s.scene->ApplicationQuit();
-  InstallScene(nullptr);
-  s.pendingLoad.clear();
+  {
+    ComponentCall call;
+    if (s.scene) s.scene->ApplicationQuit();
+    InstallScene(nullptr);
+    s.pendingLoad.clear();
+    detail::loadWaiting = false;
+  }
 }
 
 }  // namespace engine::Engine

@@ -37,7 +37,8 @@ void RunFrame(float realDeltaTime);
 // The scene being played, or null before the first load.
 Scene* ActiveScene();
 // Loads now; on bad data logs every problem, keeps the running scene and returns false. Asked for
-// during a frame, the load waits for the frame's end (and true only means it was asked for).
+// while the engine is inside component code (a frame, a message, Awake while a level wakes), the load
+// waits for the outermost of those calls to end (and true only means it was asked for).
 bool LoadScene(const std::string& name);
 // Loads at the end of the current frame (level changes).
 void LoadSceneAtEndOfFrame(const std::string& name);
@@ -48,6 +49,25 @@ void Shutdown();
 
 // Internal: the loader installs a freshly built scene.
 void InstallScene(Scene* scene);
+
+namespace detail {
+inline int callDepth = 0;         // engine calls into component code now on the stack
+inline bool loadWaiting = false;  // a LoadScene asked for inside one of them
+void SafePoint();
+void DropScene();  // the context's teardown: the scene goes without services
+}  // namespace detail
 }  // namespace Engine
+
+// Held while the engine runs component code (lifecycle hooks, message handlers). A scene load asked for
+// meanwhile takes effect once the outermost one ends, so no scene dies while it is being walked.
+class ComponentCall {
+ public:
+  ComponentCall() { ++Engine::detail::callDepth; }
+  ~ComponentCall() {
+    if (--Engine::detail::callDepth == 0 && Engine::detail::loadWaiting) Engine::detail::SafePoint();
+  }
+  ComponentCall(const ComponentCall&) = delete;
+  ComponentCall& operator=(const ComponentCall&) = delete;
+};
 
 }  // namespace engine

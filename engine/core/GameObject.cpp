@@ -32,8 +32,13 @@ GameObject* GameObject::Create(std::string name) {
   return RunningScene()->CreateObject(std::move(name));
 }
 
-void GameObject::SetLayer(int l) {
-  layer_ = std::clamp(l, 0, 31);
+bool GameObject::SetLayer(int l) {
+  if (l < 0 || l > 31) {
+    Debug::LogError("layer " + std::to_string(l) + " of \"" + name_ + "\" is outside 0..31");
+    return false;
+  }
+  layer_ = l;
+  return true;
 }
 
 std::string GameObject::Path() const {
@@ -53,6 +58,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive, std::vector<GameObje
 
 void GameObject::ApplyActivation(const std::vector<GameObject*>& changed) {
   if (isTemplate_ || (scene_ && scene_->loading())) return;
+  ComponentCall call;
   for (GameObject* go : changed) {
     if (go->IsDestroying()) continue;
     // Index loop: a callback may add components.
@@ -101,7 +107,9 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
   c->gameObject_ = this;
   c->type_ = &c->GetType();
   components_.push_back(c);
+  if (scene_ && !isTemplate_) scene_->List(c);
   if (!isTemplate_ && activeInHierarchy_ && !(scene_ && scene_->loading())) {
+    ComponentCall call;
     c->awoken_ = true;
     c->Awake();
     if (c->enabled_ && activeInHierarchy_ && !c->IsDestroying()) {
@@ -144,22 +152,20 @@ Component* GameObject::GetComponentInParent(const TypeInfo& type) const {
 
 int GameObject::Deliver(MessageId id, const MessageArg& arg) {
   if (!activeInHierarchy_ || isTemplate_) return 0;
-  int delivered = 0;
-  // Snapshot: a handler may add, remove or destroy components and objects.
-  Component* local[16];
-  std::vector<Component*> heap;
-  Component** list = local;
+  // Most sends reach one component or none: find the first receiver before any bookkeeping.
   const size_t n = components_.size();
-  if (n > 16) {
-    heap.assign(components_.begin(), components_.end());
-    list = heap.data();
-  } else {
-    std::copy(components_.begin(), components_.end(), local);
-  }
-  // Destroys inside a frame are deferred, so every pointer of the snapshot stays valid.
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    const HandlerInfo* h = c->type_->FindHandler(id, arg.kind);
+  size_t first = 0;
+  const HandlerInfo* h = nullptr;
+  while (first < n && !(h = components_[first]->type_->FindHandler(id, arg.kind))) ++first;
+  if (!h) return 0;
+  ComponentCall call;
+  int delivered = 1;
+  // By index up to the count at the start: components a handler adds wait for the next message, and
+  // none can go meanwhile (destroys wait for the frame's end).
+  h->call(components_[first], arg);
+  for (size_t i = first + 1; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    h = c->type_->FindHandler(id, arg.kind);
     if (!h) continue;
     ++delivered;
     h->call(c, arg);
@@ -167,10 +173,11 @@ int GameObject::Deliver(MessageId id, const MessageArg& arg) {
   return delivered;
 }
 
-void GameObject::SendMessage(MessageId id, const MessageArg& arg, bool requireReceiver) {
+int GameObject::SendMessage(MessageId id, const MessageArg& arg, bool requireReceiver) {
   const int n = Deliver(id, arg);
   if (n == 0 && requireReceiver)
     Debug::LogError("SendMessage " + Messages::Name(id) + " has no receiver on object \"" + name_ + "\"");
+  return n;
 }
 
 namespace {
@@ -184,13 +191,15 @@ MessageId IdOrReport(std::string_view message, const char* what, const std::stri
 }
 }  // namespace
 
-void GameObject::SendMessage(std::string_view message, const MessageArg& arg, bool requireReceiver) {
+int GameObject::SendMessage(std::string_view message, const MessageArg& arg, bool requireReceiver) {
   if (MessageId id = IdOrReport(message, "SendMessage", name_, requireReceiver))
-    SendMessage(id, arg, requireReceiver);
+    return SendMessage(id, arg, requireReceiver);
+  return 0;
 }
 
-void GameObject::BroadcastMessage(MessageId id, const MessageArg& arg, bool requireReceiver) {
+int GameObject::BroadcastMessage(MessageId id, const MessageArg& arg, bool requireReceiver) {
   int n = 0;
+  ComponentCall call;
   std::vector<Handle<GameObject>> stack{Handle<GameObject>(this)};
   while (!stack.empty()) {
     GameObject* go = stack.back().get();
@@ -204,11 +213,13 @@ void GameObject::BroadcastMessage(MessageId id, const MessageArg& arg, bool requ
   if (n == 0 && requireReceiver)
     Debug::LogError("BroadcastMessage " + Messages::Name(id) + " has no receiver on object \"" + name_ +
                     "\"");
+  return n;
 }
 
-void GameObject::BroadcastMessage(std::string_view message, const MessageArg& arg, bool requireReceiver) {
+int GameObject::BroadcastMessage(std::string_view message, const MessageArg& arg, bool requireReceiver) {
   if (MessageId id = IdOrReport(message, "BroadcastMessage", name_, requireReceiver))
-    BroadcastMessage(id, arg, requireReceiver);
+    return BroadcastMessage(id, arg, requireReceiver);
+  return 0;
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
@@ -258,6 +269,7 @@ void Destroy(Object* object) {
 
 void DestroyImmediate(Object* object) {
   if (!object) return;
+  ComponentCall call;
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     if (go->scene()) go->scene()->DestroyNow(go);
   } else if (auto* c = dynamic_cast<Component*>(object)) {

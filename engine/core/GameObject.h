@@ -27,7 +27,8 @@ class GameObject final : public Object {
   void SetTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void SetLayer(int l);
+  // Layers are 0..31; another number is refused with an error.
+  bool SetLayer(int l);
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -66,11 +67,12 @@ class GameObject final : public Object {
 
   // Named messages: the handler of that name on every component of this object (and, for Broadcast,
   // of every active object below it). Inactive objects receive nothing. With requireReceiver and no
-  // handler anywhere, the debug log gets an error naming the message and the object.
-  void SendMessage(std::string_view message, const MessageArg& arg = {}, bool requireReceiver = true);
-  void SendMessage(MessageId message, const MessageArg& arg = {}, bool requireReceiver = true);
-  void BroadcastMessage(std::string_view message, const MessageArg& arg = {}, bool requireReceiver = true);
-  void BroadcastMessage(MessageId message, const MessageArg& arg = {}, bool requireReceiver = true);
+  // handler anywhere, the debug log gets an error naming the message and the object. Each returns how
+  // many handlers ran.
+  int SendMessage(std::string_view message, const MessageArg& arg = {}, bool requireReceiver = true);
+  int SendMessage(MessageId message, const MessageArg& arg = {}, bool requireReceiver = true);
+  int BroadcastMessage(std::string_view message, const MessageArg& arg = {}, bool requireReceiver = true);
+  int BroadcastMessage(MessageId message, const MessageArg& arg = {}, bool requireReceiver = true);
 
   // Lookup over the running scene. Find takes a name or a path ("Bunker/Doors/Door1").
   static GameObject* Find(std::string_view nameOrPath);

@@ -3,27 +3,43 @@
 // references once every object of the scene exists.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
 class Scene;
 class GameObject;
+class HandleBase;
+struct FieldInfo;
 
-// While an object tree is written out for copying, references into that tree are written relative to
-// its root, so that the copy points at its own parts (and at itself) rather than at the original's.
-void SetReferenceRoot(const GameObject* root);
+// Where a value sits: a field of an instance (or a class-wide field), then array indexes and record
+// fields below it. A reference is resolved by walking this path again once every write is done, so a
+// later write that resizes a list can never leave it pointing into freed storage.
+struct ValuePath {
+  struct Step {
+    const FieldInfo* field = nullptr;  // a record field, or
+    size_t index = 0;                  // an array element when field is null
+  };
+  void* instance = nullptr;
+  const FieldInfo* top = nullptr;
+  std::vector<Step> steps;
+  void* Walk() const;  // null when the value is no longer there
+};
 
 struct LoadContext {
   Scene* scene = nullptr;
   GameObject* root = nullptr;  // the object tree being built (templates resolve paths inside it first)
   std::string place;           // "Bunker.json: objects[3] \"Door1\" > DoorsAndKeys.Angle"
   std::vector<std::string>* errors = nullptr;
-  // Resolvers run after all objects exist; each returns false with a message on failure.
+  ValuePath at;  // the value being read, kept by the readers as they go down
+  // Resolvers run after all objects exist; each fills the handle at its path or returns false with a
+  // message.
   struct Fixup {
     std::string place;
     GameObject* root;
-    std::function<bool(std::string&)> fix;
+    ValuePath at;
+    std::function<bool(HandleBase&, std::string&)> fix;
   };
   std::vector<Fixup> fixups;
   // The console resolves at once instead of deferring.
@@ -32,10 +48,27 @@ struct LoadContext {
   void Error(const std::string& message) {
     if (errors) errors->push_back(place.empty() ? message : place + ": " + message);
   }
-  void Defer(std::function<bool(std::string&)> fix);
+  // Starts reading a top field. A rewrite (a prefab "set" of a field the prefab already gave) drops the
+  // resolvers still waiting for the earlier value.
+  void BeginField(void* instance, const FieldInfo* field, bool rewrite);
+  void Defer(std::function<bool(HandleBase&, std::string&)> fix);
   // Runs the deferred resolvers, reporting each failure at its own place.
   void RunFixups();
   GameObject* FindObject(const std::string& path) const;
 };
+
+// "PATH#Type.Member" (a component's field, Member may go on: "Entries[0].Name") or "PATH.member"
+// (an object property). The one reader of these names, for prefab "set" and the console.
+struct MemberName {
+  std::string path;
+  std::string type;  // empty for an object property
+  std::string member;
+};
+bool ParseMemberName(std::string_view text, MemberName& out, std::string& error);
+
+// Scene data, prefabs and console values nest at most this deep.
+constexpr int kMaxDataNesting = 200;
+// The deepest nesting of [ and { outside strings and comments.
+int DataNesting(std::string_view text);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
@@ -27,6 +28,14 @@ Scene::~Scene() {
       if (c->awoken_) c->OnDestroy();
   for (GameObject* go : objects_) delete go;
   for (GameObject* go : templateObjects_) delete go;
+}
+
+void Scene::AddSetting(const FieldInfo* field, std::shared_ptr<void> value) {
+  settings_.emplace_back(field, std::move(value));
+}
+
+void Scene::ApplySettings() {
+  for (auto& [field, value] : settings_) field->copy(field->address, value.get());
 }
 
 GameObject* Scene::NewObject(std::string name, Transform* parent, bool isTemplate) {
@@ -86,58 +95,71 @@ GameObject* Scene::Find(std::string_view path, bool includeInactive) const {
   return nullptr;
 }
 
-void Scene::StartPending() {
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* go = objects_[i];
-    if (!go->activeInHierarchy_ || go->IsDestroying()) continue;
-    for (size_t k = 0; k < go->components_.size(); ++k) {
-      Component* c = go->components_[k];
-      if (!c->started_ && c->enabled_ && c->awoken_ && !c->IsDestroying()) {
-        c->started_ = true;
-        c->Start();
-      }
-    }
-  }
+void Scene::List(Component* c) {
+  const uint8_t hooks = c->type_->frameHooks;
+  if (hooks & (kHookStart | kHookUpdate | kHookLateUpdate)) startPending_.push_back(c);
+  if (hooks & kHookUpdate) updaters_.push_back(c);
+  if (hooks & kHookLateUpdate) lateUpdaters_.push_back(c);
+  if (hooks & kHookOnGUI) guiUsers_.push_back(c);
 }
 
-void Scene::CallEnabled(void (Component::*hook)(), bool startedOnly) {
-  // Index loops: a callback may create objects and components; destroys wait for the frame's end.
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* go = objects_[i];
-    if (!go->activeInHierarchy_) continue;
-    for (size_t k = 0; k < go->components_.size(); ++k) {
-      Component* c = go->components_[k];
-      if (c->enabled_ && (startedOnly ? c->started_ : c->awoken_)) (c->*hook)();
-      if (!go->activeInHierarchy_) break;
+void Scene::Unlist(const std::unordered_set<const Component*>& gone) {
+  auto drop = [&](std::vector<Component*>& v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [&](Component* c) { return gone.count(c) != 0; }), v.end());
+  };
+  drop(startPending_);
+  drop(updaters_);
+  drop(lateUpdaters_);
+  drop(guiUsers_);
+}
+
+void Scene::StartPending() {
+  // Start once enabled, awake and active; those not ready yet wait. Index loop: a Start may add more.
+  size_t kept = 0;
+  for (size_t i = 0; i < startPending_.size(); ++i) {
+    Component* c = startPending_[i];
+    GameObject* go = c->gameObject_;
+    if (c->started_) continue;
+    if (!go->activeInHierarchy_ || go->IsDestroying() || !c->enabled_ || !c->awoken_ || c->IsDestroying()) {
+      startPending_[kept++] = c;
+      continue;
     }
+    c->started_ = true;
+    if (c->type_->frameHooks & kHookStart) c->Start();
+  }
+  startPending_.resize(kept);
+}
+
+void Scene::CallEnabled(std::vector<Component*>& list, void (Component::*hook)(), bool startedOnly) {
+  // Index loop: a callback may create objects and components; destroys wait for the frame's end.
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c->enabled_ && c->gameObject_->activeInHierarchy_ && (startedOnly ? c->started_ : c->awoken_))
+      (c->*hook)();
   }
 }
 
 void Scene::Update() {
-  CallEnabled(&Component::Update, true);
+  CallEnabled(updaters_, &Component::Update, true);
 }
 void Scene::LateUpdate() {
-  CallEnabled(&Component::LateUpdate, true);
+  CallEnabled(lateUpdaters_, &Component::LateUpdate, true);
 }
 void Scene::OnGUI(InterfacePasses* passes) {
   if (!passes) {
-    CallEnabled(&Component::OnGUI, false);
+    CallEnabled(guiUsers_, &Component::OnGUI, false);
     return;
   }
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* go = objects_[i];
-    if (!go->activeInHierarchy_) continue;
-    for (size_t k = 0; k < go->components_.size(); ++k) {
-      Component* c = go->components_[k];
-      if (!c->enabled_ || !c->awoken_) continue;
-      passes->BeforeComponent();
-      c->OnGUI();
-      if (!go->activeInHierarchy_) break;
-    }
+  for (size_t i = 0; i < guiUsers_.size(); ++i) {
+    Component* c = guiUsers_[i];
+    if (!c->enabled_ || !c->awoken_ || !c->gameObject_->activeInHierarchy_) continue;
+    passes->BeforeComponent();
+    c->OnGUI();
   }
 }
 
 void Scene::ApplicationQuit() {
+  ComponentCall call;
   for (size_t i = 0; i < objects_.size(); ++i)
     for (size_t k = 0; k < objects_[i]->components_.size(); ++k)
       objects_[i]->components_[k]->OnApplicationQuit();
@@ -158,6 +180,7 @@ void Scene::Activate() {
 }
 
 void Scene::Wake(const std::vector<GameObject*>& all) {
+  ComponentCall call;
   for (GameObject* go : all) {
     if (!go->activeInHierarchy_ || go->IsDestroying()) continue;
     for (size_t k = 0; k < go->components_.size(); ++k) {
@@ -196,6 +219,7 @@ void Scene::CollectTree(GameObject* go, std::vector<GameObject*>& out) {
 }
 
 void Scene::DestroyNow(GameObject* root) {
+  ComponentCall call;
   std::vector<GameObject*> tree;
   CollectTree(root, tree);
   for (GameObject* go : tree)
@@ -211,6 +235,10 @@ void Scene::DestroyNow(GameObject* root) {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), root->transform_), sib.end());
   }
+  std::unordered_set<const Component*> goneComponents;
+  for (GameObject* go : tree)
+    for (Component* c : go->components_) goneComponents.insert(c);
+  Unlist(goneComponents);
   std::unordered_set<GameObject*> gone(tree.begin(), tree.end());
   auto drop = [&](std::vector<GameObject*>& v) {
     v.erase(std::remove_if(v.begin(), v.end(), [&](GameObject* g) { return gone.count(g) != 0; }), v.end());
@@ -224,6 +252,7 @@ void Scene::DestroyNow(GameObject* root) {
 
 void Scene::DestroyComponentNow(Component* c) {
   if (c == c->gameObject()->transform_) return;
+  ComponentCall call;
   if (c->enabledCalled_) {
     c->enabledCalled_ = false;
     c->OnDisable();
@@ -231,6 +260,7 @@ void Scene::DestroyComponentNow(Component* c) {
   if (c->awoken_) c->OnDestroy();
   auto& list = c->gameObject()->components_;
   list.erase(std::remove(list.begin(), list.end(), c), list.end());
+  Unlist({c});
   delete c;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -28,9 +29,10 @@ class Scene {
   GameObject* FindTemplate(std::string_view name) const;
   // A name (first in creation order) or a path from a root ("Bunker/Doors/Door1").
   GameObject* Find(std::string_view nameOrPath, bool includeInactive = false) const;
-  // Scene-wide settings (class-wide fields of registered types) applied when the scene is installed.
-  void SetSettings(std::string json) { settings_ = std::move(json); }
-  const std::string& settings() const { return settings_; }
+  // Scene-wide settings: class-wide fields of registered types, checked and read by the loader into
+  // values of their own, copied in when the scene is installed.
+  void AddSetting(const struct FieldInfo* field, std::shared_ptr<void> value);
+  void ApplySettings();
 
   // Frame steps the engine runs.
   void StartPending();
@@ -57,19 +59,22 @@ class Scene {
   void DestroyNow(GameObject* go);
   void DestroyComponentNow(Component* c);
   void SetLoading(bool v) { loading_ = v; }
+  // The frame's lists: a component joins those of the hooks its type overrides.
+  void List(Component* c);
 
  private:
   void CollectTree(GameObject* go, std::vector<GameObject*>& out);
-  void CallEnabled(void (Component::*hook)(), bool startedOnly);
+  void CallEnabled(std::vector<Component*>& list, void (Component::*hook)(), bool startedOnly);
+  void Unlist(const std::unordered_set<const Component*>& gone);
 
   std::string name_;
   std::vector<GameObject*> objects_;          // owned; creation order
   std::vector<GameObject*> templateObjects_;  // owned; never updated
   std::unordered_map<std::string, GameObject*> templates_;
   std::vector<class Object*> pendingDestroy_;
-  std::string settings_;
+  std::vector<Component*> startPending_, updaters_, lateUpdaters_, guiUsers_;
+  std::vector<std::pair<const struct FieldInfo*, std::shared_ptr<void>>> settings_;
   bool loading_ = false;
-  bool iterating_ = false;
 };
 
 }  // namespace engine

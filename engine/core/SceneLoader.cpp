@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LoadContext.h"
+#include "engine/core/ObjectProperties.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -21,41 +22,6 @@ using json = nlohmann::json;
 namespace fs = std::filesystem;
 
 namespace engine {
-
-void LoadContext::Defer(std::function<bool(std::string&)> fix) {
-  fixups.push_back({place, root, std::move(fix)});
-}
-
-void LoadContext::RunFixups() {
-  auto list = std::move(fixups);
-  fixups.clear();
-  const std::string saved = place;
-  GameObject* savedRoot = root;
-  for (auto& f : list) {
-    std::string err;
-    root = f.root;
-    if (!f.fix(err)) {
-      place = f.place;
-      Error(err);
-    }
-  }
-  place = saved;
-  root = savedRoot;
-}
-
-GameObject* LoadContext::FindObject(const std::string& path) const {
-  if (!scene) return nullptr;
-  if (path.rfind("template:", 0) == 0) return scene->FindTemplate(path.substr(9));
-  if (root) {
-    // Inside a template or a copy, paths name objects of the same tree first.
-    if (path == root->name()) return root;
-    const std::string prefix = root->name() + "/";
-    if (path.rfind(prefix, 0) == 0)
-      if (Transform* t = root->transform()->Find(path.substr(prefix.size()))) return t->gameObject();
-    if (Transform* t = root->transform()->Find(path)) return t->gameObject();
-  }
-  return scene->Find(path, true);
-}
 
 namespace {
 
@@ -68,22 +34,77 @@ bool ReadText(const fs::path& p, std::string& out) {
   return true;
 }
 
+// The DOM builder of the JSON library, keeping the place of the first error: a number too large for any
+// type ("1e400") is reported with its line and column like any other mistake.
+class PlacedParser {
+ public:
+  explicit PlacedParser(json& out) : dom_(out, false) {}
+  bool null() { return dom_.null(); }
+  bool boolean(bool v) { return dom_.boolean(v); }
+  bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool number_float(json::number_float_t v, const std::string& s) { return dom_.number_float(v, s); }
+  bool string(std::string& v) { return dom_.string(v); }
+  bool binary(json::binary_t& v) { return dom_.binary(v); }
+  bool start_object(std::size_t n) { return Deeper() && dom_.start_object(n); }
+  bool key(std::string& v) { return dom_.key(v); }
+  bool end_object() { return --depth_, dom_.end_object(); }
+  bool start_array(std::size_t n) { return Deeper() && dom_.start_array(n); }
+  bool end_array() { return --depth_, dom_.end_array(); }
+  bool tooDeep() const { return tooDeep_; }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+    if (offset_ == std::string::npos) {
+      offset_ = position >= token.size() ? position - token.size() + 1 : position;  // where the token starts
+      what_ = e.what();
+    }
+    return false;
+  }
+  // "line 3, column 14: ..." for the first error.
+  std::string Message(const std::string& text) const {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i + 1 < offset_ && i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what_;
+  }
+
+ private:
+  // Data nested without end is refused before anything walks it.
+  bool Deeper() {
+    if (++depth_ <= kMaxDataNesting) return true;
+    tooDeep_ = true;
+    return false;
+  }
+  nlohmann::detail::json_sax_dom_parser<json> dom_;
+  int depth_ = 0;
+  bool tooDeep_ = false;
+  size_t offset_ = std::string::npos;
+  std::string what_;
+};
+
 bool ParseJson(const std::string& text, const std::string& file, json& out,
                std::vector<std::string>& errors) {
+  PlacedParser parser(out);
+  bool ok = false;
   try {
-    out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    return true;
-  } catch (const json::parse_error& e) {
+    ok = json::sax_parse(text, &parser, json::input_format_t::json, true, /*ignore_comments=*/true);
+  } catch (const json::exception& e) {  // nothing of the reader may escape
     errors.push_back(file + ": not valid JSON: " + e.what());
     return false;
   }
+  if (parser.tooDeep())
+    errors.push_back(file + ": nested deeper than " + std::to_string(kMaxDataNesting) + " levels");
+  else if (!ok)
+    errors.push_back(file + ": not valid JSON: " + parser.Message(text));
+  if (!ok) out = json();
+  return ok;
 }
 
-const std::set<std::string>& ObjectKeys() {
-  static const std::set<std::string> keys{"name",     "tag",   "layer",      "active",  "position",
-                                          "rotation", "scale", "components", "children"};
-  return keys;
-}
 
 class Builder {
  public:
@@ -92,20 +113,18 @@ class Builder {
 
   void Err(const std::string& place, const std::string& msg) { errors_.push_back(place + ": " + msg); }
 
-  bool ReadVec(const json& o, const char* key, const FieldCodec* codec, void* dst, const std::string& place) {
-    auto it = o.find(key);
-    if (it == o.end()) return false;
+  // place: the object's; the property's own name joins it only in a message.
+  void Property(GameObject* go, const ObjectProperty& p, const json& v, const std::string& place) {
+    ctx_.place = place;
     std::string err;
-    ctx_.place = place + " > " + key;
-    if (!codec->Read(dst, *it, ctx_, err)) {
-      if (!err.empty()) ctx_.Error(err);
-      return false;
-    }
-    return true;
+    if (p.write(*go, v, ctx_, err)) return;
+    ctx_.place = place + " > " + p.name;
+    ctx_.Error(err.empty() ? "bad value" : err);
   }
 
-  // Fills the fields of one component (or static record) from a JSON object, skipping "type".
-  void ReadFields(const TypeInfo& type, void* instance, const json& o, const std::string& place) {
+  // Fills the fields of one component from a JSON object, skipping "type" and "enabled".
+  void ReadFields(const TypeInfo& type, engine::Component* instance, const json& o, const std::string& place,
+                  bool rewrite = false) {
     for (auto it = o.begin(); it != o.end(); ++it) {
       if (it.key() == "type" || it.key() == "enabled") continue;
       ctx_.place = place + " > " + type.name + "." + it.key();
@@ -118,89 +137,88 @@ class Builder {
         ctx_.Error("\"" + it.key() + "\" is read-only");
         continue;
       }
-      if (f->IsStatic() && instance) {
+      if (f->IsStatic()) {
         ctx_.Error("\"" + it.key() + "\" is class-wide; set it in the scene's settings");
         continue;
       }
       std::string err;
-      void* dst = f->Resolve(instance);
-      if (!f->codec->Read(dst, *it, ctx_, err)) {
+      ctx_.BeginField(instance, f, rewrite);
+      if (!f->codec->Read(f->Resolve(instance), *it, ctx_, err)) {
         if (!err.empty()) ctx_.Error(err);
         continue;
       }
-      if ((f->flags & kFieldHandlerName) && it->is_string() && !it->get<std::string>().empty() &&
-          !TypeRegistry::AnyHandler(it->get<std::string>()))
-        ctx_.Error("no component has a handler \"" + it->get<std::string>() + "\"");
-      if (f->changed && instance) f->changed(instance);
+      if ((f->flags & kFieldHandlerName) && it->is_string() && !it->get<std::string>().empty())
+        handlerChecks_.push_back({ctx_.place, it->get<std::string>(), f->receiver, instance->gameObject()});
+      if (f->changed) f->changed(instance);
     }
   }
 
-  // treeRoot: a template or a copy, whose paths resolve inside itself first.
+  // treeRoot: a template, whose paths resolve inside itself first.
   GameObject* Object(const json& o, Transform* parent, bool isTemplate, const std::string& placeIn,
                      bool treeRoot = false) {
     if (!o.is_object()) {
       Err(placeIn, "expected an object {name, components, ...}");
       return nullptr;
     }
-    std::string name = "GameObject";
-    if (auto it = o.find("name"); it != o.end()) {
-      if (it->is_string())
-        name = it->get<std::string>();
+    GameObject* go = scene_.NewObject("GameObject", parent, isTemplate);
+    // One pass over the keys; the properties then go in the table's order ("active" last).
+    const auto& table = ObjectProperties();
+    const json* given[16] = {};  // more than the table holds
+    const json *components = nullptr, *children = nullptr;
+    std::vector<std::string> unknown;
+    for (auto it = o.begin(); it != o.end(); ++it) {
+      const std::string& key = it.key();
+      if (key == "components")
+        components = &*it;
+      else if (key == "children")
+        children = &*it;
+      else if (const ObjectProperty* p = FindObjectProperty(key); p && p->inData)
+        given[p - table.data()] = &*it;
       else
-        Err(placeIn + " > name", "expected text, got " + it->dump());
+        unknown.push_back(key);
     }
-    const std::string place = placeIn + " \"" + name + "\"";
-    for (auto it = o.begin(); it != o.end(); ++it)
-      if (!ObjectKeys().count(it.key())) Err(place, "unknown key \"" + it.key() + "\"");
-
-    GameObject* go = scene_.NewObject(name, parent, isTemplate);
+    const size_t nameAt = static_cast<size_t>(FindObjectProperty("name") - table.data());
+    if (given[nameAt]) Property(go, table[nameAt], *given[nameAt], placeIn);
+    const std::string place = placeIn + " \"" + go->name() + "\"";
+    for (const std::string& key : unknown) Err(place, "unknown key \"" + key + "\"");
+    if (depth_ >= kMaxObjectDepth) {
+      Err(place, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+      return go;
+    }
     GameObject* savedRoot = ctx_.root;
     if (treeRoot) ctx_.root = go;
-    if (auto it = o.find("tag"); it != o.end()) {
-      if (it->is_string())
-        go->SetTag(it->get<std::string>());
+    const json* active = nullptr;
+    for (size_t i = 0; i < table.size(); ++i) {
+      if (!given[i] || i == nameAt) continue;
+      if (std::string_view(table[i].name) == "active")
+        active = given[i];  // last, so children inherit it
       else
-        Err(place + " > tag", "expected text, got " + it->dump());
+        Property(go, table[i], *given[i], place);
     }
-    if (auto it = o.find("layer"); it != o.end()) {
-      if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() <= 31)
-        go->SetLayer(it->get<int>());
-      else
-        Err(place + " > layer", "expected integer 0..31, got " + it->dump());
-    }
-    Transform* t = go->transform();
-    Vector3 v;
-    if (ReadVec(o, "position", Vector3Codec(), &v, place)) t->SetLocalPosition(v);
-    if (ReadVec(o, "rotation", Vector3Codec(), &v, place)) t->SetLocalEulerAngles(v);
-    if (ReadVec(o, "scale", Vector3Codec(), &v, place)) t->SetLocalScale(v);
-
-    if (auto it = o.find("components"); it != o.end()) {
+    if (const json* it = components) {
       if (!it->is_array()) {
         Err(place + " > components", "expected an array");
       } else {
         for (size_t i = 0; i < it->size(); ++i)
-          Component(go, (*it)[i], place + " > components[" + std::to_string(i) + "]");
+          Component(go, (*it)[i], place, place + " > components[" + std::to_string(i) + "]");
       }
     }
-    if (auto it = o.find("children"); it != o.end()) {
-      if (!it->is_array())
+    if (const json* it = children) {
+      if (!it->is_array()) {
         Err(place + " > children", "expected an array");
-      else
+      } else {
+        ++depth_;
         for (size_t i = 0; i < it->size(); ++i)
-          Object((*it)[i], t, isTemplate, place + " > children[" + std::to_string(i) + "]");
+          Object((*it)[i], go->transform(), isTemplate, place + " > children[" + std::to_string(i) + "]");
+        --depth_;
+      }
     }
-    // Active last, so children inherit it.
-    if (auto it = o.find("active"); it != o.end()) {
-      if (it->is_boolean())
-        go->SetActive(it->get<bool>());
-      else
-        Err(place + " > active", "expected true or false, got " + it->dump());
-    }
+    if (active) Property(go, *FindObjectProperty("active"), *active, place);
     ctx_.root = savedRoot;
     return go;
   }
 
-  void Component(GameObject* go, const json& c, const std::string& place) {
+  void Component(GameObject* go, const json& c, const std::string& objPlace, const std::string& place) {
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
       Err(place, "expected {\"type\": \"ComponentName\", fields...}");
       return;
@@ -212,7 +230,6 @@ class Builder {
       return;
     }
     engine::Component* comp = type == &Transform::StaticType() ? go->transform() : go->AddComponent(*type);
-    std::string objPlace = place.substr(0, place.rfind(" > components["));
     ReadFields(*type, comp, c, objPlace);
     if (auto it = c.find("enabled"); it != c.end()) {
       if (it->is_boolean())
@@ -231,77 +248,40 @@ class Builder {
     return nullptr;
   }
 
-  // Applies "set" overrides of an included prefab: "PATH#Type.Field" or
-  // "PATH.active|tag|layer|position|rotation".
+  // Applies "set" overrides of an included prefab: "PATH#Type.Field" or "PATH.property".
   void Override(const std::vector<GameObject*>& roots, const std::string& key, const json& value,
                 const std::string& place) {
     const std::string where = place + " > set \"" + key + "\"";
-    std::string path = key, comp, field;
-    if (auto hash = key.find('#'); hash != std::string::npos) {
-      path = key.substr(0, hash);
-      const std::string rest = key.substr(hash + 1);
-      const auto dot = rest.find('.');
-      if (dot == std::string::npos) {
-        Err(where, "expected PATH#Component.Field");
-        return;
-      }
-      comp = rest.substr(0, dot);
-      field = rest.substr(dot + 1);
-    } else {
-      const auto dot = key.rfind('.');
-      if (dot == std::string::npos) {
-        Err(where, "expected PATH#Component.Field or PATH.active");
-        return;
-      }
-      path = key.substr(0, dot);
-      field = key.substr(dot + 1);
+    MemberName m;
+    std::string err;
+    if (!ParseMemberName(key, m, err)) {
+      Err(where, err);
+      return;
     }
-    GameObject* target = FindIn(roots, path);
+    GameObject* target = FindIn(roots, m.path);
     if (!target) {
-      Err(where, "no object \"" + path + "\" in the prefab");
+      Err(where, "no object \"" + m.path + "\" in the prefab");
       return;
     }
-    if (comp.empty()) {
-      json o = json::object();
-      if (field == "active") {
-        if (!value.is_boolean())
-          Err(where, "expected true or false");
-        else
-          target->SetActive(value.get<bool>());
-        return;
-      }
-      if (field == "tag" && value.is_string()) {
-        target->SetTag(value.get<std::string>());
-        return;
-      }
-      if (field == "layer" && value.is_number_integer()) {
-        target->SetLayer(value.get<int>());
-        return;
-      }
-      Vector3 v;
-      o[field] = value;
-      if ((field == "position" || field == "rotation" || field == "scale") &&
-          ReadVec(o, field.c_str(), Vector3Codec(), &v, where)) {
-        if (field == "position")
-          target->transform()->SetLocalPosition(v);
-        else if (field == "rotation")
-          target->transform()->SetLocalEulerAngles(v);
-        else
-          target->transform()->SetLocalScale(v);
-        return;
-      }
-      Err(where, "cannot set \"" + field + "\" on an object");
+    if (m.type.empty()) {
+      const ObjectProperty* p = FindObjectProperty(m.member);
+      std::string err;
+      ctx_.place = where;
+      if (!p || !p->inData)
+        Err(where, "cannot set \"" + m.member + "\" on an object");
+      else if (!p->write(*target, value, ctx_, err))
+        Err(where, err.empty() ? "bad value" : err);
       return;
     }
-    const TypeInfo* type = TypeRegistry::Find(comp);
+    const TypeInfo* type = TypeRegistry::Find(m.type);
     engine::Component* c = type ? target->GetComponent(*type) : nullptr;
     if (!c) {
-      Err(where, "object \"" + path + "\" has no " + comp);
+      Err(where, "object \"" + m.path + "\" has no " + m.type);
       return;
     }
     json o = json::object();
-    o[field] = value;
-    ReadFields(*type, c, o, where);
+    o[m.member] = value;
+    ReadFields(*type, c, o, where, /*rewrite=*/true);
   }
 
   std::vector<GameObject*> Include(const json& entry, const std::string& place, int depth) {
@@ -351,7 +331,7 @@ class Builder {
           continue;
         }
         for (size_t i = 0; i < a->size(); ++i)
-          Component(target, (*a)[i], where + " > components[" + std::to_string(i) + "]");
+          Component(target, (*a)[i], where, where + " > components[" + std::to_string(i) + "]");
       }
     }
     return roots;
@@ -372,6 +352,8 @@ class Builder {
     return roots;
   }
 
+  // Class-wide fields, read into values of their own: nothing live changes until the scene is
+  // installed, and a refused scene changes nothing at all.
   void Settings(const json& s, const std::string& place) {
     if (!s.is_object()) {
       Err(place, "expected {\"TypeName\": {field: value}}");
@@ -387,8 +369,6 @@ class Builder {
         Err(place + " > " + it.key(), "expected {field: value}");
         continue;
       }
-      // Check the values against a scratch copy of the class-wide fields: nothing changes until the
-      // scene is installed.
       for (auto f = it->begin(); f != it->end(); ++f) {
         ctx_.place = place + " > " + type->name + "." + f.key();
         const FieldInfo* fi = type->FindField(f.key());
@@ -396,21 +376,55 @@ class Builder {
           ctx_.Error("no class-wide field \"" + f.key() + "\" in " + type->name);
           continue;
         }
-        const json saved = fi->codec->Write(fi->address);
+        std::shared_ptr<void> value = fi->make();
+        fi->copy(value.get(), fi->address);  // a record or array keeps what the data leaves out
         std::string err;
-        LoadContext scratch;
-        scratch.immediate = true;
-        if (!fi->codec->Read(fi->address, *f, scratch, err)) ctx_.Error(err.empty() ? "bad value" : err);
-        std::string ignored;
-        fi->codec->Read(fi->address, saved, scratch, ignored);
+        LoadContext now;  // resolved at once: the scene's objects exist by now
+        now.scene = &scene_;
+        now.immediate = true;
+        now.errors = &errors_;
+        now.place = ctx_.place;
+        if (!fi->codec->Read(value.get(), *f, now, err)) {
+          if (!err.empty()) now.Error(err);
+          continue;
+        }
+        scene_.AddSetting(fi, std::move(value));
       }
     }
   }
 
+  // Handler names against the types of the object that receives them, where that object is known.
+  void CheckHandlers() {
+    for (const HandlerCheck& h : handlerChecks_) {
+      GameObject* receiver = nullptr;
+      if (h.receiver && std::string_view(h.receiver) == ".")
+        receiver = h.own;
+      else if (h.receiver)
+        receiver = scene_.Find(h.receiver, true);
+      if (!receiver) {
+        if (!TypeRegistry::AnyHandler(h.name)) Err(h.place, "no component has a handler \"" + h.name + "\"");
+        continue;
+      }
+      const MessageId id = Messages::Lookup(h.name);
+      bool found = false;
+      for (const engine::Component* c : receiver->components()) found |= id && c->GetType().HasHandler(id);
+      if (!found)
+        Err(h.place, "no component of \"" + receiver->Path() + "\" has a handler \"" + h.name + "\"");
+    }
+  }
+
  private:
+  static constexpr int kMaxObjectDepth = 64;
+  struct HandlerCheck {
+    std::string place, name;
+    const char* receiver;
+    GameObject* own;
+  };
   Scene& scene_;
   LoadContext& ctx_;
   std::vector<std::string>& errors_;
+  std::vector<HandlerCheck> handlerChecks_;
+  int depth_ = 0;
 };
 
 std::unique_ptr<Scene> Build(const std::string& name, const json& doc, std::vector<std::string>& errors) {
@@ -428,10 +442,6 @@ std::unique_ptr<Scene> Build(const std::string& name, const json& doc, std::vect
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "objects" && it.key() != "templates" && it.key() != "settings")
       errors.push_back(file + ": unknown key \"" + it.key() + "\"");
-  if (auto it = doc.find("settings"); it != doc.end()) {
-    b.Settings(*it, file + ": settings");
-    scene->SetSettings(it->dump());
-  }
   if (auto it = doc.find("templates"); it != doc.end()) {
     if (!it->is_object()) {
       errors.push_back(file + ": templates: expected {\"Name\": object}");
@@ -449,22 +459,19 @@ std::unique_ptr<Scene> Build(const std::string& name, const json& doc, std::vect
   else
     errors.push_back(file + ": expected \"objects\": [...]");
   ctx.RunFixups();
+  if (auto it = doc.find("settings"); it != doc.end()) b.Settings(*it, file + ": settings");
+  b.CheckHandlers();
   if (!errors.empty()) return nullptr;
   return scene;
 }
 
-// Writes a live object tree as scene data, for copies.
+// Writes a live object tree as scene data: its own properties from the one table, its components'
+// fields through their codecs.
 json Serialize(const GameObject* go) {
   json o = json::object();
-  o["name"] = go->name();
-  o["tag"] = go->tag();
-  o["layer"] = go->layer();
-  o["active"] = go->activeSelf();
+  for (const ObjectProperty& p : ObjectProperties())
+    if (p.inData) o[p.name] = p.read(*go);
   const Transform* t = go->transform();
-  const Vector3 p = t->localPosition(), r = t->localEulerAngles(), s = t->localScale();
-  o["position"] = {p.x, p.y, p.z};
-  o["rotation"] = {r.x, r.y, r.z};
-  o["scale"] = {s.x, s.y, s.z};
   json comps = json::array();
   for (const engine::Component* c : go->components()) {
     if (c == t) continue;
@@ -530,39 +537,29 @@ std::vector<std::string> SceneLoader::ValidateAll() {
   return all;
 }
 
-GameObject* SceneLoader::Clone(const GameObject* original, const Vector3* position,
-                               const Quaternion* rotation, Transform* parent) {
-  if (!original) return nullptr;
+GameObject* SceneLoader::CloneThroughData(const GameObject* original) {
   Scene* scene = Engine::ActiveScene();
-  if (!scene) return nullptr;
-  SetReferenceRoot(original);
+  if (!original || !scene) return nullptr;
   const json data = Serialize(original);
-  SetReferenceRoot(nullptr);
   std::vector<std::string> errors;
   LoadContext ctx;
   ctx.scene = scene;
   ctx.errors = &errors;
   const bool wasLoading = scene->loading();
-  scene->SetLoading(true);  // no lifecycle until placed and resolved
+  scene->SetLoading(true);
   Builder b(*scene, ctx, errors);
-  GameObject* copy = b.Object(data, parent, false, "copy of " + original->name(), true);
-  if (copy) {
-    ctx.RunFixups();
-    if (position) copy->transform()->SetPosition(*position);
-    if (rotation) copy->transform()->SetRotation(*rotation);
-  }
+  GameObject* copy = b.Object(data, nullptr, false, "copy of " + original->name(), true);
+  ctx.RunFixups();
   scene->SetLoading(wasLoading);
   for (const std::string& e : errors) Debug::LogError(e);
-  if (!copy) return nullptr;
-  if (!wasLoading) {
-    // Awake and OnEnable for the new tree at once.
+  if (copy && !wasLoading) {
     std::vector<GameObject*> tree;
     std::vector<Transform*> stack{copy->transform()};
     while (!stack.empty()) {
       Transform* t = stack.back();
       stack.pop_back();
       tree.push_back(t->gameObject());
-      for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+      for (Transform* k : t->children()) stack.push_back(k);
     }
     scene->Wake(tree);
   }

@@ -1,6 +1,7 @@
 #include "engine/core/Time.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -55,16 +56,19 @@ bool Time::ParseClock(const char* text, int64_t& ticks) {
   int y, mo, d, h, mi, s;
   char tail;
   if (std::sscanf(text, "%d-%d-%dT%d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return false;
-  if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 ||
-      s < 0 || s > 59)
+  if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
+      s > 59)
     return false;
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0)) return false;  // 2026-02-30 is no day
   const int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) + kEpochDays;
   ticks = (days * 86400 + h * 3600 + mi * 60 + s) * kTicksPerSecond;
   return true;
 }
 
 void Time::AdvanceClock(float unscaledSeconds) {
-  if (!pinned) return;
+  if (!pinned || !(unscaledSeconds > 0) || !std::isfinite(unscaledSeconds)) return;
   pinnedFraction += static_cast<double>(unscaledSeconds) * kTicksPerSecond;
   const auto whole = static_cast<int64_t>(pinnedFraction);
   pinnedTicks += whole;

@@ -150,9 +150,9 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
   SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
 }
 
-void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-  if (parent == parent_ || parent == this) return;
-  if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return true;
+  if (parent && parent->IsChildOf(this)) return false;  // itself or below it: a cycle
   const Vector3 wp = position();
   const Quaternion wr = rotation();
   const Vector3 ws = lossyScale();
@@ -171,6 +171,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   MarkChanged();
   if (gameObject()) gameObject()->OnParentChanged();
+  return true;
 }
 
 Transform* Transform::root() const {

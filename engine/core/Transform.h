@@ -49,8 +49,9 @@ class Transform final : public Component {
   void LookAt(const Vector3& target, const Vector3& worldUp = Vector3(0, 1, 0));
 
   Transform* parent() const { return parent_; }
-  // Keeps the world position, rotation and scale unless worldPositionStays is false.
-  void SetParent(Transform* parent, bool worldPositionStays = true);
+  // Keeps the world position, rotation and scale unless worldPositionStays is false. Refuses (false) a
+  // parent that is this transform or one below it.
+  bool SetParent(Transform* parent, bool worldPositionStays = true);
   Transform* root() const;
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int i) const { return children_[static_cast<size_t>(i)]; }

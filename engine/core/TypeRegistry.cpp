@@ -1,6 +1,8 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -49,6 +51,16 @@ const HandlerInfo* TypeInfo::FindHandlerSlow(MessageId id, MessageArg::Kind arg)
   return fallback;
 }
 
+const FunctionInfo* TypeInfo::FindFunction(std::string_view n, MessageArg::Kind arg) const {
+  const FunctionInfo* fallback = nullptr;
+  for (const FunctionInfo& f : functions) {
+    if (f.name != n) continue;
+    if (f.arg == arg) return &f;
+    if (f.arg == MessageArg::Float && arg == MessageArg::Int) fallback = &f;
+  }
+  return fallback;
+}
+
 namespace TypeRegistry {
 
 namespace {
@@ -63,8 +75,12 @@ State& state() {
 
 void Add(TypeInfo* type) {
   auto& all = state().all;
-  all.erase(std::remove_if(all.begin(), all.end(), [&](const TypeInfo* t) { return t->name == type->name; }),
-            all.end());
+  for (const TypeInfo* t : all)
+    if (t->name == type->name) {
+      // Scene data and the console name types: two of one name would silently stand for each other.
+      std::fprintf(stderr, "[error] two types are registered as \"%s\"\n", type->name.c_str());
+      std::abort();
+    }
   all.push_back(type);
 }
 

@@ -43,6 +43,11 @@ class FieldCodec {
   virtual bool Resize(void* src, size_t n) const { return false; }
   // Records: the type whose fields the value has.
   virtual const TypeInfo* Record() const { return nullptr; }
+  // Copies: every object reference inside the value is passed through map (a copy points at its own
+  // parts). Only values that can hold references have anything to do.
+  using ObjectMap = std::function<Object*(Object*)>;
+  virtual void Remap(void* value, const ObjectMap& map) const {}
+  virtual bool HasReferences() const { return false; }
 };
 
 // Codecs of the basic field types.
@@ -59,7 +64,7 @@ const FieldCodec* ComponentRefCodec(const TypeInfo& type);  // Handle<T>: "Path/
 // std::shared_ptr<T> of an Asset type: "kind:name". assign refuses an asset of the wrong type.
 const FieldCodec* AssetRefCodec(const char* kind, bool (*assign)(void* dst, const std::shared_ptr<Asset>& a),
                                 const Asset* (*get)(const void* src));
-const FieldCodec* EnumCodec(std::type_index type);
+const FieldCodec* EnumCodec(std::type_index type, size_t size, bool isSigned);
 const FieldCodec* FixedArrayCodec(const FieldCodec* element, size_t count, size_t stride);
 const FieldCodec* RecordCodec(const TypeInfo& type);
 // Variable-length arrays need to resize a std::vector of their own element type.
@@ -67,11 +72,12 @@ const FieldCodec* VectorCodec(const FieldCodec* element, size_t stride, size_t (
                               void* (*at)(void*, size_t), void (*resize)(void*, size_t));
 
 // Enumerations are written by name in scene data.
-void RegisterEnum(std::type_index type, const char* name, std::vector<std::pair<std::string, int>> values);
+void RegisterEnum(std::type_index type, const char* name,
+                  std::vector<std::pair<std::string, int64_t>> values);
 template <class E>
 void RegisterEnum(const char* name, std::vector<std::pair<std::string, E>> values) {
-  std::vector<std::pair<std::string, int>> v;
-  for (auto& [n, e] : values) v.emplace_back(n, static_cast<int>(e));
+  std::vector<std::pair<std::string, int64_t>> v;
+  for (auto& [n, e] : values) v.emplace_back(n, static_cast<int64_t>(e));
   RegisterEnum(std::type_index(typeid(E)), name, std::move(v));
 }
 
@@ -148,7 +154,9 @@ struct CodecOf<std::vector<T>> {
 template <class T>
 requires std::is_enum_v<T>
 struct CodecOf<T> {
-  static const FieldCodec* Get() { return EnumCodec(std::type_index(typeid(T))); }
+  static const FieldCodec* Get() {
+    return EnumCodec(std::type_index(typeid(T)), sizeof(T), std::is_signed_v<std::underlying_type_t<T>>);
+  }
 };
 // Records (plain structs with a Reflect table) are nested objects in scene data.
 template <class T>
@@ -172,8 +180,20 @@ struct FieldInfo {
   const void* member = nullptr;                                   // opaque member pointer storage for access
   void* address = nullptr;                                        // class-wide field
   uint32_t flags = kFieldNone;
+  // For a handler name: the object that receives it ("Script"), "." for the component's own object,
+  // null when unknown. The validator checks the name against that object's types.
+  const char* receiver = nullptr;
+  FieldInfo& HandlerName(const char* receiverObject = nullptr) {
+    flags |= kFieldHandlerName;
+    receiver = receiverObject;
+    return *this;
+  }
   // Called after the scene loader or the console wrote the field, for types that keep derived state.
   void (*changed)(void* instance) = nullptr;
+  // A fresh value of the field's own type, and a plain copy of one value onto another (settings are
+  // checked into a fresh value and copied in when the scene is installed; Instantiate copies with it).
+  std::shared_ptr<void> (*make)() = nullptr;
+  void (*copy)(void* dst, const void* src) = nullptr;
   // A read-only property (a computed value such as a controller's isGrounded): hands a temporary of
   // the codec's type to the callback. Scene data cannot set it; the console can read it.
   std::function<void(const void* instance, const std::function<void(const void* value)>& use)> read;
@@ -205,9 +225,20 @@ struct HandlerInfo {
   std::function<void(void* instance, const MessageArg&)> call;
 };
 
+// A class-wide operation the console can call by name ("call GameStat.DamagePlayer 10").
+struct FunctionInfo {
+  std::string name;
+  MessageArg::Kind arg = MessageArg::None;
+  std::function<void(const MessageArg&)> call;
+};
+
+// Frame hooks a component type overrides; the frame walks only components that have work.
+enum FrameHook : uint8_t { kHookStart = 1, kHookUpdate = 2, kHookLateUpdate = 4, kHookOnGUI = 8 };
+
 class TypeInfo {
  public:
   std::string name;
+  uint8_t frameHooks = 0;
   const TypeInfo* base = nullptr;
   Component* (*create)() = nullptr;  // null for records, class-wide records and abstract bases
   size_t size = 0;
@@ -232,6 +263,9 @@ class TypeInfo {
   }
   const HandlerInfo* FindHandlerSlow(MessageId id, MessageArg::Kind arg) const;
   bool HasHandler(MessageId id) const { return handlers.count(id) != 0; }
+  std::vector<FunctionInfo> functions;  // class-wide operations, this type's own
+  // The operation of that name that accepts the argument (an int also reaches a float), or null.
+  const FunctionInfo* FindFunction(std::string_view n, MessageArg::Kind arg) const;
   // Adds a handler after registration (tests, tools); keeps the index in step.
   void AddHandler(HandlerInfo h);
 };
@@ -267,6 +301,7 @@ class TypeBuilder {
     f.access = [](void* inst, const void* m) -> void* {
       return &(static_cast<T*>(inst)->*(*static_cast<const MemberPtr*>(m)));
     };
+    Values<M>(f);
     return Push(std::move(f));
   }
 
@@ -276,6 +311,7 @@ class TypeBuilder {
     f.name = name;
     f.codec = CodecOf<M>::Get();
     f.address = address;
+    Values<M>(f);
     return Push(std::move(f));
   }
 
@@ -310,7 +346,31 @@ class TypeBuilder {
     Add(name, MessageArg::Object, [fn](void* o, const MessageArg& a) { (static_cast<T*>(o)->*fn)(a.o); });
   }
 
+  // Class-wide operations: none, int, float or text argument; a result is dropped.
+  template <class R>
+  void Function(const char* name, R (*fn)()) {
+    AddFunction(name, MessageArg::None, [fn](const MessageArg&) { fn(); });
+  }
+  template <class R>
+  void Function(const char* name, R (*fn)(int)) {
+    AddFunction(name, MessageArg::Int, [fn](const MessageArg& a) { fn(a.i); });
+  }
+  template <class R>
+  void Function(const char* name, R (*fn)(float)) {
+    AddFunction(name, MessageArg::Float,
+                [fn](const MessageArg& a) { fn(a.kind == MessageArg::Int ? static_cast<float>(a.i) : a.f); });
+  }
+  template <class R>
+  void Function(const char* name, R (*fn)(const std::string&)) {
+    AddFunction(name, MessageArg::String, [fn](const MessageArg& a) { fn(a.s); });
+  }
+
  private:
+  template <class M>
+  static void Values(FieldInfo& f) {
+    f.make = []() -> std::shared_ptr<void> { return std::make_shared<M>(); };
+    f.copy = [](void* dst, const void* src) { *static_cast<M*>(dst) = *static_cast<const M*>(src); };
+  }
   FieldInfo& Push(FieldInfo f) {
     for (FieldInfo& e : t_.fields)
       if (e.name == f.name) return e = std::move(f);  // a derived type may redeclare
@@ -330,10 +390,25 @@ class TypeBuilder {
       }
     list.push_back(std::move(h));
   }
+  void AddFunction(const char* name, MessageArg::Kind kind, std::function<void(const MessageArg&)> fn) {
+    for (auto& e : t_.functions)
+      if (e.name == name && e.arg == kind) {
+        e.call = std::move(fn);
+        return;
+      }
+    t_.functions.push_back({name, kind, std::move(fn)});
+  }
   TypeInfo& t_;
 };
 
 namespace detail {
+// A hook counts as overridden when the name found from T is not Component's own.
+template <class S, class U, class L, class G>
+constexpr uint8_t FrameHooksOf(S, U, L, G) {
+  using Plain = void (Component::*)();
+  return (std::is_same_v<S, Plain> ? 0 : kHookStart) | (std::is_same_v<U, Plain> ? 0 : kHookUpdate) |
+         (std::is_same_v<L, Plain> ? 0 : kHookLateUpdate) | (std::is_same_v<G, Plain> ? 0 : kHookOnGUI);
+}
 template <class T>
 Component* CreateComponent() {
   if constexpr (std::is_abstract_v<T> || !std::is_base_of_v<Component, T>) {
@@ -357,6 +432,7 @@ TypeInfo* BuildType(const char* name, void (*reflect)(TypeBuilder<T>&)) {
     static_assert(std::is_base_of_v<typename T::Super, T>,
                   "TARNEL_COMPONENT names a class that is not a base");
     b.template Base<typename T::Super>();
+    t->frameHooks = T::FrameHooks();
   }
   reflect(b);
   t->IndexHandlers();
@@ -370,15 +446,18 @@ TypeInfo* BuildType(const char* name, void (*reflect)(TypeBuilder<T>&)) {
 // Inside a component class: declares its type entry and its table.
 // The base named here is the class's direct base: its fields and handlers join T's table, and
 // GetComponent<Base>() finds T.
-#define TARNEL_COMPONENT(T, BASE)                      \
- public:                                               \
-  using Super = BASE;                                  \
-  static const ::engine::TypeInfo& StaticType();       \
-  const ::engine::TypeInfo& GetType() const override { \
-    return StaticType();                               \
-  }                                                    \
-  static void Reflect(::engine::TypeBuilder<T>& t);    \
-                                                       \
+#define TARNEL_COMPONENT(T, BASE)                                                            \
+ public:                                                                                     \
+  using Super = BASE;                                                                        \
+  static const ::engine::TypeInfo& StaticType();                                             \
+  const ::engine::TypeInfo& GetType() const override {                                       \
+    return StaticType();                                                                     \
+  }                                                                                          \
+  static void Reflect(::engine::TypeBuilder<T>& t);                                          \
+  static uint8_t FrameHooks() {                                                              \
+    return ::engine::detail::FrameHooksOf(&T::Start, &T::Update, &T::LateUpdate, &T::OnGUI); \
+  }                                                                                          \
+                                                                                             \
  private:
 
 // Inside a record struct or a class-wide record (no instances in the scene).

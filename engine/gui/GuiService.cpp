@@ -3,27 +3,42 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/gui/GuiContext.h"
 #include "engine/gui/GuiPasses.h"
 
 namespace engine::Gui {
 
 namespace {
-std::unique_ptr<GuiPasses> g_passes;
+// The interface passes belong to the engine context: a reset or the program's end takes them down
+// after the scene whose components draw through them.
+struct Passes {
+  std::unique_ptr<GuiPasses> passes;
+  ~Passes() {
+    if (!passes) return;
+    Engine::SetInterfacePasses(nullptr);
+    detail::SetDefaultBackend(nullptr);
+  }
+};
+Passes& passes() {
+  return EngineContext::Get<Passes>(StateLayer::Interface);
 }
+}  // namespace
 
 void Initialize(GuiBackend& backend) {
   Shutdown();
-  g_passes = std::make_unique<GuiPasses>(backend);
+  Passes& p = passes();
+  p.passes = std::make_unique<GuiPasses>(backend);
   detail::SetDefaultBackend(&backend);
-  Engine::SetInterfacePasses(g_passes.get());
+  Engine::SetInterfacePasses(p.passes.get());
 }
 
 void Shutdown() {
-  if (!g_passes) return;
+  Passes& p = passes();
+  if (!p.passes) return;
   Engine::SetInterfacePasses(nullptr);
   detail::SetDefaultBackend(nullptr);
-  g_passes.reset();
+  p.passes.reset();
 }
 
 }  // namespace engine::Gui

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -44,6 +45,10 @@ namespace Physics {
 
 namespace {
 bool registered = false;
+// The world belongs to the engine context: a reset or the program's end takes it down after the scene.
+struct WorldOwner {
+  ~WorldOwner() { Shutdown(); }
+};
 
 bool HitTriggers(QueryTriggerInteraction q) {
   return q == QueryTriggerInteraction::Collide ||
@@ -71,11 +76,10 @@ void Fill(const physics_backend::RayResult& r, const Vector3& origin, const Vect
 }  // namespace
 
 void Initialize() {
+  EngineContext::Get<WorldOwner>(StateLayer::Physics);
   physics_backend::World& w = physics_backend::World::Get();
-  if (!registered) {
-    Engine::AddService(&w);
-    registered = true;
-  }
+  Engine::AddService(&w);  // once: the engine ignores a second add
+  registered = true;
 }
 
 void Shutdown() {

@@ -1,26 +1,24 @@
 #include "engine/render/RenderWorld.h"
 
+#include "engine/core/EngineContext.h"
+
 namespace engine::RenderWorld {
 
+// The lists live in the engine context, so they outlast the scene whose components leave them.
 List<Camera>& Cameras() {
-  static List<Camera> l;
-  return l;
+  return EngineContext::Get<List<Camera>>(StateLayer::Render);
 }
 List<Light>& Lights() {
-  static List<Light> l;
-  return l;
+  return EngineContext::Get<List<Light>>(StateLayer::Render);
 }
 List<MeshRenderer>& MeshRenderers() {
-  static List<MeshRenderer> l;
-  return l;
+  return EngineContext::Get<List<MeshRenderer>>(StateLayer::Render);
 }
 List<TextMesh>& TextMeshes() {
-  static List<TextMesh> l;
-  return l;
+  return EngineContext::Get<List<TextMesh>>(StateLayer::Render);
 }
 List<ParticleSystem>& ParticleSystems() {
-  static List<ParticleSystem> l;
-  return l;
+  return EngineContext::Get<List<ParticleSystem>>(StateLayer::Render);
 }
 
 }  // namespace engine::RenderWorld

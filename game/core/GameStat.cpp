@@ -158,12 +158,15 @@ std::string GameStat::Load(const std::string& Name, const std::string&) {
 
 namespace {
 void BroadcastAll(const std::string& name, const MessageArg& arg) {
-  GameStat::AllObjects.clear();
-  if (Scene* s = Engine::ActiveScene())
+  // A list of its own: a handler may broadcast again, or create and destroy objects.
+  std::vector<Handle<GameObject>> receivers;
+  if (Scene* s = Engine::ActiveScene()) {
+    receivers.reserve(s->objects().size());
     for (GameObject* go : s->objects())
-      if (go->activeInHierarchy() && !go->IsDestroying()) GameStat::AllObjects.emplace_back(go);
-  for (size_t i = GameStat::AllObjects.size(); i-- > 0;)
-    if (GameObject* go = GameStat::AllObjects[i].get()) go->SendMessage(name, arg, false);
+      if (go->activeInHierarchy() && !go->IsDestroying()) receivers.emplace_back(go);
+  }
+  for (size_t i = receivers.size(); i-- > 0;)
+    if (GameObject* go = receivers[i].get()) go->SendMessage(name, arg, false);
 }
 }  // namespace
 

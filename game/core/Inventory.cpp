@@ -30,7 +30,7 @@ void AllObj::Reflect(TypeBuilder<AllObj>& t) {
   t.Field("ActionCall", &AllObj::ActionCall).flags = kFieldHandlerName;
   t.Field("ItemType", &AllObj::ItemType);
 }
-TARNEL_IMPLEMENT(AllObj, "AllObj")
+TARNEL_IMPLEMENT(AllObj, "TarnelAssets.AllObj")
 
 void CoinProp::Reflect(TypeBuilder<CoinProp>& t) {
   t.Field("NameLine", &CoinProp::NameLine);

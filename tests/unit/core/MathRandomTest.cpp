@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -24,6 +26,14 @@ TEST(Random, IntRangesExcludeTheUpperBoundAndFloatRangesIncludeBoth) {
   EXPECT_EQ(Random::Range(5, 2), 5) << "an empty range gives the lower bound";
   EXPECT_EQ(Random::Range(-3, -2), -3);
   EXPECT_FLOAT_EQ(Random::Range(2.f, 2.f), 2.f);
+}
+
+TEST(Random, ASeedGivesTheSameNumbersOnEveryMachine) {
+  Random::InitState(12345);
+  std::vector<int> got;
+  for (int i = 0; i < 6; ++i) got.push_back(Random::Range(0, 1000000));
+  EXPECT_EQ(got, (std::vector<int>{788716, 367756, 115199, 799970, 364589, 567041}));
+  EXPECT_FLOAT_EQ(Random::Range(0.f, 1.f), 0.450995624f);
 }
 
 TEST(Random, SameSeedSameSequence) {
@@ -59,11 +69,17 @@ TEST(Time, ClockParsesAndPins) {
   int64_t t = 0;
   ASSERT_TRUE(Time::ParseClock("2026-01-01T12:00:00", t));
   EXPECT_EQ(t, 639028656000000000LL);  // ticks of 2026-01-01 12:00 since year 1
-  EXPECT_FALSE(Time::ParseClock("2026-13-01T00:00:00", t));
+  for (const char* bad : {"2026-13-01T00:00:00", "2026-02-30T00:00:00", "2026-04-31T12:00:00",
+                          "2025-02-29T00:00:00", "2026-01-01T24:00:00"})
+    EXPECT_FALSE(Time::ParseClock(bad, t)) << bad;
+  EXPECT_TRUE(Time::ParseClock("2024-02-29T00:00:00", t)) << "a leap day";
   EXPECT_FALSE(Time::ParseClock("yesterday", t));
   ASSERT_TRUE(Time::ParseClock("2026-01-01T00:00:00", t));
   Time::PinClock(t);
   Time::AdvanceClock(1.5f);
   EXPECT_EQ(Time::LocalTicks(), t + 15000000);
+  Time::AdvanceClock(std::nanf(""));
+  Time::AdvanceClock(INFINITY);
+  EXPECT_EQ(Time::LocalTicks(), t + 15000000) << "a frame time that is no number moves nothing";
   Time::UnpinClock();
 }

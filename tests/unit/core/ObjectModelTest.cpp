@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "TestComponents.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Transform.h"
 
 using namespace engine;
@@ -18,6 +23,7 @@ void Recorder::Reflect(TypeBuilder<Recorder>& t) {
   t.Handler("Scale", &Recorder::Scale);
   t.Handler("Say", &Recorder::Say);
   t.Handler("DestroySelf", &Recorder::DestroySelf);
+  t.Handler("Act", &Recorder::Act);
 }
 TARNEL_IMPLEMENT(Recorder, "Recorder")
 void Recorder::DestroySelf() {
@@ -33,6 +39,7 @@ TARNEL_IMPLEMENT(Entry, "Entry")
 
 void Holder::Reflect(TypeBuilder<Holder>& t) {
   RegisterEnum<Mode>("Mode", {{"Off", Mode::Off}, {"Slow", Mode::Slow}, {"Fast", Mode::Fast}});
+  RegisterEnum<Tiny>("Tiny", {{"Low", Tiny::Low}, {"Mid", Tiny::Mid}, {"High", Tiny::High}});
   t.Field("Angle", &Holder::Angle);
   t.Field("Speed", &Holder::Speed);
   t.Field("Offset", &Holder::Offset);
@@ -41,7 +48,11 @@ void Holder::Reflect(TypeBuilder<Holder>& t) {
   t.Field("Entries", &Holder::Entries);
   t.Field("Other", &Holder::Other);
   t.Field("HandlerName", &Holder::HandlerName).flags = kFieldHandlerName;
+  t.Field("Targets", &Holder::Targets);
+  t.Field("ScriptCall", &Holder::ScriptCall).HandlerName("Script");
+  t.Field("Size", &Holder::Size);
   t.Static("Shared", &Holder::Shared);
+  t.Static("SharedRef", &Holder::SharedRef);
   t.Property("Doubled", &Holder::Doubled);
 }
 TARNEL_IMPLEMENT(Holder, "Holder")
@@ -65,10 +76,14 @@ class ObjectModel : public ::testing::Test {
     Debug::SetConsoleOutput(false);
     Recorder::StaticType();
     Holder::StaticType();
+    Application::dataPath = TARNEL_TEST_FIXTURES "/data";
     Engine::InstallScene(new Scene("Test"));
     Journal::lines.clear();
   }
-  void TearDown() override { Engine::InstallScene(nullptr); }
+  void TearDown() override {
+    Recorder::onAct = Recorder::onUpdate = Recorder::onAwake = Recorder::onDestroy = nullptr;
+    EngineContext::Reset();
+  }
 };
 
 TEST_F(ObjectModel, HandlesTestAbsentAfterDestroyAtEndOfFrame) {
@@ -186,14 +201,162 @@ TEST_F(ObjectModel, BroadcastGoesDownSkippingInactiveBranches) {
   EXPECT_EQ(r2->hits, 0);
 }
 
-TEST_F(ObjectModel, HandlerMayDestroyDuringDelivery) {
-  GameObject* go = GameObject::Create("A");
-  go->AddComponent<Recorder>();
-  auto* second = go->AddComponent<Recorder>();
-  go->SendMessage("DestroySelf");
-  EXPECT_EQ(second->hits, 0);
+// What a handler may do while the engine walks the scene: from a send outside the frame (the console's
+// send and call), from a send inside Update, and from Update itself. Nothing it does may pull the scene out
+// from under the walk; each effect shows at its own time.
+TEST_F(ObjectModel, WhatAHandlerDoesDuringASendOrUpdate) {
+  struct Case {
+    const char* what;
+    std::function<void(Recorder&)> act;
+    std::function<void(GameObject* a)> check;  // after the frame
+  };
+  const Case cases[] = {
+      {"destroys itself",
+       [](Recorder& r) {
+         Destroy(r.gameObject());
+         EXPECT_EQ(r.gameObject()->components().size(), 3u) << "destroys wait for the frame's end";
+       },
+       [](GameObject*) { EXPECT_EQ(GameObject::Find("A"), nullptr); }},
+      {"adds a component",
+       [](Recorder& r) {
+         if (r.label != "r") return;
+         r.gameObject()->AddComponent<Recorder>()->label = "added";
+       },
+       [](GameObject* a) {
+         ASSERT_EQ(a->components().size(), 4u);
+         EXPECT_EQ(static_cast<Recorder*>(a->components()[3])->label, "added");
+         EXPECT_EQ(std::count(Journal::lines.begin(), Journal::lines.end(), "r.Awake"), 3)
+             << "it woke at once";
+       }},
+      {"destroys the other component",
+       [](Recorder& r) {
+         for (Component* c : r.gameObject()->components())
+           if (c != &r && c != r.transform()) Destroy(c);
+       },
+       [](GameObject* a) { EXPECT_EQ(a->components().size(), 1u) << "both asked each other away"; }},
+      {"loads a level", [](Recorder&) { Engine::LoadScene("Good"); },
+       [](GameObject*) { EXPECT_EQ(Engine::ActiveScene()->name(), "Good"); }},
+      {"instantiates its object",
+       [](Recorder& r) {
+         if (r.label == "r") Instantiate(r.gameObject())->SetName("Copy");
+       },
+       [](GameObject*) { EXPECT_NE(GameObject::Find("Copy"), nullptr); }},
+  };
+  enum When { DuringASend, DuringASendInUpdate, DuringUpdate };
+  for (const Case& c : cases) {
+    for (When when : {DuringASend, DuringASendInUpdate, DuringUpdate}) {
+      SCOPED_TRACE(std::string(c.what) + " " + std::to_string(when));
+      Engine::InstallScene(new Scene("Test"));
+      Journal::lines.clear();
+      GameObject* a = GameObject::Create("A");
+      a->AddComponent<Recorder>();
+      a->AddComponent<Recorder>()->label = "second";
+      Handle<GameObject> keep(a);
+      Recorder::onAct = c.act;
+      Recorder::onUpdate = nullptr;
+      Engine::RunFrame(0.1f);  // started
+      if (when == DuringASend) {
+        a->SendMessage("Act");
+      } else if (when == DuringASendInUpdate) {
+        Recorder::onUpdate = [](Recorder& r) {
+          if (r.label == "r") r.gameObject()->SendMessage("Act");
+        };
+      } else {
+        Recorder::onUpdate = c.act;
+        Recorder::onAct = nullptr;
+      }
+      Engine::RunFrame(0.1f);
+      Recorder::onUpdate = nullptr;
+      Recorder::onAct = nullptr;
+      Engine::RunFrame(0.1f);
+      c.check(keep.get());
+    }
+  }
+}
+
+TEST_F(ObjectModel, ALevelLoadedFromAwakeWaitsUntilTheWakingLevelIsAwake) {
+  std::vector<std::string> errors;
+  auto scene = SceneLoader::LoadFromText(
+      "Hub", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": "a"}]},
+                             {"name": "B", "components": [{"type": "Recorder", "label": "b"}]}]})",
+      errors);
+  ASSERT_NE(scene, nullptr);
+  Recorder::onAwake = [](Recorder& r) {
+    if (r.label == "a") Engine::LoadScene("Good");
+  };
+  Engine::InstallScene(scene.release());
+  Recorder::onAwake = nullptr;
+  ASSERT_NE(Engine::ActiveScene(), nullptr);
+  EXPECT_EQ(Engine::ActiveScene()->name(), "Good");
+  EXPECT_NE(std::find(Journal::lines.begin(), Journal::lines.end(), "b.Awake"), Journal::lines.end())
+      << "the first level finished waking before it went";
+}
+
+TEST_F(ObjectModel, DestroyingAComponentAndOnDestroyCascades) {
+  GameObject* a = GameObject::Create("A");
+  GameObject* b = GameObject::Create("B");
+  GameObject* c = GameObject::Create("C");
+  c->transform()->SetParent(b->transform());
+  auto* ra = a->AddComponent<Recorder>();
+  ra->label = "a";
+  b->AddComponent<Recorder>()->label = "b";
+  c->AddComponent<Recorder>()->label = "c";
   Engine::RunFrame(0.1f);
-  EXPECT_EQ(GameObject::Find("A"), nullptr);
+  Journal::lines.clear();
+  // a's OnDestroy takes B (and C below it) along, in the same end-of-frame pass.
+  Recorder::onDestroy = [](Recorder& r) {
+    if (r.label == "a") Destroy(GameObject::Find("B"));
+  };
+  Handle<Recorder> hra(ra);
+  Destroy(ra);
+  EXPECT_TRUE(hra) << "a component goes at the frame's end too";
+  Engine::RunFrame(0.1f);
+  EXPECT_FALSE(hra);
+  EXPECT_EQ(a->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(a->components().size(), 1u) << "the object stays with its transform";
+  EXPECT_EQ(GameObject::Find("B"), nullptr);
+  EXPECT_EQ(GameObject::Find("C"), nullptr);
+  const std::vector<std::string> tail{"a.OnDisable", "a.OnDestroy", "b.OnDisable",
+                                      "c.OnDisable", "b.OnDestroy", "c.OnDestroy"};
+  ASSERT_GE(Journal::lines.size(), tail.size());
+  EXPECT_EQ(
+      std::vector<std::string>(Journal::lines.end() - static_cast<long>(tail.size()), Journal::lines.end()),
+      tail);
+  Journal::lines.clear();
+  Engine::RunFrame(0.1f);
+  EXPECT_TRUE(Journal::lines.empty());
+}
+
+TEST_F(ObjectModel, SetParentRefusesACycle) {
+  GameObject* a = GameObject::Create("A");
+  GameObject* b = GameObject::Create("B");
+  GameObject* c = GameObject::Create("C");
+  ASSERT_TRUE(b->transform()->SetParent(a->transform()));
+  ASSERT_TRUE(c->transform()->SetParent(b->transform()));
+  EXPECT_FALSE(a->transform()->SetParent(c->transform())) << "below itself";
+  EXPECT_FALSE(a->transform()->SetParent(a->transform())) << "itself";
+  EXPECT_EQ(a->transform()->parent(), nullptr);
+  EXPECT_EQ(c->Path(), "A/B/C");
+  EXPECT_TRUE(c->transform()->SetParent(nullptr));
+  EXPECT_TRUE(a->transform()->SetParent(c->transform()));
+  EXPECT_EQ(b->Path(), "C/A/B");
+}
+
+class Twin : public Component {
+  TARNEL_COMPONENT(Twin, Component)
+};
+void Twin::Reflect(TypeBuilder<Twin>&) {}
+TARNEL_IMPLEMENT(Twin, "Recorder")
+
+TEST(TypeNames, TwoTypesOfOneNameStopTheStart) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Recorder::StaticType();
+  EXPECT_DEATH(Twin::StaticType(), "two types are registered as \"Recorder\"");
+}
+
+TEST_F(ObjectModel, OnlyComponentsWithFrameWorkAreWalked) {
+  EXPECT_EQ(Recorder::StaticType().frameHooks, kHookStart | kHookUpdate | kHookLateUpdate);
+  EXPECT_EQ(Holder::StaticType().frameHooks, 0);
 }
 
 TEST_F(ObjectModel, FindByNamePathAndTag) {
@@ -238,6 +401,66 @@ TEST_F(ObjectModel, InstantiateCopiesComponentsChildrenAndWakesAtOnce) {
   EXPECT_EQ(rc->target.get(), copy->transform()->GetChild(0)->gameObject())
       << "inner references follow the copy";
   EXPECT_FLOAT_EQ(copy->transform()->position().x, 5.f);
+}
+
+// The field copy against the slow reference (written out as scene data and read back): the same tree,
+// the same values, inner references on the copy's own parts and outer ones where the original points.
+TEST_F(ObjectModel, InstantiateMatchesTheRoundTripThroughSceneData) {
+  GameObject* outside = GameObject::Create("Outside");
+  GameObject* orig = GameObject::Create("Enemy");
+  orig->SetTag("Monster");
+  orig->SetLayer(5);
+  GameObject* eye = GameObject::Create("Eye");
+  eye->transform()->SetParent(orig->transform());
+  eye->transform()->SetLocalPosition(Vector3(0, 1.5f, 0.25f));
+  GameObject* sleeper = GameObject::Create("Sleeper");
+  sleeper->transform()->SetParent(orig->transform());
+  sleeper->SetActive(false);
+  auto* r = orig->AddComponent<Recorder>();
+  r->label = "orig";
+  r->numbers = {4, 5};
+  r->target = eye;
+  auto* h = eye->AddComponent<Holder>();
+  h->Angle = 33;
+  h->Targets = {orig, outside, eye, nullptr};
+  h->Entries = {Entry{"key", 2, Mode::Slow}};
+  h->Other = r;
+  h->Size = Tiny::High;
+  h->SetEnabled(false);
+  auto describe = [](GameObject* root) {
+    std::string out;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+      GameObject* go = stack.back();
+      stack.pop_back();
+      out += go->Path() + " " + go->tag() + " " + std::to_string(go->layer()) + (go->activeSelf() ? " on" : " off");
+      const Vector3 p = go->transform()->localPosition();
+      out += " " + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "\n";
+      for (Component* c : go->components()) {
+        out += "  " + c->GetType().name + (c->enabled() ? "" : " (disabled)");
+        for (const FieldInfo& f : c->GetType().fields)
+          if (!f.IsStatic() && !f.IsProperty()) out += " " + f.name + "=" + f.codec->Write(f.Resolve(c)).dump();
+        out += "\n";
+      }
+      for (Transform* t : go->transform()->children()) stack.push_back(t->gameObject());
+    }
+    return out;
+  };
+  GameObject* viaData = SceneLoader::CloneThroughData(orig);
+  GameObject* copy = Instantiate(orig);
+  ASSERT_NE(viaData, nullptr);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(describe(copy), describe(orig));
+  EXPECT_EQ(describe(copy), describe(viaData));
+  auto* rc = copy->GetComponent<Recorder>();
+  auto* hc = copy->transform()->GetChild(0)->gameObject()->GetComponent<Holder>();
+  EXPECT_EQ(rc->target.get(), hc->gameObject());
+  EXPECT_EQ(hc->Other.get(), rc);
+  EXPECT_EQ(hc->Targets[0].get(), copy);
+  EXPECT_EQ(hc->Targets[1].get(), outside) << "outside the tree: where the original points";
+  EXPECT_EQ(hc->Targets[2].get(), hc->gameObject());
+  EXPECT_FALSE(hc->Targets[3]);
+  EXPECT_FALSE(copy->transform()->GetChild(1)->gameObject()->activeInHierarchy());
 }
 
 TEST_F(ObjectModel, TransformHierarchyAndEulerRange) {

@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
@@ -23,7 +24,7 @@ class SceneData : public ::testing::Test {
     Journal::lines.clear();
     Holder::Shared = 0;
   }
-  void TearDown() override { Engine::InstallScene(nullptr); }
+  void TearDown() override { EngineContext::Reset(); }
 };
 
 TEST_F(SceneData, LoadsFieldsRecordsPrefabsReferencesAndSettings) {
@@ -101,6 +102,26 @@ TEST_F(SceneData, BadDataNamesEveryProblemWithItsPlaceAndKeepsTheRunningScene) {
       {R"({"objects": [], "settings": {"Holder": {"Shared": "many"}}})",
        R"(settings > Holder.Shared: expected integer)"},
       {R"({"objects": [ {"name": "A",} ]})", R"(not valid JSON)"},
+      // Numbers out of range are errors wherever they stand, never a wrap, a clamp or an abort.
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "Speed": 1e400}]}]})",
+       R"(Bad.json: not valid JSON: line 1, column 71: [json.exception.out_of_range.406] number overflow)"},
+      {R"({"objects": [{"name": "A", "position": [-1e999, 0, 0]}]})", R"(Bad.json: not valid JSON)"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "Speed": 1e39}]}]})",
+       R"(Holder.Speed: expected number, got 1e+39)"},
+      {R"({"objects": [{"name": "A", "layer": 4294967296}]})",
+       R"(objects[0] "A" > layer: expected integer 0..31, got 4294967296)"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "Angle": 18446744073709551615}]}]})",
+       R"(Holder.Angle: expected 32-bit integer, got 18446744073709551615)"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "Size": 18446744073709551615}]}]})",
+       R"(Holder.Size: expected one of Low Mid High)"},
+      {R"({"objects": [{"prefab": "Rig", "set": {"Hub.layer": 99}}]})",
+       R"(objects[0] > set "Hub.layer": expected integer 0..31, got 99)"},
+      {R"({"objects": [{"prefab": "Rig", "set": {"Hub#Holder": 1}}]})",
+       R"(set "Hub#Holder": expected PATH#Component.Field)"},
+      // A handler name is checked against the object that receives it, where that is known.
+      {R"({"objects": [{"name": "Script", "components": [{"type": "Holder"}]},
+                       {"name": "A", "components": [{"type": "Holder", "ScriptCall": "Ping"}]}]})",
+       R"(objects[1] "A" > Holder.ScriptCall: no component of "Script" has a handler "Ping")"},
   };
   for (const BadCase& c : cases) {
     std::vector<std::string> errors;
@@ -120,9 +141,82 @@ TEST_F(SceneData, BadDataNamesEveryProblemWithItsPlaceAndKeepsTheRunningScene) {
       errors);
   EXPECT_EQ(errors.size(), 2u);
 
+  // Data nested without end is refused before anything walks it.
+  std::string deep = R"({"objects": [)";
+  for (int i = 0; i < 50000; ++i) deep += R"({"name": "n", "children": [)";
+  for (int i = 0; i < 50000; ++i) deep += "]}";
+  deep += "]}";
+  errors.clear();
+  EXPECT_EQ(SceneLoader::LoadFromText("Deep", deep, errors), nullptr);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("Deep.json: nested deeper than"), std::string::npos) << errors[0];
+  std::string deepSetting = R"({"objects": [], "settings": {"Holder": {"Shared": )";
+  deepSetting += std::string(100000, '[') + std::string(100000, ']') + "}}}";
+  errors.clear();
+  EXPECT_EQ(SceneLoader::LoadFromText("Deep", deepSetting, errors), nullptr);
+
   EXPECT_FALSE(Engine::LoadScene("../etc/passwd"));
   EXPECT_FALSE(Engine::LoadScene("DoesNotExist"));
   EXPECT_EQ(Engine::ActiveScene(), before);
+}
+
+TEST_F(SceneData, ARefusedSceneLeavesClassWideReferencesAlone) {
+  ASSERT_TRUE(Engine::LoadScene("Good"));
+  Holder::SharedRef = GameObject::Find("Hub");
+  ASSERT_TRUE(Holder::SharedRef);
+  EXPECT_FALSE(Engine::LoadScene("BadSettings"));
+  EXPECT_EQ(Holder::SharedRef.get(), GameObject::Find("Hub"));
+  EXPECT_EQ(Holder::Shared, 42);
+  // A good scene's settings take effect when it is installed, references into its own objects included.
+  std::vector<std::string> errors;
+  auto next = SceneLoader::LoadFromText(
+      "Next",
+      R"({"objects": [{"name": "Anchor"}], "settings": {"Holder": {"SharedRef": "Anchor", "Shared": 5}}})",
+      errors);
+  ASSERT_NE(next, nullptr) << errors[0];
+  EXPECT_EQ(Holder::Shared, 42) << "not before";
+  Engine::InstallScene(next.release());
+  EXPECT_EQ(Holder::Shared, 5);
+  EXPECT_EQ(Holder::SharedRef.get(), GameObject::Find("Anchor"));
+}
+
+TEST_F(SceneData, APrefabOverrideRewritesAListOfReferences) {
+  struct Case {
+    const char* set;
+    std::vector<const char*> want;  // paths, null for none
+  };
+  const Case cases[] = {
+      {R"([null, "Player/Camera"])", {nullptr, "Player/Camera"}},
+      {R"(["Player", "Player", "Hub", "Player/Camera", "Hub", "Player", "Hub"])",
+       {"Player", "Player", "Hub", "Player/Camera", "Hub", "Player", "Hub"}},
+      {R"([])", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> errors;
+    auto scene = SceneLoader::LoadFromText(
+        "Rewrite",
+        std::string(R"({"objects": [{"prefab": "Rig", "set": {"Hub#Holder.Targets": )") + c.set + "}}]}",
+        errors);
+    ASSERT_NE(scene, nullptr) << c.set << ": " << errors[0];
+    Engine::InstallScene(scene.release());
+    const auto& t = GameObject::Find("Hub")->GetComponent<Holder>()->Targets;
+    ASSERT_EQ(t.size(), c.want.size()) << c.set;
+    for (size_t i = 0; i < t.size(); ++i)
+      EXPECT_EQ(t[i].get(), c.want[i] ? GameObject::Find(c.want[i]) : nullptr) << c.set << " [" << i << "]";
+  }
+}
+
+TEST_F(SceneData, ANarrowEnumIsWrittenByItsOwnSize) {
+  std::vector<std::string> errors;
+  auto scene = SceneLoader::LoadFromText(
+      "Narrow", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "Size": "High"}]}]})",
+      errors);
+  ASSERT_NE(scene, nullptr);
+  Engine::InstallScene(scene.release());
+  auto* h = GameObject::Find("A")->GetComponent<Holder>();
+  EXPECT_EQ(h->Size, Tiny::High);
+  EXPECT_EQ(h->AfterSize[0], 7);
+  EXPECT_EQ(h->AfterSize[2], 7);
 }
 
 TEST_F(SceneData, LoadAtEndOfFrameHappensAfterTheFrame) {

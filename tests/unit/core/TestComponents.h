@@ -1,5 +1,7 @@
 #pragma once
 // Small components that record what the engine does to them.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,22 +22,37 @@ class Recorder : public engine::Component {
   engine::Handle<engine::GameObject> target;
   std::vector<int> numbers;
 
-  void Awake() override { Journal::Add(label + ".Awake"); }
+  void Awake() override {
+    Journal::Add(label + ".Awake");
+    if (onAwake) onAwake(*this);
+  }
   void OnEnable() override { Journal::Add(label + ".OnEnable"); }
   void Start() override { Journal::Add(label + ".Start"); }
-  void Update() override { Journal::Add(label + ".Update"); }
+  void Update() override {
+    Journal::Add(label + ".Update");
+    if (onUpdate) onUpdate(*this);
+  }
   void LateUpdate() override { Journal::Add(label + ".LateUpdate"); }
   void OnDisable() override { Journal::Add(label + ".OnDisable"); }
-  void OnDestroy() override { Journal::Add(label + ".OnDestroy"); }
+  void OnDestroy() override {
+    Journal::Add(label + ".OnDestroy");
+    if (onDestroy) onDestroy(*this);
+  }
 
   void Ping() { ++hits; }
   void Add(int n) { hits += n; }
   void Scale(float f) { lastFloat = f; }
   void Say(const std::string& s) { lastText = s; }
   void DestroySelf();
+  // What the "Act" handler and Update do, set by a test.
+  static inline std::function<void(Recorder&)> onAct, onUpdate, onAwake, onDestroy;
+  void Act() {
+    if (onAct) onAct(*this);
+  }
 };
 
 enum class Mode { Off, Slow, Fast };
+enum class Tiny : uint8_t { Low, Mid, High };
 
 struct Entry {
   TARNEL_RECORD(Entry)
@@ -55,6 +72,11 @@ class Holder : public engine::Component {
   std::vector<Entry> Entries;
   engine::Handle<Recorder> Other;
   std::string HandlerName;
+  std::vector<engine::Handle<engine::GameObject>> Targets;
+  std::string ScriptCall;  // a handler name sent to "Script"
+  Tiny Size = Tiny::Low;
+  uint8_t AfterSize[3] = {7, 7, 7};  // a narrow enum's neighbour
   static inline int Shared = 0;
+  static inline engine::Handle<engine::GameObject> SharedRef;
   int Doubled() const { return Angle * 2; }
 };

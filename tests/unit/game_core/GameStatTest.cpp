@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -24,12 +29,18 @@ class Listener : public Component {
   TARNEL_COMPONENT(Listener, Component)
  public:
   static inline std::vector<std::string> order;
-  void Wave() { order.push_back(name()); }
+  static inline std::function<void(Listener&)> onWave;
+  void Wave() {
+    order.push_back(name());
+    if (onWave) onWave(*this);
+  }
   void WaveNo(int n) { order.push_back(name() + ":" + std::to_string(n)); }
+  void Inner() { order.push_back("inner " + name()); }
 };
 void Listener::Reflect(TypeBuilder<Listener>& t) {
   t.Handler("Wave", &Listener::Wave);
   t.Handler("WaveNo", &Listener::WaveNo);
+  t.Handler("Inner", &Listener::Inner);
 }
 TARNEL_IMPLEMENT(Listener, "Listener")
 
@@ -42,7 +53,7 @@ class GameStatTest : public ::testing::Test {
     Engine::InstallScene(new Scene("Test"));
   }
   void TearDown() override {
-    Engine::InstallScene(nullptr);
+    EngineContext::Reset();
     Time::UnpinClock();
   }
 };
@@ -114,12 +125,11 @@ TEST_F(GameStatTest, LevelSeedFollowsTheClockAndTheRollingCounter) {
     GameStat::ResetGame();
     return GameStat::LevelSeed;
   };
-  const int a = seedAt(10);
+  // Pinned: the same clock and counter give these seeds on every machine.
+  EXPECT_EQ(seedAt(10), 67);
   EXPECT_EQ(GearBox::RandomMod, 11);
-  EXPECT_EQ(seedAt(10), a) << "same clock, same counter, same seed";
-  // By hand: the seed is the low 32 bits of ticks + counter.
-  Random::InitState(static_cast<int>(static_cast<uint32_t>((t + 10) & 0xFFFFFFFF)));
-  EXPECT_EQ(Random::Range(0, 100), a);
+  EXPECT_EQ(seedAt(11), 32);
+  EXPECT_EQ(seedAt(10), 67) << "same clock, same counter, same seed";
   GearBox::RandomMod = 1000;
   GearBox::CleanRandom();
   EXPECT_EQ(GearBox::RandomMod, 0) << "the counter wraps after 1000";
@@ -164,10 +174,45 @@ TEST_F(GameStatTest, BroadcastReachesEveryObjectFromLastToFirst) {
   Listener::order.clear();
   GameStat::Broadcast("Wave");
   EXPECT_EQ(Listener::order, (std::vector<std::string>{"C", "B", "A"}));
-  EXPECT_EQ(GameStat::AllObjects.size(), 4u);
   Listener::order.clear();
   GameStat::Broadcast("WaveNo", 7);
   EXPECT_EQ(Listener::order, (std::vector<std::string>{"C:7", "B:7", "A:7"}));
+}
+
+TEST_F(GameStatTest, ABroadcastInsideABroadcastLeavesTheOuterOneWhole) {
+  for (const char* n : {"A", "B", "C"}) GameObject::Create(n)->AddComponent<Listener>();
+  Listener::order.clear();
+  // C hears first; it hides A for an inner broadcast, which then reaches fewer objects.
+  Listener::onWave = [](Listener& l) {
+    if (l.name() != "C") return;
+    GameObject::Find("A")->SetActive(false);
+    GameStat::Broadcast("Inner");
+    Engine::ActiveScene()->objects()[0]->SetActive(true);
+  };
+  GameStat::Broadcast("Wave");
+  Listener::onWave = nullptr;
+  EXPECT_EQ(Listener::order, (std::vector<std::string>{"C", "inner C", "inner B", "B", "A"}));
+}
+
+// The record's table against the record itself: every class-wide field declared in the header is
+// registered under its own name, at its own address.
+TEST_F(GameStatTest, EveryFieldOfTheRecordIsInItsTable) {
+  std::ifstream in(TARNEL_SOURCE_DIR "/game/core/GameStat.h");
+  ASSERT_TRUE(in);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::regex decl(R"(static inline [^;(]*?\b(\w+)\s*(=|\{|;))");
+  std::set<std::string> declared;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), decl); it != std::sregex_iterator(); ++it)
+    declared.insert((*it)[1]);
+  ASSERT_GT(declared.size(), 50u) << "the header reads as expected";
+  std::set<std::string> registered;
+  std::set<void*> addresses;
+  for (const FieldInfo& f : GameStat::StaticType().fields) {
+    EXPECT_TRUE(f.IsStatic()) << f.name;
+    EXPECT_TRUE(registered.insert(f.name).second) << "twice: " << f.name;
+    EXPECT_TRUE(addresses.insert(f.address).second) << "shares an address: " << f.name;
+  }
+  EXPECT_EQ(registered, declared);
 }
 
 TEST_F(GameStatTest, ThisToPlayerMeasuresAndKeepsTheDistance) {

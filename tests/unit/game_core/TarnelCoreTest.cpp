@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -32,10 +33,7 @@ class Hub : public ::testing::Test {
     TarnelCore::LastEntredDoor = -1;
     GameStat::GoingToPlacePlayer = false;
   }
-  void TearDown() override {
-    Engine::InstallScene(nullptr);
-    Physics::Shutdown();
-  }
+  void TearDown() override { EngineContext::Reset(); }
   TarnelCore* MakeHub() { return GameObject::Create("Core")->AddComponent<TarnelCore>(); }
 };
 
@@ -100,8 +98,6 @@ TEST_F(Hub, BindsScriptCameraAndController) {
 }
 
 TEST_F(Hub, MovePlayerLandsExactlyAndSwitchesTheControllerBackOn) {
-  GameObject* floor = GameObject::Create("Wall");
-  (void)floor;
   GameObject* p = GameObject::Create("FPSController");
   auto* cc = p->AddComponent<CharacterController>();
   MakeHub();
@@ -133,6 +129,24 @@ TEST_F(Hub, AfterLoadingASaveThePlayerStandsAtTheSavedPositionAndTheExitIsCleare
   EXPECT_FALSE(GameStat::GoingToPlacePlayer);
   EXPECT_EQ(TarnelCore::LastEntredDoor, -1);
   EXPECT_NE(std::find(logs.begin(), logs.end(), "Set player to: 4 5 6"), logs.end());
+}
+
+// A run that ends without Shutdown: the engine's state goes in its declared order at exit, the scene
+// (whose camera leaves the render lists) before the lists themselves.
+TEST(EngineExit, LeavingWithoutShutdownIsClean) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        RegisterGameCoreTypes();
+        Engine::InstallScene(new Scene("Level"));
+        GameObject* cam = GameObject::Create("MainCamera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<Camera>();
+        Physics::Initialize();
+        GameObject::Create("FPSController")->AddComponent<CharacterController>();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Hub, LevelWithoutAPlayerRunsQuietly) {

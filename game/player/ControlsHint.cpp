@@ -1,0 +1,38 @@
+#include "game/player/ControlsHint.h"
+
+#include "engine/gui/GUI.h"
+#include "engine/input/Input.h"
+
+using namespace engine;
+
+namespace {
+// The interface text file does not exist yet; these lines move there with their Russian wording.
+const char* const kLines[] = {
+    "W A S D or the arrow keys: walk",
+    "Mouse: look around (click to hold the mouse, Esc to let it go)",
+    "Space: jump",
+};
+}  // namespace
+
+void ControlsHint::Reflect(TypeBuilder<ControlsHint>& t) {
+  t.Field("shown", &ControlsHint::shown);
+}
+TARNEL_IMPLEMENT(ControlsHint, "ControlsHint")
+
+void ControlsHint::Update() {
+  if (shown && (Input::GetAxis("Vertical") != 0 || Input::GetAxis("Horizontal") != 0 ||
+                Input::GetKeyDown(KeyCode::Space)))
+    shown = false;
+}
+
+void ControlsHint::OnGUI() {
+  if (!shown) return;
+  const Vector2 screen = GUI::ScreenSize();
+  const float lineHeight = 22, width = 460;
+  const float height = lineHeight * static_cast<float>(std::size(kLines)) + 12;
+  const Rect panel(12, screen.y - height - 12, width, height);
+  GUI::Box(panel, "");
+  for (size_t i = 0; i < std::size(kLines); ++i)
+    GUI::Label(Rect(panel.x + 10, panel.y + 6 + lineHeight * static_cast<float>(i), width - 20, lineHeight),
+               kLines[i]);
+}
