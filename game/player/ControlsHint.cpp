@@ -2,16 +2,13 @@
 
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
+#include "game/core/Lang.h"
 
 using namespace engine;
 
 namespace {
-// The interface text file does not exist yet; these lines move there with their Russian wording.
-const char* const kLines[] = {
-    "W A S D or the arrow keys: walk",
-    "Mouse: look around (click to hold the mouse, Esc to let it go)",
-    "Space: jump",
-};
+// Interface lines of the keys the player has: a title, then one line a key.
+const int kLines[] = {200, 201, 202, 203, 210, 211};
 }  // namespace
 
 void ControlsHint::Reflect(TypeBuilder<ControlsHint>& t) {
@@ -34,5 +31,5 @@ void ControlsHint::OnGUI() {
   GUI::Box(panel, "");
   for (size_t i = 0; i < std::size(kLines); ++i)
     GUI::Label(Rect(panel.x + 10, panel.y + 6 + lineHeight * static_cast<float>(i), width - 20, lineHeight),
-               kLines[i]);
+               Lang::TranslateCons(kLines[i]));
 }
