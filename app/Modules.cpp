@@ -12,7 +12,9 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Render.h"
 #include "game/core/GameCore.h"
+#include "game/environment/GameEnvironment.h"
 #include "game/player/GamePlayer.h"
+#include "game/ui/GameUi.h"
 
 namespace tarnel {
 
@@ -22,7 +24,9 @@ void RegisterAllTypes() {
   engine::RegisterRenderTypes();
   engine::RegisterAudioTypes();
   RegisterGameCoreTypes();
+  RegisterGameEnvironmentTypes();
   RegisterGamePlayerTypes();
+  RegisterGameUiTypes();
 }
 
 bool StartModules(const ModuleOptions& o, std::string& error) {

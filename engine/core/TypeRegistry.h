@@ -160,7 +160,9 @@ requires requires {
 
 enum FieldFlags : uint32_t {
   kFieldNone = 0,
-  kFieldHandlerName = 1,  // holds the name of a named-message handler; the validator checks it
+  kFieldHandlerName = 1,    // holds the name of a named-message handler; the validator checks it
+  kFieldStoryLine = 2,      // holds a story text line number (Lang.txt); the text tests check it exists
+  kFieldInterfaceLine = 4,  // holds an interface text line number (ConstatntLang.txt)
 };
 
 struct FieldInfo {

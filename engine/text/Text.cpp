@@ -288,6 +288,10 @@ void Shutdown() {
   text_backend::Close();
 }
 
+bool HasGlyph(char32_t codePoint) {
+  return EnsureReady() && text_backend::HasGlyph(codePoint);
+}
+
 float LineHeight(int pixelSize) {
   if (!EnsureReady()) return 0;
   return PageFor(pixelSize).metrics.lineHeight;

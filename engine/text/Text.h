@@ -50,6 +50,8 @@ const std::string& LastError();
 Vector2 Measure(std::string_view utf8, int pixelSize, float maxWidth = 0);
 // Lays out a text inside a rectangle with an anchor and optional word wrap.
 TextLayout Layout(std::string_view utf8, int pixelSize, const Rect& area, TextAnchor anchor, bool wordWrap);
+// True when the face draws this code point itself rather than its missing-glyph box.
+bool HasGlyph(char32_t codePoint);
 float LineHeight(int pixelSize);
 // Distance from the top of a line to its baseline.
 float Ascender(int pixelSize);

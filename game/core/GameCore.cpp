@@ -6,11 +6,15 @@
 #include "game/core/GearBox.h"
 #include "game/core/InGameTime.h"
 #include "game/core/Inventory.h"
+#include "game/core/Lang.h"
+#include "game/core/LangDependent.h"
 #include "game/core/TarnelCore.h"
 
 void RegisterGameCoreTypes() {
   GameStat::StaticType();
   GearBox::StaticType();
+  Lang::StaticType();
+  LangDependent::StaticType();
   TarnelCore::StaticType();
   CoreScripts::StaticType();
   GameMechanics::StaticType();

@@ -95,6 +95,8 @@ class GameStat {
   static inline int Language = 0;
   static inline std::string LocalFiles;
   static inline int AdShown = 0;
+  // Background read of one text file for the touch and web builds (defined in Lang.cpp).
+  static void GetTextFromFile(const std::string& FileName);
 
   // Level and saving
   static inline int LevelSeed = 0;

@@ -19,8 +19,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
     error = path + ": no samples";
     return nullptr;
   }
-  // Integer files come out at full 16-bit scale; float files are clipped to it.
-  sf_command(f, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+  // Integer files come out at full 16-bit scale; float files (OGG Vorbis among them) keep their level and
+  // are clipped to it. Scaling float data to the integer range would blow every quiet clip up to full
+  // scale.
+  sf_command(f, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   std::vector<int16_t> all(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
   const sf_count_t got = sf_readf_short(f, all.data(), info.frames);
   sf_close(f);

@@ -25,6 +25,8 @@ bool IsOpen();
 SizeMetrics Metrics(int pixelSize);
 // Renders a code point at a pixel size; a code point the face lacks gets the face's missing-glyph box.
 RasterGlyph Render(char32_t codePoint, int pixelSize);
+// False for a code point the face lacks (it would draw the missing-glyph box).
+bool HasGlyph(char32_t codePoint);
 float Kerning(char32_t left, char32_t right, int pixelSize);
 
 }  // namespace engine::text_backend

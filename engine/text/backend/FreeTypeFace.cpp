@@ -94,6 +94,10 @@ RasterGlyph Render(char32_t cp, int px) {
   return g;
 }
 
+bool HasGlyph(char32_t cp) {
+  return IsOpen() && FT_Get_Char_Index(state().face, cp) != 0;
+}
+
 float Kerning(char32_t left, char32_t right, int px) {
   if (!IsOpen() || !FT_HAS_KERNING(state().face)) return 0;
   UseSize(px);
