@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "UiFixture.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Links.h"
 
 using namespace uitest;
@@ -141,12 +142,14 @@ TEST_F(Ui, PauseNeedsALivingPlayerAndHappensOnce) {
   EXPECT_EQ(GameStat::MenState, -2);
   EXPECT_EQ(GameStat::InvState, 0);
   EXPECT_FLOAT_EQ(Time::timeScale, 0);
+  EXPECT_FALSE(Input::cursorLocked()) << "the panel needs the pointer";
   Frame();
   EXPECT_NE(TextCall(Lang::TranslateCons(12)), nullptr);
   EXPECT_EQ(TextCall(Lang::TranslateCons(16)), nullptr);  // no save offered by default
   Click(gui->AllRects[25]);                               // resume
   EXPECT_EQ(GameStat::MenState, 0);
   EXPECT_FLOAT_EQ(Time::timeScale, 1);
+  EXPECT_TRUE(Input::cursorLocked()) << "play takes the pointer back";
   gui->Pause();
   GameStat::PlayerHP = 0;
   Frame();
