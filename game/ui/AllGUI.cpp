@@ -136,9 +136,10 @@ void AllGUI::InitRect() {
   SetFontSize(0.03f, 11);
   SetFontSize(0.04f, 6);
   SetFontSize(0.04f, 2);
-  // Titles: a fifth of the screen would not fit the title boxes; a tenth of their height less does.
+  // Titles and panel buttons: the sizes are kept inside their boxes (a fifth and nearly a tenth of the
+  // height would spill over "Documents" and the title boxes at every screen size).
   SetFontSize(0.08f, 1);
-  SetFontSize(0.09f, 0);
+  SetFontSize(0.055f, 0);
 
   auto& A = AllRects;
   A[4] = R(0.05f * X, 0.7f * Y, 0.9f * X, 0.1f * Y);
@@ -197,6 +198,7 @@ namespace {
 const Color kText(0.94f, 0.92f, 0.86f, 1);
 const Color kHover(1, 0.85f, 0.55f, 0.10f);
 const Color kPressed(1, 0.85f, 0.55f, 0.22f);
+const Color kPlate(1, 0.92f, 0.8f, 0.07f);
 
 void Look(GUIStyle& s, const Color& c, TextAnchor a, bool wrap) {
   s.textColor = c;
@@ -222,6 +224,14 @@ void AllGUI::StyleTexts() {
   Look(Texts[11], kText, A::MiddleLeft, false);
   // Titles and the dialog line are not pressable: no lift under the pointer.
   for (int i : {1, 2}) Texts[i].hoverBackground = Texts[i].activeBackground = Color(0, 0, 0, 0);
+}
+
+bool AllGUI::Press(const Rect& r, const std::string& text, GUIStyle& style) {
+  const Color keep = style.normalBackground;
+  style.normalBackground = kPlate;
+  const bool pressed = GUI::Button(r, text, style);
+  style.normalBackground = keep;
+  return pressed;
 }
 
 // ---- the button table ----

@@ -174,6 +174,8 @@ class AllGUI : public engine::Component {
   static bool ValidAnswer(const std::string& text) { return !text.empty() && text != "nan"; }
 
  private:
+  // A button in one of the twelve styles, on the quiet plate that tells it from a caption.
+  static bool Press(const engine::Rect& r, const std::string& text, engine::GUIStyle& style);
   void Keys();
   void Touches();
   void SetEffects(bool on);

@@ -96,6 +96,7 @@ void AllGUI::DialogPanel() {
   GLBox::UI3Lines(0, 0.3f, 1, -0.3f);
   const auto& T = GameStat::DialogTexts;
   GUI::Label(AllRects[4], T[0], Texts[2]);
+  // The answer boxes overlap by design, so they go without plates: the lift under the pointer is enough.
   for (Counters[6] = 1; Counters[6] <= 4; ++Counters[6]) {
     const int n = Counters[6];
     if (!ValidAnswer(T[n])) continue;
@@ -118,23 +119,28 @@ void AllGUI::DialogPanel() {
     const int n = Counters[6];
     if (!ValidAnswer(T[n])) continue;
     GLBox::UI3Button(keyX[n - 1], 0.3f);
-    if (GUI::Button(AllRects[9 + n], kDigits[n], Texts[5])) {
+    if (Press(AllRects[9 + n], kDigits[n], Texts[5])) {
       if (CoolDown == 0) SendAnswer(n);
       CoolDown = 10;
     }
   }
   if (GameStat::PlayerCanLeave) {
     GLBox::UI3Button(0.65f, 0.3f);
-    if (GUI::Button(AllRects[14], "5", Texts[5])) GameStat::ConvState = 0;
+    if (Press(AllRects[14], "5", Texts[5])) GameStat::ConvState = 0;
   }
 }
 
 void AllGUI::InventoryScreen() {
   if (GameStat::InvState == 1) GLBox::UI3Lines(0.05f, 0.85f, 0.85f, -0.7f);
   GUI::Label(AllRects[20], Cons(11), Texts[1]);
-  if (GUI::Button(AllRects[26], Cons(34), Texts[0])) ShowType = 0;
-  if (GUI::Button(AllRects[27], Cons(35), Texts[0])) ShowType = 1;
-  if (GUI::Button(AllRects[25], Cons(15), Texts[0])) GameStat::InvState = 0;
+  // The tab not shown is dimmed, so the player sees which list is open.
+  const Color keep = GUI::contentColor;
+  GUI::contentColor.a = ShowType == 0 ? 1 : 0.5f;
+  if (Press(AllRects[26], Cons(34), Texts[0])) ShowType = 0;
+  GUI::contentColor.a = ShowType == 1 ? 1 : 0.5f;
+  if (Press(AllRects[27], Cons(35), Texts[0])) ShowType = 1;
+  GUI::contentColor = keep;
+  if (Press(AllRects[25], Cons(15), Texts[0])) GameStat::InvState = 0;
 
   int& row = Counters[1];
   int& skip = Counters[3];
@@ -153,12 +159,12 @@ void AllGUI::InventoryScreen() {
     }
     GUI::Label(InventLines[row], Lang::Translate(e.NameTextLine), Texts[3]);
     GUI::Label(InventLinesC[row], std::to_string(TarnelCore::Item[e.ItemID]), Texts[3]);
-    if (e.ActionTextLine != -1 &&
-        GUI::Button(InventLinesA[row], Lang::Translate(e.ActionTextLine), Texts[3]) &&
+    if (e.ActionTextLine != -1 && Press(InventLinesA[row], Lang::Translate(e.ActionTextLine), Texts[3]) &&
         TarnelCore::ScriptObject)
       TarnelCore::ScriptObject->SendMessage(e.ActionCall, {}, true);
     ++row;
   }
+  // The arrows keep their tall touch areas but no plate, which would hang out of the frame.
   if (Counters[4] > 0 && GUI::Button(InventLines[0], "\u25B2", Texts[4])) --Counters[4];
   if (row >= 3 && GUI::Button(InventLines[9], "\u25BC", Texts[4])) ++Counters[4];
 }

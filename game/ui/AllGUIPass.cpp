@@ -203,15 +203,15 @@ void AllGUI::ShowTip(const std::string& StringM) {
 
 void AllGUI::PausePanel() {
   GLBox::UI3Lines(0.33f, 0.8f, 0.33f, -0.65f);
-  if (GUI::Button(AllRects[23], Cons(14), Texts[0])) {
+  if (Press(AllRects[23], Cons(14), Texts[0])) {
     GameStat::UnPause();
     GameStat::MenState = 0;
     LoadingScreen("Men");
   }
   if (GameStat::PlayerHP > 0) {
     GUI::Label(AllRects[24], Cons(12), Texts[1]);
-    if (GUI::Button(AllRects[25], Cons(15), Texts[0])) Resume();
-    if (InGameSaveOption && GUI::Button(AllRects[22], Cons(16), Texts[0])) {
+    if (Press(AllRects[25], Cons(15), Texts[0])) Resume();
+    if (InGameSaveOption && Press(AllRects[22], Cons(16), Texts[0])) {
       GameStat::SaveGame();
       Resume();
     }
@@ -228,7 +228,7 @@ void AllGUI::SlidePanel() {
     if (slide.Picture) GUI::DrawTexture(AllRects[34], slide.Picture);
     if (slide.TextID != -1) GUI::Label(AllRects[4], Lang::Translate(slide.TextID), Texts[2]);
   }
-  if (GUI::Button(AllRects[33], Cons(4), Texts[0])) {
+  if (Press(AllRects[33], Cons(4), Texts[0])) {
     if (have && slide.CallObject) slide.CallObject->SendMessage(slide.CallFunction, {}, false);
     if (GameStat::ShowEndingFrames > 0)
       --GameStat::ShowEndingFrames;
@@ -252,11 +252,11 @@ void AllGUI::ButtonProcess() {
   switch (b.Mode) {
     case ModeButton::ChangeMenState:
       DesignProcess();
-      if (GUI::Button(r, ButtionShow, Texts[7])) GameStat::MenState = b.SetMenState;
+      if (Press(r, ButtionShow, Texts[7])) GameStat::MenState = b.SetMenState;
       break;
     case ModeButton::LoadLevel:
       DesignProcess();
-      if (GUI::Button(r, ButtionShow, Texts[7])) LoadingScreen(b.LoadLevelName);
+      if (Press(r, ButtionShow, Texts[7])) LoadingScreen(b.LoadLevelName);
       break;
     case ModeButton::NewGameOrContinue:
       DesignProcess();
@@ -264,11 +264,11 @@ void AllGUI::ButtonProcess() {
       break;
     case ModeButton::QuitApp:
       DesignProcess();
-      if (GUI::Button(r, ButtionShow, Texts[7])) Platform::Quit();
+      if (Press(r, ButtionShow, Texts[7])) Platform::Quit();
       break;
     case ModeButton::CallMess:
       DesignProcess();
-      if (GUI::Button(r, ButtionShow, Texts[7])) {
+      if (Press(r, ButtionShow, Texts[7])) {
         if (b.CallSelf) {
           gameObject()->SendMessage(b.MessToCall, {}, true);
         } else {
@@ -280,11 +280,11 @@ void AllGUI::ButtonProcess() {
     case ModeButton::Settings:
       if (b.Value == Setup::ChangeLang) {
         ButtionShow = Cons(0);
-        if (GUI::Button(r, ButtionShow, Texts[10])) ChangeLang();
+        if (Press(r, ButtionShow, Texts[10])) ChangeLang();
       } else {
         GLBox::UILine(b.Position.x + 0.6f * b.Size.x, 1 - b.Position.y,
                       b.Size.x * (GameStat::ContrlSensetinity / 10 + 0.1f), -b.Size.y);
-        if (GUI::Button(r, ButtionShow, Texts[10])) {
+        if (Press(r, ButtionShow, Texts[10])) {
           GameStat::ContrlSensetinity =
               GameStat::ContrlSensetinity >= 3 ? 0.5f : GameStat::ContrlSensetinity + 0.5f;
           GameStat::SaveGameSettings();
@@ -297,7 +297,7 @@ void AllGUI::ButtonProcess() {
       break;
     case ModeButton::OpenURL:
       DesignProcess();
-      if (GUI::Button(r, ButtionShow, Texts[2])) Links::OpenURL(b.LoadLevelName);
+      if (Press(r, ButtionShow, Texts[2])) Links::OpenURL(b.LoadLevelName);
       break;
   }
 }
@@ -310,7 +310,7 @@ void AllGUI::ProcessNewGame(int Mode) {
     ButtionShow = b.PressingPrice < 1 ? Cons(18) : Lang::Translate(b.ButtonTextAlt);
   const float s = b.Size.y * b.FontSize;
   SetFontSize(DecodeUtf8(ButtionShow).size() < 11 ? s : 0.6f * s, 7);
-  if (!GUI::Button(b.CalculatedRect, ButtionShow, Texts[7])) return;
+  if (!Press(b.CalculatedRect, ButtionShow, Texts[7])) return;
   if (Mode == 1) {
     LoadingScreen("Load");
     return;

@@ -42,7 +42,7 @@ TEST_F(Ui, OddSizesTruncateTheHalvesAndFollowTheScreenEveryPass) {
   rec.screen = {1920, 1080};
   Frame();
   EXPECT_FLOAT_EQ(gui->AllRects[21].y, 972);
-  EXPECT_EQ(gui->Texts[0].fontSize, static_cast<int>(1080 * 0.09f));
+  EXPECT_EQ(gui->Texts[4].fontSize, 54);
 }
 
 TEST_F(Ui, RowRectanglesFollowPositionAndSize) {
