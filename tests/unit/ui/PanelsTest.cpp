@@ -1,6 +1,9 @@
 #include "UiFixture.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PostProcessing.h"
 #include "engine/render/Texture.h"
+#include "game/ui/UiHooks.h"
 
 using namespace uitest;
 
@@ -225,6 +228,77 @@ TEST_F(Ui, CaptionsOfVersionAndTime) {
   Frame();
   ASSERT_NE(TextCall("Day: 3, Hour: 14"), nullptr);
   EXPECT_TRUE(Inside(TextCall("Day: 3, Hour: 14")->rect, gui->AllRects[16]));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<UiSlide> g_slides;
+bool SlideAt(int i, UiSlide& out) {
+  if (i < 0 || i >= static_cast<int>(g_slides.size())) return false;
+  out = g_slides[static_cast<size_t>(i)];
+  return true;
+}
+
+TEST_F(Ui, SlidesRunFromTheLastToTheFirstAndCallTheirObjects) {
+  auto* listener = GameObject::Create("Ending")->AddComponent<UseProbe>();
+  g_slides.assign(2, UiSlide{});
+  g_slides[1].TextID = 9106;
+  g_slides[1].CallObject = listener->gameObject();
+  g_slides[1].CallFunction = "Drink";
+  UiHooks::SlideAt = &SlideAt;
+  GameStat::MenState = -3;
+  GameStat::ShowEndingFrames = 1;
+  Frame();
+  ASSERT_NE(TextCall(Lang::Translate(9106)), nullptr);
+  EXPECT_TRUE(Inside(TextCall(Lang::Translate(9106))->rect, gui->AllRects[4]));
+  Click(gui->AllRects[33]);
+  EXPECT_EQ(listener->drinks, 1);
+  EXPECT_EQ(GameStat::ShowEndingFrames, 0);
+  EXPECT_EQ(GameStat::MenState, -3);
+  Click(gui->AllRects[33]);  // slide 0 has nobody to call: it only ends the show
+  EXPECT_EQ(listener->drinks, 1);
+  EXPECT_EQ(GameStat::MenState, 0);
+  UiHooks::SlideAt = nullptr;
+}
+
+TEST_F(Ui, CrosshairOnlyWhilePlaying) {
+  struct Case {
+    bool fps;
+    int time, inv, conv, men;
+    bool shown;
+  };
+  const Case cases[] = {{true, 1, 0, 0, 0, true},  {true, 1, 0, 0, -1, true}, {false, 1, 0, 0, 0, false},
+                        {true, 0, 0, 0, 0, false}, {true, 1, 1, 0, 0, false}, {true, 1, 0, 2, 0, false},
+                        {true, 1, 0, 0, -2, false}};
+  for (const Case& c : cases) {
+    GameStat::FPSGame = c.fps;
+    GameStat::TimeStat = c.time;
+    GameStat::InvState = c.inv;
+    GameStat::ConvState = c.conv;
+    GameStat::MenState = c.men;
+    Frame();
+    bool dot = false;
+    for (const DrawCall& d : rec.calls)
+      for (const UnitVertex& v : d.vertices)
+        dot |= v.color == Color(0, 0, 0, 1) && std::abs(v.position.x - 0.499f) < 1e-6f;
+    EXPECT_EQ(dot, c.shown) << c.fps << c.time << c.inv << c.conv << c.men;
+  }
+  GameStat::FPSGame = false;
+  GameStat::TimeStat = 0;
+}
+
+TEST_F(Ui, EffectsFollowThePlatformOnTheFirstFrame) {
+  GameObject* cam = GameObject::Create("MainCamera");
+  TarnelCore::PlayerCamera = cam->AddComponent<Camera>();
+  auto* fx = cam->AddComponent<PostProcessing>();
+  for (auto [platform, on] : {std::pair{1, false}, {0, true}, {2, false}, {3, true}}) {
+    GameStat::DetectedPlatform = platform;
+    gui->Start();
+    EXPECT_EQ(fx->enabled(), on) << platform;
+  }
+  TarnelCore::PlayerCamera = nullptr;
 }
 
 }  // namespace
