@@ -1,5 +1,6 @@
 #include "game/ui/AllGUI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/gui/GUI.h"
@@ -232,6 +233,23 @@ bool AllGUI::Press(const Rect& r, const std::string& text, GUIStyle& style) {
   const bool pressed = GUI::Button(r, text, style);
   style.normalBackground = keep;
   return pressed;
+}
+
+void AllGUI::Caption(const Rect& r, const std::string& text, const GUIStyle& style) {
+  if (text.empty()) return;
+  static GUIStyle plate = [] {
+    GUIStyle p;
+    p.normalBackground = Color(0.02f, 0.02f, 0.03f, 0.55f);
+    return p;
+  }();
+  const Vector2 one = style.CalcSize(text);
+  // Unwrapped text may run past its box; the plate follows the text.
+  const float w = style.wordWrap ? std::min(one.x, r.width) : one.x;
+  const float h = style.wordWrap && one.x > r.width ? style.CalcHeight(text, r.width) : one.y;
+  const bool left = style.alignment == TextAnchor::MiddleLeft;
+  const float x = left ? r.x : r.x + (r.width - w) / 2;
+  GUI::Box(Rect(x, r.y + (r.height - h) / 2, w, h), "", plate);
+  GUI::Label(r, text, style);
 }
 
 // ---- the button table ----

@@ -176,6 +176,8 @@ class AllGUI : public engine::Component {
  private:
   // A button in one of the twelve styles, on the quiet plate that tells it from a caption.
   static bool Press(const engine::Rect& r, const std::string& text, engine::GUIStyle& style);
+  // A line over the world on a dark plate fitted to its text, so it reads on bright scenes too.
+  static void Caption(const engine::Rect& r, const std::string& text, const engine::GUIStyle& style);
   void Keys();
   void Touches();
   void SetEffects(bool on);

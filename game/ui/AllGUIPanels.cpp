@@ -27,7 +27,7 @@ constexpr KeyCode kDigitKeys[] = {KeyCode::None,   KeyCode::Alpha1, KeyCode::Alp
 }  // namespace
 
 void AllGUI::ShowCaptions() {
-  if (ShowVer) GUI::Label(AllRects[16], Cons(2) + Platform::Version(), Texts[5]);
+  if (ShowVer) Caption(AllRects[16], Cons(2) + Platform::Version(), Texts[5]);
   if (ShowTime)
     GUI::Label(AllRects[16],
                "Day: " + std::to_string(GameStat::Day) + ", Hour: " + std::to_string(GameStat::Hour),
@@ -36,8 +36,12 @@ void AllGUI::ShowCaptions() {
 
 void AllGUI::HeadsUp() {
   const bool player = static_cast<bool>(TarnelCore::Player);
-  if (GameStat::PlayerWater < 60 && player) GUI::Label(AllRects[29], Cons(37), Texts[3]);
-  if (GameStat::PlayerFood < 60 && player) GUI::Label(AllRects[32], Cons(54), Texts[3]);
+  // Warnings in amber, apart from the plain white of everything else.
+  const Color keep = GUI::contentColor;
+  GUI::contentColor = Color(1, 0.78f, 0.42f, 1);
+  if (GameStat::PlayerWater < 60 && player) Caption(AllRects[29], Cons(37), Texts[3]);
+  if (GameStat::PlayerFood < 60 && player) Caption(AllRects[32], Cons(54), Texts[3]);
+  GUI::contentColor = keep;
   HitMasksPass();
   EvaluateButtons();
   if (GameStat::ConvState != 0) return;
@@ -72,20 +76,20 @@ void AllGUI::ScanCaption() {
     AllRectsFlags[15] = true;
     GUI::Label(AllRects[15], GameStat::ScanObjectText, Texts[5]);
   } else {
-    GUI::Label(AllRects[30], GameStat::ScanObjectText, Texts[11]);
+    Caption(AllRects[30], GameStat::ScanObjectText, Texts[11]);
   }
 }
 
 void AllGUI::ShowLineMessage() {
   if (GameStat::MessageTimer <= 0) return;
   GameStat::MessageTimer -= Time::deltaTime;
-  GUI::Label(AllRects[21], GameStat::MessageLineText, Texts[4]);
+  Caption(AllRects[21], GameStat::MessageLineText, Texts[4]);
 }
 
 void AllGUI::ShowLineTip() {
   if (GameStat::TipTimer <= 0) return;
   GameStat::TipTimer -= Time::deltaTime;
-  GUI::Label(AllRects[31], GameStat::TipLineText, Texts[5]);
+  Caption(AllRects[31], GameStat::TipLineText, Texts[5]);
 }
 
 void AllGUI::SendAnswer(int n) {
