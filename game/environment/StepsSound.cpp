@@ -82,8 +82,10 @@ void StepsSound::Update() {
       DownDirection = -transform()->up();
       GameObject* actor = Actor.get();
       const Vector3 from = actor ? actor->transform()->position() : position;
-      if (Physics::Raycast(from, DownDirection, hit, controller->height) && hit.collider &&
-          hit.collider->gameObject()->GetComponent<MeshRenderer>())
+      // Trigger volumes (regions, event zones) are not ground.
+      if (Physics::Raycast(from, DownDirection, controller->height, LayerMask::kDefaultRaycastLayers, hit,
+                           QueryTriggerInteraction::Ignore) &&
+          hit.collider && hit.collider->gameObject()->GetComponent<MeshRenderer>())
         HitMaterial = MaterialUnder(hit);
       // Every matching set plays in turn; the last one is heard.
       for (Count = 0; Count < static_cast<int>(StepSouds.size()); ++Count) {

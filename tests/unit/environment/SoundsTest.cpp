@@ -273,6 +273,21 @@ TEST_F(StepsTest, MeshFloorsReportTheSubmeshMaterial) {
   }
 }
 
+TEST_F(StepsTest, TriggerVolumesAreNotGround) {
+  Floor("Wood_Floor");
+  GameObject* zone = scene_->CreateObject("Zone");
+  zone->transform()->SetPosition(Vector3(0, 0.6f, 0));
+  auto* box = zone->AddComponent<BoxCollider>();
+  box->SetSize(Vector3(10, 0.1f, 10));
+  box->isTrigger = true;
+  Physics::SyncTransforms();
+  zone->AddComponent<MeshRenderer>()->sharedMaterials = {NamedMaterial("Concrete_Glass")};
+  int frame = 0;
+  steps_->Step = 0;
+  Walk(3, Vector3(0.01f, -0.1f, 0), frame);
+  EXPECT_EQ(steps_->HitMaterial, "Wood_Floor");
+}
+
 TEST_F(StepsTest, WithoutACharacterItStaysIdle) {
   TarnelCore::Player = scene_->CreateObject("NoBody");
   Frames(3);
