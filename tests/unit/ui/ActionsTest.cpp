@@ -211,3 +211,19 @@ TEST_F(Ui, ChangeMenStateAndLoadLevelRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Ui, InventoryKeyTogglesWithAThirtyPassDebounce) {
+  gui->Inventory();
+  EXPECT_EQ(GameStat::InvState, 1);
+  EXPECT_EQ(AllGUI::CoolDown, 30);
+  gui->Inventory();  // too soon
+  EXPECT_EQ(GameStat::InvState, 1);
+  for (int i = 0; i < 15; ++i) Frame();  // two passes a frame
+  EXPECT_EQ(AllGUI::CoolDown, 0);
+  gui->Inventory();
+  EXPECT_EQ(GameStat::InvState, 0);
+}
+
+}  // namespace
