@@ -9,6 +9,7 @@
 #include "game/core/Lang.h"
 #include "game/core/LangDependent.h"
 #include "game/core/TarnelCore.h"
+#include "game/core/TextLine.h"
 
 void RegisterGameCoreTypes() {
   GameStat::StaticType();
@@ -20,4 +21,7 @@ void RegisterGameCoreTypes() {
   GameMechanics::StaticType();
   InGameTime::StaticType();
   TarnelAssets::Inventory::StaticType();
+  // The core's own messages read their lines from the tables now that they exist.
+  TextLine::StorySource = [](int line) { return Lang::Translate(line); };
+  TextLine::InterfaceSource = [](int line) { return Lang::TranslateCons(line); };
 }

@@ -18,16 +18,13 @@
 using namespace engine;
 
 namespace {
-const std::string& Cons(int n) {
-  return Lang::TranslateCons(n);
-}
 const char* const kDigits[] = {"0", "1", "2", "3", "4", "5"};
 constexpr KeyCode kDigitKeys[] = {KeyCode::None,   KeyCode::Alpha1, KeyCode::Alpha2,
                                   KeyCode::Alpha3, KeyCode::Alpha4, KeyCode::Alpha5};
 }  // namespace
 
 void AllGUI::ShowCaptions() {
-  if (ShowVer) Caption(AllRects[16], Cons(2) + Platform::Version(), Texts[5]);
+  if (ShowVer) Caption(AllRects[16], Lang::TranslateCons(2) + Platform::Version(), Texts[5]);
   if (ShowTime)
     GUI::Label(AllRects[16],
                "Day: " + std::to_string(GameStat::Day) + ", Hour: " + std::to_string(GameStat::Hour),
@@ -39,8 +36,8 @@ void AllGUI::HeadsUp() {
   // Warnings in amber, apart from the plain white of everything else.
   const Color keep = GUI::contentColor;
   GUI::contentColor = Color(1, 0.78f, 0.42f, 1);
-  if (GameStat::PlayerWater < 60 && player) Caption(AllRects[29], Cons(37), Texts[3]);
-  if (GameStat::PlayerFood < 60 && player) Caption(AllRects[32], Cons(54), Texts[3]);
+  if (GameStat::PlayerWater < 60 && player) Caption(AllRects[29], Lang::TranslateCons(37), Texts[3]);
+  if (GameStat::PlayerFood < 60 && player) Caption(AllRects[32], Lang::TranslateCons(54), Texts[3]);
   GUI::contentColor = keep;
   HitMasksPass();
   EvaluateButtons();
@@ -111,7 +108,8 @@ void AllGUI::DialogPanel() {
     }
   }
   if (GameStat::PlayerCanLeave) {
-    if (GUI::Button(AllRects[9], "5. " + Cons(14), Texts[6]) || Input::GetKeyDown(KeyCode::Alpha5))
+    if (GUI::Button(AllRects[9], "5. " + Lang::TranslateCons(14), Texts[6]) ||
+        Input::GetKeyDown(KeyCode::Alpha5))
       GameStat::ConvState = 0;
   }
   if (PortraitImg) GUI::DrawTexture(AllRects[17], PortraitImg.get());
@@ -136,15 +134,15 @@ void AllGUI::DialogPanel() {
 
 void AllGUI::InventoryScreen() {
   if (GameStat::InvState == 1) GLBox::UI3Lines(0.05f, 0.85f, 0.85f, -0.7f);
-  GUI::Label(AllRects[20], Cons(11), Texts[1]);
+  GUI::Label(AllRects[20], Lang::TranslateCons(11), Texts[1]);
   // The tab not shown is dimmed, so the player sees which list is open.
   const Color keep = GUI::contentColor;
   GUI::contentColor.a = ShowType == 0 ? 1 : 0.5f;
-  if (Press(AllRects[26], Cons(34), Texts[0])) ShowType = 0;
+  if (Press(AllRects[26], Lang::TranslateCons(34), Texts[0])) ShowType = 0;
   GUI::contentColor.a = ShowType == 1 ? 1 : 0.5f;
-  if (Press(AllRects[27], Cons(35), Texts[0])) ShowType = 1;
+  if (Press(AllRects[27], Lang::TranslateCons(35), Texts[0])) ShowType = 1;
   GUI::contentColor = keep;
-  if (Press(AllRects[25], Cons(15), Texts[0])) GameStat::InvState = 0;
+  if (Press(AllRects[25], Lang::TranslateCons(15), Texts[0])) GameStat::InvState = 0;
 
   int& row = Counters[1];
   int& skip = Counters[3];

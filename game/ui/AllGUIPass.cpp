@@ -21,13 +21,6 @@
 
 using namespace engine;
 
-namespace {
-constexpr int kNotEnoughInfluenceLine = 3;
-const std::string& Cons(int n) {
-  return Lang::TranslateCons(n);
-}
-}  // namespace
-
 void AllGUI::Awake() {
   SetTexts();
   GameStat::PlatformDetection();
@@ -203,20 +196,20 @@ void AllGUI::ShowTip(const std::string& StringM) {
 
 void AllGUI::PausePanel() {
   GLBox::UI3Lines(0.33f, 0.8f, 0.33f, -0.65f);
-  if (Press(AllRects[23], Cons(14), Texts[0])) {
+  if (Press(AllRects[23], Lang::TranslateCons(14), Texts[0])) {
     GameStat::UnPause();
     GameStat::MenState = 0;
     LoadingScreen("Men");
   }
   if (GameStat::PlayerHP > 0) {
-    GUI::Label(AllRects[24], Cons(12), Texts[1]);
-    if (Press(AllRects[25], Cons(15), Texts[0])) Resume();
-    if (InGameSaveOption && Press(AllRects[22], Cons(16), Texts[0])) {
+    GUI::Label(AllRects[24], Lang::TranslateCons(12), Texts[1]);
+    if (Press(AllRects[25], Lang::TranslateCons(15), Texts[0])) Resume();
+    if (InGameSaveOption && Press(AllRects[22], Lang::TranslateCons(16), Texts[0])) {
       GameStat::SaveGame();
       Resume();
     }
   } else {
-    GUI::Label(AllRects[24], Cons(13), Texts[1]);
+    GUI::Label(AllRects[24], Lang::TranslateCons(13), Texts[1]);
   }
 }
 
@@ -228,7 +221,7 @@ void AllGUI::SlidePanel() {
     if (slide.Picture) GUI::DrawTexture(AllRects[34], slide.Picture);
     if (slide.TextID != -1) GUI::Label(AllRects[4], Lang::Translate(slide.TextID), Texts[2]);
   }
-  if (Press(AllRects[33], Cons(4), Texts[0])) {
+  if (Press(AllRects[33], Lang::TranslateCons(4), Texts[0])) {
     if (have && slide.CallObject) slide.CallObject->SendMessage(slide.CallFunction, {}, false);
     if (GameStat::ShowEndingFrames > 0)
       --GameStat::ShowEndingFrames;
@@ -279,7 +272,7 @@ void AllGUI::ButtonProcess() {
       break;
     case ModeButton::Settings:
       if (b.Value == Setup::ChangeLang) {
-        ButtionShow = Cons(0);
+        ButtionShow = Lang::TranslateCons(0);
         if (Press(r, ButtionShow, Texts[10])) ChangeLang();
       } else {
         GLBox::UILine(b.Position.x + 0.6f * b.Size.x, 1 - b.Position.y,
@@ -305,9 +298,9 @@ void AllGUI::ButtonProcess() {
 void AllGUI::ProcessNewGame(int Mode) {
   const Buttons& b = AllButtons[Counters[0]];
   if (Mode == 1)
-    ButtionShow = Cons(17);
+    ButtionShow = Lang::TranslateCons(17);
   else
-    ButtionShow = b.PressingPrice < 1 ? Cons(18) : Lang::Translate(b.ButtonTextAlt);
+    ButtionShow = b.PressingPrice < 1 ? Lang::TranslateCons(18) : Lang::Translate(b.ButtonTextAlt);
   const float s = b.Size.y * b.FontSize;
   SetFontSize(DecodeUtf8(ButtionShow).size() < 11 ? s : 0.6f * s, 7);
   if (!Press(b.CalculatedRect, ButtionShow, Texts[7])) return;
@@ -321,6 +314,6 @@ void AllGUI::ProcessNewGame(int Mode) {
     TarnelCore::LastEntredDoor = b.DoorEntered;
     LoadingScreen(MainScene);
   } else {
-    GameStat::ShowMsg(Cons(kNotEnoughInfluenceLine));
+    GameStat::ShowMsg(Lang::TranslateCons(3));  // not enough influence
   }
 }
