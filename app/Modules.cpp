@@ -17,6 +17,7 @@
 #include "game/player/GamePlayer.h"
 #include "game/story/GameStory.h"
 #include "game/worldgen/GameWorldgen.h"
+#include "game/ui/GameUi.h"
 
 namespace tarnel {
 
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
   RegisterGamePlayerTypes();
   RegisterGameStoryTypes();
   RegisterGameWorldgenTypes();
+  RegisterGameUiTypes();
 }
 
 bool StartModules(const ModuleOptions& o, std::string& error) {

@@ -1,0 +1,319 @@
+// The interface pass: start-up, keys, loading screen, pause and slide panels, and the button actions.
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/gui/GUI.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PostProcessing.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Text.h"
+#include "game/core/GameStat.h"
+#include "game/core/Lang.h"
+#include "game/core/TarnelCore.h"
+#include "game/ui/AllGUI.h"
+#include "game/ui/GLBox.h"
+#include "game/ui/UiHooks.h"
+
+using namespace engine;
+
+void AllGUI::Awake() {
+  SetTexts();
+  GameStat::PlatformDetection();
+  Lang::LanguageFromSystem();
+  GameStat::LocalFiles = Application::persistentDataPath;
+  GameStat::LoadStatisics();
+  GetLangMobile();
+}
+
+void AllGUI::Start() {
+  const int p = GameStat::DetectedPlatform;
+  if (p == 1 || p == 2)
+    EffectsOff();
+  else
+    EffectsOn();
+  GameSaves[0] = Files::FileExists(Files::Join(GameStat::LocalFiles, GameStat::kSaveFile)) ? 1 : 0;
+  ThisScript = this;
+  ThisScriptS = this;
+  GameStat::MenState = 0;
+  GameStat::ConvState = 0;
+  GameStat::CamEffect = 0;
+  GameStat::MessageTimer = 0;
+  InitRect();
+  Counters[4] = 0;
+  StyleTexts();
+}
+
+void AllGUI::OnDestroy() {
+  if (ThisScriptS.get() == this) ThisScriptS = nullptr;
+}
+
+void AllGUI::OnGUI() {
+  InitRect();
+  if (GameStat::CamEffect == 1) GLBox::CamLines();
+  if (TarnelCore::LoadingScreen > 0) {
+    GLBox::CamLinesDark();
+    GameStat::MenState = 0;
+    GameStat::ConvState = 0;
+    Time::timeScale = 1;
+  } else if (GameStat::FPSGame && GameStat::InvState == 0 && GameStat::NoInterface == 0 &&
+             GameStat::TimeStat == 1 && GameStat::ConvState == 0 && GameStat::MenState >= -1) {
+    GLBox::Crosshair();
+  }
+  GLBox::WorkGL();
+  AllRectsFlags.fill(false);
+  Keys();
+
+  if (TarnelCore::LoadingScreen <= 0) {
+    ShowCaptions();
+    const int m = GameStat::MenState;
+    if (m != -2 && m != -3) {
+      if (GameStat::InvState == 0 && GameStat::NoInterface == 0) HeadsUp();
+      if (GameStat::ConvState != 0) DialogPanel();
+      if (GameStat::InvState != 0) InventoryScreen();
+    }
+    if (GameStat::MenState == -2) PausePanel();
+    if (GameStat::MenState == -3) SlidePanel();
+  } else if (TarnelCore::LoadingScreen <= 1 && !LevelToLoad.empty()) {
+    const std::string level = LevelToLoad;
+    LevelToLoad.clear();
+    LoadNextLevel(level);
+  }
+  Touches();
+}
+
+void AllGUI::Keys() {
+  if (CoolDown >= 1) {
+    --CoolDown;
+    return;
+  }
+  if (Input::GetKeyDown(KeyCode::N)) {
+    CoolDown = 10;
+    GameStat::NoInterface = GameStat::NoInterface == 0 ? 1 : 0;
+  }
+  if (EscapeIsBack) {
+    if (!Input::GetKey(KeyCode::Escape)) return;
+    CoolDown = 10;
+    if (GameStat::MenState == 0)
+      Platform::Quit();
+    else if (GameStat::MenState > 0 || GameStat::MenState == -1)
+      GameStat::MenState = 0;
+  } else if (Input::GetKeyDown(KeyCode::Escape)) {
+    // In play levels Escape opens the pause panel and closes it again.
+    CoolDown = 10;
+    if (GameStat::MenState == -2)
+      Resume();
+    else
+      Pause();
+  }
+}
+
+void AllGUI::Touches() {
+  const int n = Input::touchCount();
+  for (int i = 0; i < n; ++i) {
+    const Touch t = Input::GetTouch(i);
+    touchPosition = Vector2(t.position.x, static_cast<float>(ScreenY) - t.position.y);
+    const Rect& r = AllRects[15];
+    if (AllRectsFlags[15] && touchPosition.x >= r.x && touchPosition.x < r.x + r.width &&
+        touchPosition.y >= r.y && touchPosition.y < r.y + r.height && TarnelCore::PlayerCamera)
+      TarnelCore::PlayerCamera->gameObject()->SendMessage("Interact", {}, false);
+  }
+}
+
+// ---- loading, pause, inventory, language, effects ----
+
+void AllGUI::LoadingScreen(const std::string& Level) {
+  if (TarnelCore::LoadingScreen >= 2) return;
+  TarnelCore::LoadingScreen = 2;
+  LevelToLoad = Level;
+}
+
+void AllGUI::LoadNextLevel(const std::string& Level) {
+  if (Level == "Load")
+    GameStat::LoadGame();
+  else
+    Engine::LoadSceneAtEndOfFrame(Level);
+}
+
+void AllGUI::Pause() {
+  if (GameStat::PlayerHP <= 0) return;
+  GameStat::InvState = 0;
+  if (GameStat::MenState == -2) return;
+  GameStat::MenState = -2;
+  GameStat::Pause();
+  Input::SetCursorLocked(false);
+}
+
+void AllGUI::Resume() {
+  GameStat::UnPause();
+  GameStat::MenState = 0;
+  Input::SetCursorLocked(true);
+}
+
+void AllGUI::Inventory() {
+  if (CoolDown != 0) return;
+  CoolDown = 30;
+  GameStat::InvState = GameStat::InvState == 0 ? 1 : 0;
+}
+
+void AllGUI::ChangeLang() {
+  Lang::SwitchLanguage();
+  GameStat::SaveGameSettings();
+}
+
+void AllGUI::GetLangMobile() {
+  Lang::FetchTexts();
+}
+
+void AllGUI::SetEffects(bool on) {
+  Camera* cam = TarnelCore::PlayerCamera.get();
+  if (!cam) return;
+  if (auto* fx = cam->GetComponent<PostProcessing>()) fx->SetEnabled(on);
+}
+void AllGUI::EffectsOn() {
+  SetEffects(true);
+}
+void AllGUI::EffectsOff() {
+  SetEffects(false);
+}
+
+void AllGUI::ShowMsg(const std::string& StringM) {
+  GameStat::ShowMsg(StringM);
+}
+void AllGUI::ShowMsg(const std::string& StringEng, const std::string& StringRus) {
+  GameStat::ShowMsg(StringEng, StringRus);
+}
+void AllGUI::ShowTip(const std::string& StringM) {
+  GameStat::TipLineText = StringM;
+  GameStat::TipTimer = 10;
+}
+
+// ---- panels of the menu states -2 and -3 ----
+
+void AllGUI::PausePanel() {
+  GLBox::UI3Lines(0.33f, 0.8f, 0.33f, -0.65f);
+  if (Press(AllRects[23], Lang::TranslateCons(14), Texts[0])) {
+    GameStat::UnPause();
+    GameStat::MenState = 0;
+    LoadingScreen("Men");
+  }
+  if (GameStat::PlayerHP > 0) {
+    GUI::Label(AllRects[24], Lang::TranslateCons(12), Texts[1]);
+    if (Press(AllRects[25], Lang::TranslateCons(15), Texts[0])) Resume();
+    if (InGameSaveOption && Press(AllRects[22], Lang::TranslateCons(16), Texts[0])) {
+      GameStat::SaveGame();
+      Resume();
+    }
+  } else {
+    GUI::Label(AllRects[24], Lang::TranslateCons(13), Texts[1]);
+  }
+}
+
+void AllGUI::SlidePanel() {
+  GLBox::UILine(0, 1, 1, -1);
+  UiSlide slide;
+  const bool have = UiHooks::SlideAt && UiHooks::SlideAt(GameStat::ShowEndingFrames, slide);
+  if (have) {
+    if (slide.Picture) GUI::DrawTexture(AllRects[34], slide.Picture);
+    if (slide.TextID != -1) GUI::Label(AllRects[4], Lang::Translate(slide.TextID), Texts[2]);
+  }
+  if (Press(AllRects[33], Lang::TranslateCons(4), Texts[0])) {
+    if (have && slide.CallObject) slide.CallObject->SendMessage(slide.CallFunction, {}, false);
+    if (GameStat::ShowEndingFrames > 0)
+      --GameStat::ShowEndingFrames;
+    else
+      GameStat::MenState = 0;
+  }
+}
+
+// ---- one row of the table ----
+
+void AllGUI::ButtonProcess() {
+  Buttons& b = AllButtons[Counters[0]];
+  if (b.TextLine == -1) {
+    const auto lang = static_cast<size_t>(GameStat::Language);
+    ButtionShow = lang < b.ButtonText.size() ? b.ButtonText[lang] : std::string();
+  } else {
+    ButtionShow = Lang::Translate(b.TextLine);
+  }
+  SetFontSize(b.Size.y * b.FontSize, 7);
+  const Rect& r = b.CalculatedRect;
+  switch (b.Mode) {
+    case ModeButton::ChangeMenState:
+      DesignProcess();
+      if (Press(r, ButtionShow, Texts[7])) GameStat::MenState = b.SetMenState;
+      break;
+    case ModeButton::LoadLevel:
+      DesignProcess();
+      if (Press(r, ButtionShow, Texts[7])) LoadingScreen(b.LoadLevelName);
+      break;
+    case ModeButton::NewGameOrContinue:
+      DesignProcess();
+      ProcessNewGame(GameSaves[0] == 1 && !b.NewGameOnly ? 1 : 0);
+      break;
+    case ModeButton::QuitApp:
+      DesignProcess();
+      if (Press(r, ButtionShow, Texts[7])) Platform::Quit();
+      break;
+    case ModeButton::CallMess:
+      DesignProcess();
+      if (Press(r, ButtionShow, Texts[7])) {
+        if (b.CallSelf) {
+          gameObject()->SendMessage(b.MessToCall, {}, true);
+        } else {
+          if (!b.ObjectToCall) b.ObjectToCall = GameObject::Find("Script");
+          if (b.ObjectToCall) b.ObjectToCall->SendMessage(b.MessToCall, {}, false);
+        }
+      }
+      break;
+    case ModeButton::Settings:
+      if (b.Value == Setup::ChangeLang) {
+        ButtionShow = Lang::TranslateCons(0);
+        if (Press(r, ButtionShow, Texts[10])) ChangeLang();
+      } else {
+        GLBox::UILine(b.Position.x + 0.6f * b.Size.x, 1 - b.Position.y,
+                      b.Size.x * (GameStat::ContrlSensetinity / 10 + 0.1f), -b.Size.y);
+        if (Press(r, ButtionShow, Texts[10])) {
+          GameStat::ContrlSensetinity =
+              GameStat::ContrlSensetinity >= 3 ? 0.5f : GameStat::ContrlSensetinity + 0.5f;
+          GameStat::SaveGameSettings();
+        }
+      }
+      break;
+    case ModeButton::NoClick:
+      DesignProcess();
+      GUI::Label(r, ButtionShow, Texts[2]);
+      break;
+    case ModeButton::OpenURL:
+      DesignProcess();
+      if (Press(r, ButtionShow, Texts[2])) Links::OpenURL(b.LoadLevelName);
+      break;
+  }
+}
+
+void AllGUI::ProcessNewGame(int Mode) {
+  const Buttons& b = AllButtons[Counters[0]];
+  if (Mode == 1)
+    ButtionShow = Lang::TranslateCons(17);
+  else
+    ButtionShow = b.PressingPrice < 1 ? Lang::TranslateCons(18) : Lang::Translate(b.ButtonTextAlt);
+  const float s = b.Size.y * b.FontSize;
+  SetFontSize(DecodeUtf8(ButtionShow).size() < 11 ? s : 0.6f * s, 7);
+  if (!Press(b.CalculatedRect, ButtionShow, Texts[7])) return;
+  if (Mode == 1) {
+    LoadingScreen("Load");
+    return;
+  }
+  if (GameStat::InflSpend(b.PressingPrice)) {
+    GameStat::ResetGame();
+    GameStat::PlayerRole = b.PlayerClass;
+    TarnelCore::LastEntredDoor = b.DoorEntered;
+    LoadingScreen(MainScene);
+  } else {
+    GameStat::ShowMsg(Lang::TranslateCons(3));  // not enough influence
+  }
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the interface's component and record types.
+void RegisterGameUiTypes();

@@ -1,0 +1,24 @@
+#pragma once
+// What the interface asks of the story's dialogs and slide shows. Those live a layer above the interface
+// (they call it, not the other way round), so the story answers through these hooks once it is linked.
+#include <string>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+class Texture;
+}
+
+struct UiSlide {
+  int TextID = -1;
+  const engine::Texture* Picture = nullptr;
+  engine::GameObject* CallObject = nullptr;
+  std::string CallFunction;
+};
+
+namespace UiHooks {
+// IsTalk of the dialog component on the object; unset or no dialog: false.
+inline bool (*IsTalk)(engine::GameObject* dialogObject) = nullptr;
+// Slide N of the running show; false when no show runs or it has no such slide.
+inline bool (*SlideAt)(int index, UiSlide& out) = nullptr;
+}  // namespace UiHooks
