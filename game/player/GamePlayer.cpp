@@ -1,7 +1,20 @@
 #include "game/player/GamePlayer.h"
 
-#include "game/player/WalkAround.h"
+#include "game/player/Click3D.h"
+#include "game/player/FPSPlayer.h"
+#include "game/player/InputManager.h"
+#include "game/player/Interactor.h"
+#include "game/player/Joystick.h"
+#include "game/player/Pickups.h"
 
 void RegisterGamePlayerTypes() {
-  WalkAround::StaticType();
+  FPSPlayer::StaticType();
+  Joystick::StaticType();
+  AllB::StaticType();
+  InputManager::StaticType();
+  Interactor::StaticType();
+  Click3DObject::StaticType();
+  Click3DHandler::StaticType();
+  TakableItem::StaticType();
+  TakeItem::StaticType();
 }
