@@ -5,6 +5,7 @@
 #include "game/player/InputManager.h"
 #include "game/player/Interactor.h"
 #include "game/player/Joystick.h"
+#include "game/player/Notice.h"
 #include "game/player/Pickups.h"
 
 void RegisterGamePlayerTypes() {
@@ -17,4 +18,5 @@ void RegisterGamePlayerTypes() {
   Click3DHandler::StaticType();
   TakableItem::StaticType();
   TakeItem::StaticType();
+  Notice::StaticType();
 }

@@ -14,6 +14,7 @@
 #include "game/core/Lang.h"
 #include "game/core/MessageNames.h"
 #include "game/core/TarnelCore.h"
+#include "game/player/Notice.h"
 #include "game/player/Pickups.h"
 
 using namespace engine;
@@ -76,6 +77,7 @@ int Interactor::CaptionLine(GameObject* target) const {
     if (Component* effect = target->GetComponent(*clickEffectType_))
       return ClickEffectLine(*clickEffectType_, effect);
   if (target->GetComponent<TakableItem>()) return kTakeLine;
+  if (target->GetComponent<Notice>()) return kInspectLine;
   if (doorType_)
     if (Component* door = target->GetComponent(*doorType_))
       if (ReadField(*doorType_, door, "AutoOpen") == false) return kOpenLine;
