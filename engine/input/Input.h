@@ -83,6 +83,21 @@ enum class KeyCode {
   Mouse4,
   Mouse5,
   Mouse6,
+  // Gamepad buttons, by position on the common layout (A is the bottom face button).
+  PadA,
+  PadB,
+  PadX,
+  PadY,
+  PadBack,
+  PadStart,
+  PadLeftShoulder,
+  PadRightShoulder,
+  PadLeftStick,
+  PadRightStick,
+  PadUp,
+  PadDown,
+  PadLeft,
+  PadRight,
   Count
 };
 // "W", "LeftShift", "Alpha1", "Mouse0" ...; KeyCode::None for an unknown name.

@@ -20,6 +20,8 @@ constexpr std::array<const char*, kCount> kNames = {
     "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
     "Mouse0", "Mouse1", "Mouse2", "Mouse3", "Mouse4", "Mouse5", "Mouse6",
+    "PadA", "PadB", "PadX", "PadY", "PadBack", "PadStart", "PadLeftShoulder", "PadRightShoulder",
+    "PadLeftStick", "PadRightStick", "PadUp", "PadDown", "PadLeft", "PadRight",
 };
 // clang-format on
 static_assert(kNames[kCount - 1] != nullptr, "every key code needs a name");

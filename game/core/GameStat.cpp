@@ -68,6 +68,8 @@ void GameStat::Reflect(TypeBuilder<GameStat>& t) {
   STAT(LastTakenItem);
   STAT(FPSGame);
   STAT(ContrlSensetinity);
+  STAT(LookSensitivity);
+  STAT(InvertLook);
   STAT(JoyInputX);
   STAT(JoyInputY);
   STAT(JoyInputRX);

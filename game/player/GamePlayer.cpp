@@ -1,9 +1,24 @@
 #include "game/player/GamePlayer.h"
 
+#include "game/player/Click3D.h"
 #include "game/player/ControlsHint.h"
-#include "game/player/WalkAround.h"
+#include "game/player/FPSPlayer.h"
+#include "game/player/InputManager.h"
+#include "game/player/Interactor.h"
+#include "game/player/Joystick.h"
+#include "game/player/Notice.h"
+#include "game/player/Pickups.h"
 
 void RegisterGamePlayerTypes() {
-  WalkAround::StaticType();
+  FPSPlayer::StaticType();
+  Joystick::StaticType();
+  AllB::StaticType();
+  InputManager::StaticType();
+  Interactor::StaticType();
+  Click3DObject::StaticType();
+  Click3DHandler::StaticType();
+  TakableItem::StaticType();
+  TakeItem::StaticType();
+  Notice::StaticType();
   ControlsHint::StaticType();
 }

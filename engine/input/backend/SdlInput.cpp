@@ -97,6 +97,41 @@ int FromSdlButton(Uint8 b) {
   }
 }
 
+KeyCode FromPadButton(Uint8 b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return KeyCode::PadA;
+    case SDL_CONTROLLER_BUTTON_B:
+      return KeyCode::PadB;
+    case SDL_CONTROLLER_BUTTON_X:
+      return KeyCode::PadX;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return KeyCode::PadY;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return KeyCode::PadBack;
+    case SDL_CONTROLLER_BUTTON_START:
+      return KeyCode::PadStart;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return KeyCode::PadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return KeyCode::PadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return KeyCode::PadLeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return KeyCode::PadRightStick;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return KeyCode::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return KeyCode::PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return KeyCode::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return KeyCode::PadRight;
+    default:
+      return KeyCode::None;
+  }
+}
+
 int FingerSlot(SDL_FingerID id, bool create) {
   auto& map = P().fingers;
   if (auto it = map.find(id); it != map.end()) return it->second;
@@ -187,6 +222,14 @@ void Handle(const SDL_Event& ev, InputState& state) {
       state.Apply(RawInput::TouchEvent(slot, phase, pos));
       break;
     }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      // Only the first pad steers, as with the sticks.
+      if (!P().open.empty() &&
+          SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(P().open.front())) == ev.cbutton.which)
+        if (KeyCode k = FromPadButton(ev.cbutton.button); k != KeyCode::None)
+          state.Apply(RawInput::KeyEvent(k, ev.type == SDL_CONTROLLERBUTTONDOWN));
+      break;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which)) P().open.push_back(pad);
       break;

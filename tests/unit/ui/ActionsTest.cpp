@@ -101,7 +101,7 @@ TEST_F(Ui, LanguageButtonSwitchesAndWritesTheSettings) {
   EXPECT_NE(TextCall("Language: English"), nullptr);
   Click(b.CalculatedRect);
   EXPECT_EQ(GameStat::Language, 1);
-  EXPECT_EQ(ReadAll(dir / GameStat::kSettingsFile), "2|1|");
+  EXPECT_EQ(ReadAll(dir / GameStat::kSettingsFile).substr(0, 4), "2|1|");  // sensitivity, language, then the look
   Frame();
   EXPECT_NE(TextCall("Язык: русский"), nullptr);
   Click(b.CalculatedRect);

@@ -1,0 +1,163 @@
+#include "game/player/Interactor.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "game/core/GameStat.h"
+#include "game/core/GearBox.h"
+#include "game/core/Lang.h"
+#include "game/core/MessageNames.h"
+#include "game/core/TarnelCore.h"
+#include "game/player/Notice.h"
+#include "game/player/Pickups.h"
+
+using namespace engine;
+
+void Interactor::Reflect(TypeBuilder<Interactor>& t) {
+  t.Field("Resolution", &Interactor::Resolution);
+  t.Field("ScanPoint", &Interactor::ScanPoint);
+  t.Field("HitPoint", &Interactor::HitPoint);
+  t.Field("OffsetX", &Interactor::OffsetX);
+  t.Field("OffsetY", &Interactor::OffsetY);
+  t.Field("XGrid", &Interactor::XGrid);
+  t.Field("YGrid", &Interactor::YGrid);
+  t.Field("CoolDown", &Interactor::CoolDown);
+  t.Field("CamDist", &Interactor::CamDist);
+  t.Field("HitPlace", &Interactor::HitPlace);
+  t.Field("HitName", &Interactor::HitName);
+  t.Static("TakenObject", &Interactor::TakenObject);
+  t.Static("ObjectTaken", &Interactor::ObjectTaken);
+  t.Handler("Interact", &Interactor::Interact);
+  t.Handler("Take", &Interactor::Take);
+}
+TARNEL_IMPLEMENT(Interactor, "Interactor")
+
+namespace {
+constexpr int kWebPlayer = 3;
+constexpr int kTakeLine = 26, kInspectLine = 27, kTalkLine = 28, kOpenLine = 31, kUseLine = 32;
+constexpr int kCaptionPasses = 3;
+
+// A field of another subsystem's component read through its type table: the value as scene data
+// writes it (enumerations by name).
+nlohmann::json ReadField(const TypeInfo& type, void* instance, std::string_view name) {
+  const FieldInfo* f = type.FindField(name);
+  if (!f || f->IsProperty()) return nullptr;
+  return f->codec->Write(f->Resolve(instance));
+}
+
+// The first record of the click effect's list, when it is a click record, decides the caption.
+int ClickEffectLine(const TypeInfo& type, Component* effect) {
+  const FieldInfo* list = type.FindField("AllEffects");
+  if (!list || !list->codec->Element()) return -1;
+  void* records = list->Resolve(effect);
+  if (list->codec->Count(records) == 0) return -1;
+  const TypeInfo* record = list->codec->Element()->Record();
+  if (!record) return -1;
+  void* first = list->codec->At(records, 0);
+  if (ReadField(*record, first, "ActivateAt") != "Click") return -1;
+  const nlohmann::json effect2 = ReadField(*record, first, "Effect");
+  if (effect2 == "StartDialog") return kTalkLine;
+  if (effect2 == "CallFuction" || effect2 == "CallFuctionWithGameValue" || effect2 == "IncreaseGameValueTo" ||
+      effect2 == "SetValue")
+    return kUseLine;
+  if (effect2 == "ShowMessage") return kInspectLine;
+  return -1;
+}
+}  // namespace
+
+int Interactor::CaptionLine(GameObject* target) const {
+  if (!target) return -1;
+  if (clickEffectType_)
+    if (Component* effect = target->GetComponent(*clickEffectType_))
+      return ClickEffectLine(*clickEffectType_, effect);
+  if (target->GetComponent<TakableItem>()) return kTakeLine;
+  if (target->GetComponent<Notice>()) return kInspectLine;
+  if (doorType_)
+    if (Component* door = target->GetComponent(*doorType_))
+      if (ReadField(*doorType_, door, "AutoOpen") == false) return kOpenLine;
+  return -1;
+}
+
+void Interactor::Start() {
+  if (GameStat::DetectedPlatform == kWebPlayer) Resolution <<= 1;
+  if (TarnelCore::PlayerCamera) CamDist = TarnelCore::PlayerCamera->farClipPlane;
+  ThisCamera = GetComponent<Camera>();
+  clickEffectType_ = TypeRegistry::Find("ClickEffect");
+  doorType_ = TypeRegistry::Find("DoorsAndKeys");
+}
+
+Ray Interactor::CentreRay() {
+  ScrX = Input::screenWidth() / 2;
+  ScrY = Input::screenHeight() / 2;
+  ScanPoint = Vector2(static_cast<float>(ScrX), static_cast<float>(ScrY));
+  Camera* cam = TarnelCore::PlayerCamera.get();
+  if (!cam) cam = ThisCamera.get();
+  if (!cam) return Ray();
+  // Reach is measured from the eye, not from the near plane.
+  UsingRay = Ray(cam->transform()->position(), cam->ScreenPointToRay(ScanPoint).direction);
+  return UsingRay;
+}
+
+void Interactor::Update() {
+  CharacterController* body = TarnelCore::CharContrloller.get();
+  if (body) body->SetEnabled(false);
+  if (CoolDown > 0) --CoolDown;
+
+  ScrX = Input::screenWidth();
+  ScrY = Input::screenHeight();
+  YGrid = ScrY / Resolution;
+  XGrid = ScrX / Resolution;
+  OffsetY = Random::Range(0, YGrid);
+  OffsetX = Random::Range(0, XGrid);
+  if (Camera* cam = ThisCamera.get()) {
+    for (XPoint = Resolution; XPoint >= 0; --XPoint)
+      for (YPoint = Resolution; YPoint >= 0; --YPoint) {
+        ScanPoint = Vector2(static_cast<float>(OffsetX + XPoint * XGrid),
+                            static_cast<float>(OffsetY + YPoint * YGrid));
+        if (Physics::Raycast(cam->ScreenPointToRay(ScanPoint), HitScan, CamDist))
+          HitScan.gameObject()->SendMessage(Msg::Detected, {}, false);
+      }
+  }
+  if (GameStat::TimeStat == 3) return;  // the body stays off until a full frame runs again
+
+  const Ray ray = CentreRay();
+  if (!Physics::Raycast(ray, Hit, kReach)) Hit = RaycastHit();
+  const int line = CaptionLine(Hit.gameObject());
+  if (line >= 0) {
+    GameStat::ScanObjectText = Lang::TranslateCons(line);
+    GameStat::ShowScanCoolDoown = kCaptionPasses;
+  }
+  if (body) body->SetEnabled(true);
+}
+
+void Interactor::Interact() {
+  if (GameStat::TimeStat == 3 || !Hit.collider || CoolDown > 0) return;
+  Hit.gameObject()->SendMessage(Msg::Click, {}, false);
+  CoolDown = kCoolDownFrames;
+}
+
+void Interactor::Take() {
+  if (GameStat::TimeStat == 3 || !Hit.collider) return;
+  Hit.gameObject()->SendMessage(Msg::Take, {}, false);
+}
+
+void Interactor::AttackInteract(float Damage, float Range, const std::string& message) {
+  const Ray ray = CentreRay();
+  if (!Physics::Raycast(ray, AttackHit, Range)) return;
+  if (Damage > 0) {
+    AttackHit.gameObject()->SendMessage(Msg::TakeDamage, Damage, false);
+    if (AttackHit.collider) {
+      HitName = AttackHit.gameObject()->name();
+      HitPoint = AttackHit.point;
+      HitPlace = GearBox::HitMaterialName(AttackHit);
+      if (HitEffect) HitEffect(HitPoint, HitPlace != "null" ? HitPlace : HitName);
+    }
+  }
+  if (!message.empty() && AttackHit.collider) AttackHit.gameObject()->SendMessage(message, {}, false);
+}

@@ -1,0 +1,111 @@
+#include "game/player/InputManager.h"
+#include "game/player/Joystick.h"
+#include "tests/unit/player/PlayerFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class Controls : public PlayerTest {};
+
+TEST_F(Controls, StepSizes) {
+  struct Case {
+    float d;
+    int step;
+  };
+  const Case cases[] = {{0, 0},      {0.035f, 0}, {0.036f, 1},  {-0.049f, -1}, {0.05f, 2},
+                        {0.124f, 2}, {0.125f, 3}, {-0.19f, -3}, {0.2f, 4},     {-0.9f, -4}};
+  for (const Case& c : cases) EXPECT_EQ(Joystick::Step(c.d), c.step) << c.d;
+  // A gamepad stick walks at step 2 and runs at 4 with the run button.
+  EXPECT_EQ(Joystick::PadStep(-1, false), -2);
+  EXPECT_EQ(Joystick::PadStep(-1, true), -4);
+  EXPECT_EQ(Joystick::PadStep(0.3f, false), 0);
+}
+
+TEST_F(Controls, StickGeometryOfTheThreeModes) {
+  Screen(1920, 1080);
+  struct Case {
+    JoyM mode;
+    Rect base;
+    Vector2 centre;
+  };
+  const Case cases[] = {{JoyM::LeftJoy, {0, 540, 540, 540}, {270, 810}},
+                        {JoyM::RightJoy, {1344, 540, 540, 540}, {1614, 810}},
+                        {JoyM::RightPad, {0, 0, 1920, 1080}, {0, 0}}};
+  for (const Case& c : cases) {
+    GameObject* go = GameObject::Create("Stick");
+    go->SetActive(false);
+    auto* j = go->AddComponent<Joystick>();
+    j->JoyMode = c.mode;
+    go->SetActive(true);
+    EXPECT_EQ(j->JoystickBaseR, c.base);
+    EXPECT_EQ(j->JoystickStartPoint, c.centre);
+    EXPECT_EQ(j->StickStartVector, c.centre - Vector2(67.5f));
+  }
+}
+
+TEST_F(Controls, RightPadCentresOnTheFirstTouchInItsHalf) {
+  Screen(1920, 1080);
+  GameObject* go = GameObject::Create("Pad");
+  go->SetActive(false);
+  auto* pad = go->AddComponent<Joystick>();
+  pad->JoyMode = JoyM::RightPad;
+  go->SetActive(true);
+  Input::InjectTouch(0, TouchPhase::Began, {200, 500});  // left half: not the pad's
+  Frames(1);
+  EXPECT_EQ(pad->JoystickStartPoint, Vector2(0, 0));
+  Input::InjectTouch(0, TouchPhase::Ended, {200, 500});
+  Input::InjectTouch(1, TouchPhase::Began, {1500, 500});
+  Frames(1);
+  EXPECT_EQ(pad->JoystickStartPoint, Vector2(1500, 500));
+  Input::InjectTouch(1, TouchPhase::Moved, {1300, 500});  // 200 / 1920 = 0.104 to the left
+  Frames(1);
+  EXPECT_EQ(GameStat::JoyInputRX, 2);
+  EXPECT_EQ(GameStat::JoyInputX, 0) << "the right pair only";
+}
+
+class Counter : public Component {
+  TARNEL_COMPONENT(Counter, Component)
+ public:
+  int hits = 0;
+  void Hit() { ++hits; }
+};
+
+TEST_F(Controls, BindingsFireEveryFrameAKeyIsHeld) {
+  Counter::StaticType();
+  GameObject* target = GameObject::Create("Target");
+  auto* counter = target->AddComponent<Counter>();
+  GameObject* go = GameObject::Create("Input");
+  auto* im = go->AddComponent<InputManager>();
+  im->AllButtons[0].Name = "Hit";
+  im->AllButtons[0].ObjectToCall = target;
+  im->AllButtons[0].Keys = {KeyCode::E, KeyCode::Mouse0};
+  im->AllButtons[6].Name = "Hit";
+  im->AllButtons[6].ObjectToCall = target;
+  im->AllButtons[1].Name = "Hit";  // no object: skipped
+  im->AllButtons[1].Keys = {KeyCode::E};
+  Input::InjectKey(KeyCode::E, true);
+  Frames(3);
+  EXPECT_EQ(counter->hits, 3);
+  Input::InjectKey(KeyCode::Mouse0, true);
+  Frames(1);
+  EXPECT_EQ(counter->hits, 5) << "one call per held key";
+  GameStat::InvState = 1;
+  Frames(1);
+  EXPECT_EQ(counter->hits, 5) << "not while the inventory is open";
+  GameStat::InvState = 0;
+  GameStat::DetectedPlatform = 1;
+  Input::InjectKey(KeyCode::E, false);
+  Frames(1);
+  EXPECT_EQ(counter->hits, 5) << "on a touch device the mouse buttons do not count";
+  go->SendMessage("ButtonSix", {}, false);
+  go->SendMessage("ButtonSeven", {}, false);  // an empty row
+  EXPECT_EQ(counter->hits, 6);
+}
+
+}  // namespace
+
+void Counter::Reflect(TypeBuilder<Counter>& t) {
+  t.Handler("Hit", &Counter::Hit);
+}
+TARNEL_IMPLEMENT(Counter, "Counter")
