@@ -25,14 +25,11 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
 }
 TARNEL_IMPLEMENT(Camera, "Camera")
 
-Camera::~Camera() {
-  RenderWorld::Cameras().Remove(this);
-}
 void Camera::OnEnable() {
-  RenderWorld::Cameras().Add(this);
+  listed_.Join(this);
 }
 void Camera::OnDisable() {
-  RenderWorld::Cameras().Remove(this);
+  listed_.Leave();
 }
 
 Camera* Camera::main() {

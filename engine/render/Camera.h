@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Ray.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 
@@ -23,7 +24,6 @@ class Camera : public Component {
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
 
-  ~Camera() override;
   static Camera* main();
   // Enabled cameras in the order they draw.
   static std::vector<Camera*> allCameras();
@@ -44,6 +44,9 @@ class Camera : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  RenderWorld::Membership<Camera> listed_;
 };
 
 }  // namespace engine

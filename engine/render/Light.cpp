@@ -17,14 +17,11 @@ void Light::Reflect(TypeBuilder<Light>& t) {
 }
 TARNEL_IMPLEMENT(Light, "Light")
 
-Light::~Light() {
-  RenderWorld::Lights().Remove(this);
-}
 void Light::OnEnable() {
-  RenderWorld::Lights().Add(this);
+  listed_.Join(this);
 }
 void Light::OnDisable() {
-  RenderWorld::Lights().Remove(this);
+  listed_.Leave();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 
@@ -18,9 +19,11 @@ class Light : public Component {
   float range = 10;
   float spotAngle = 30;
 
-  ~Light() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  RenderWorld::Membership<Light> listed_;
 };
 
 }  // namespace engine

@@ -43,12 +43,8 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
 }
 TARNEL_IMPLEMENT(ParticleSystem, "ParticleSystem")
 
-ParticleSystem::~ParticleSystem() {
-  RenderWorld::ParticleSystems().Remove(this);
-}
-
 void ParticleSystem::OnEnable() {
-  RenderWorld::ParticleSystems().Add(this);
+  listed_.Join(this);
   if (!awoken_) {
     awoken_ = true;
     if (playOnAwake) Play();
@@ -56,7 +52,7 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
-  RenderWorld::ParticleSystems().Remove(this);
+  listed_.Leave();
 }
 
 void ParticleSystem::Play() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 
@@ -48,8 +49,6 @@ class ParticleSystem : public Component {
   std::shared_ptr<Material> material;  // "material:Particle" when empty
   int randomSeed = 0;                  // 0: from the instance id
 
-  ~ParticleSystem() override;
-
   // Starts (or resumes after Pause). Playing an already playing system changes nothing.
   void Play();
   // Freezes emission and motion.
@@ -79,6 +78,7 @@ class ParticleSystem : public Component {
   void Update() override;
 
  private:
+  RenderWorld::Membership<ParticleSystem> listed_;
   float Next01();
   void EmitOne();
 

@@ -215,6 +215,8 @@ TEST_F(Components, ParticlesAreRepeatableAndLeaveTheGameRandomAlone) {
     ps->Simulate(0.1f);
     std::vector<Vector3> pos;
     for (const auto& p : ps->particles()) pos.push_back(p.position);
+    ASSERT_GE(pos.size(), 50u) << "nothing to compare unless the burst came out";
+    EXPECT_NE(pos.front(), pos.back()) << "the sphere scatters them";
     if (run == 0)
       first = pos;
     else
