@@ -41,6 +41,8 @@ class Camera : public Component {
   // OpenGL-style matrices: the view looks down -z in its own space.
   Matrix4 worldToCameraMatrix() const;
   Matrix4 projectionMatrix() const;
+  // fieldOfView, or the quality setting's for the main camera when that is set.
+  float drawnFieldOfView() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -14,6 +14,7 @@ void Light::Reflect(TypeBuilder<Light>& t) {
   t.Field("intensity", &Light::intensity);
   t.Field("range", &Light::range);
   t.Field("spotAngle", &Light::spotAngle);
+  t.Field("shadows", &Light::shadows);
 }
 TARNEL_IMPLEMENT(Light, "Light")
 

@@ -18,6 +18,8 @@ class Light : public Component {
   float intensity = 1;
   float range = 10;
   float spotAngle = 30;
+  // Casts shadows (spot lights and one directional light; point lights ignore it).
+  bool shadows = false;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -80,7 +80,7 @@ void ParticleSystem::Stop() {
 
 void ParticleSystem::StopAndClear() {
   Stop();
-  particles_.clear();
+  Clear();
 }
 
 float ParticleSystem::Next01() {
@@ -125,6 +125,7 @@ void ParticleSystem::EmitOne() {
   p.size = startSize;
   p.color = startColor;
   particles_.push_back(p);
+  ++version_;
 }
 
 void ParticleSystem::Emit(int count) {
@@ -133,6 +134,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Simulate(float dt) {
   if (paused_ || dt <= 0) return;
+  if (!particles_.empty()) ++version_;
   // Gravity pulls down in world space; in local space that direction turns with the object.
   Vector3 g(0, -9.81f * gravityModifier, 0);
   if (simulationSpace == ParticleSystemSimulationSpace::Local) g = transform()->InverseTransformDirection(g);

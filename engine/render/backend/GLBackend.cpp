@@ -28,6 +28,7 @@ class GLBackend final : public Backend {
   bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) override;
   void Forget(const Mesh* m) override { res_.Forget(m); }
   void Forget(const Texture* t) override { res_.Forget(t); }
+  FrameStats Stats() const override { return scene_.stats(); }
 
  private:
   void UpdateSize();

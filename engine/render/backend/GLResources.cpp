@@ -42,6 +42,23 @@ void SurfaceLayout() {
                         reinterpret_cast<void*>(offsetof(SurfaceVertex, color)));
 }
 
+GLuint OnePixel(const uint8_t rgba[4]) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return id;
+}
+
+void InstanceLayout() {
+  for (GLuint i = 4; i < 8; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribDivisor(i, 1);
+  }
+}
+
 void DeleteMesh(GpuMesh& g) {
   glDeleteVertexArrays(1, &g.vao);
   glDeleteBuffers(1, &g.vbo);
@@ -132,18 +149,40 @@ void GLResources::Init() {
   SurfaceLayout();
   glBindVertexArray(0);
 
-  const uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  const uint8_t white[4] = {255, 255, 255, 255}, flat[4] = {128, 128, 255, 255};
+  white_ = OnePixel(white);
+  flatNormal_ = OnePixel(flat);
+  glGenBuffers(1, &instanceVbo_);
+  if (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
+}
+
+void GLResources::SetAnisotropy(int level) {
+  const float a = std::clamp(static_cast<float>(level), 1.f, maxAnisotropy_);
+  if (a == anisotropy_) return;
+  anisotropy_ = a;
+  for (auto& [t, g] : textures_)
+    for (GLuint id : g.id)
+      if (id) {
+        glBindTexture(GL_TEXTURE_2D, id);
+        Filter(t);
+      }
+}
+
+void GLResources::Filter(const Texture* t) {
+  const bool point = t->filterMode == FilterMode::Point;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+  if (maxAnisotropy_ > 1)
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, point ? 1.f : anisotropy_);
 }
 
 void GLResources::Release() {
   for (auto& [m, g] : meshes_) DeleteMesh(g);
   meshes_.clear();
-  for (auto& [t, g] : textures_) glDeleteTextures(1, &g.id);
+  for (auto& [t, g] : textures_) glDeleteTextures(2, g.id);
   textures_.clear();
   for (auto& a : atlases_)
     if (a.id) glDeleteTextures(1, &a.id);
@@ -151,8 +190,10 @@ void GLResources::Release() {
   GLuint vaos[] = {emptyVao_, dynVao_};
   glDeleteVertexArrays(2, vaos);
   glDeleteBuffers(1, &dynVbo_);
-  glDeleteTextures(1, &white_);
-  emptyVao_ = dynVao_ = dynVbo_ = white_ = 0;
+  glDeleteBuffers(1, &instanceVbo_);
+  GLuint textures[] = {white_, flatNormal_};
+  glDeleteTextures(2, textures);
+  emptyVao_ = dynVao_ = dynVbo_ = white_ = flatNormal_ = instanceVbo_ = 0;
 }
 
 GpuMesh& GLResources::MeshGpu(const Mesh* m) {
@@ -165,6 +206,7 @@ GpuMesh& GLResources::MeshGpu(const Mesh* m) {
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     SurfaceLayout();
+    InstanceLayout();
   }
   if (g.version != m->version()) {
     g.version = m->version();
@@ -185,15 +227,19 @@ GpuMesh& GLResources::MeshGpu(const Mesh* m) {
   return g;
 }
 
-GLuint GLResources::TextureGpu(const Texture* t) {
+GLuint GLResources::TextureGpu(const Texture* t, bool srgb, GLuint fallback) {
   if (!t || t->width <= 0 || t->height <= 0 ||
-      t->pixels.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4)
-    return white_;
+      t->pixels.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4) {
+    const GLuint id = fallback ? fallback : white_;
+    glBindTexture(GL_TEXTURE_2D, id);
+    return id;
+  }
   GpuTexture& g = textures_[t];
-  if (!g.id) glGenTextures(1, &g.id);
-  glBindTexture(GL_TEXTURE_2D, g.id);
-  if (g.version != t->version()) {
-    g.version = t->version();
+  GLuint& id = g.id[srgb];
+  if (!id) glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  if (g.version[srgb] != t->version()) {
+    g.version[srgb] = t->version();
     // GL's first row is the bottom one, so v = 0 is the bottom of the picture.
     const size_t row = static_cast<size_t>(t->width) * 4;
     std::vector<uint8_t> flipped(t->pixels.size());
@@ -201,18 +247,15 @@ GLuint GLResources::TextureGpu(const Texture* t) {
       std::copy_n(&t->pixels[static_cast<size_t>(y) * row], row,
                   &flipped[static_cast<size_t>(t->height - 1 - y) * row]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, t->width, t->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, flipped.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    const bool point = t->filterMode == FilterMode::Point;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+    Filter(t);
     const GLint wrap = t->wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   }
-  return g.id;
+  return id;
 }
 
 const GpuAtlas& GLResources::AtlasGpu(int page) {
@@ -247,7 +290,7 @@ void GLResources::Forget(const Mesh* m) {
 void GLResources::Forget(const Texture* t) {
   auto it = textures_.find(t);
   if (it == textures_.end()) return;
-  glDeleteTextures(1, &it->second.id);
+  glDeleteTextures(2, it->second.id);
   textures_.erase(it);
 }
 
@@ -258,6 +301,44 @@ void GLResources::DrawDynamic(const std::vector<SurfaceVertex>& v) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SurfaceVertex)), v.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+}
+
+void GLResources::Upload(Cached& c, const std::vector<SurfaceVertex>& v) {
+  if (!c.vao) {
+    glGenVertexArrays(1, &c.vao);
+    glGenBuffers(1, &c.vbo);
+    glBindVertexArray(c.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
+    SurfaceLayout();
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SurfaceVertex)), v.data(),
+               GL_STATIC_DRAW);
+  c.count = static_cast<GLsizei>(v.size());
+}
+
+void GLResources::Delete(Cached& c) {
+  if (c.vao) glDeleteVertexArrays(1, &c.vao);
+  if (c.vbo) glDeleteBuffers(1, &c.vbo);
+  c = Cached{};
+}
+
+void GLResources::UploadInstances(const std::vector<Matrix4>& m) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.size() * sizeof(Matrix4)), m.data(),
+               GL_STREAM_DRAW);
+}
+
+void GLResources::BindInstances(const GpuMesh& g, size_t first) {
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (GLuint i = 0; i < 4; ++i)
+    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                          reinterpret_cast<void*>(first * sizeof(Matrix4) + i * sizeof(Vector4)));
+}
+
+void GLResources::SetModel(const Matrix4& m) {
+  for (GLuint i = 0; i < 4; ++i) glVertexAttrib4fv(4 + i, &m[static_cast<int>(i)][0]);
 }
 
 void GLResources::DrawFullscreen() {

@@ -65,8 +65,11 @@ class GLResources {
 
   // The GPU copy of m, uploaded again when it changed.
   GpuMesh& MeshGpu(const Mesh* m);
-  // The GPU copy of t, bound to the active unit; the white texture for none or a broken one.
-  GLuint TextureGpu(const Texture* t);
+  // The GPU copy of t, bound to the active unit; fallback (white when 0) for none or a broken one.
+  // Colour pictures are sRGB, so sampling gives linear values; data (normals, roughness) is not.
+  GLuint TextureGpu(const Texture* t, bool srgb = false, GLuint fallback = 0);
+  // Anisotropic filtering for every texture from now on (1: none).
+  void SetAnisotropy(int level);
   // Glyph atlas page, uploaded again when glyphs were added.
   const GpuAtlas& AtlasGpu(int page);
   void Forget(const Mesh* m);
@@ -74,17 +77,33 @@ class GLResources {
 
   // Streams v into the dynamic buffer and draws it as triangles.
   void DrawDynamic(const std::vector<SurfaceVertex>& v);
+  // A buffer of surface vertices that stays until it is rebuilt (texts, particles).
+  struct Cached {
+    GLuint vao = 0, vbo = 0;
+    GLsizei count = 0;
+  };
+  void Upload(Cached& c, const std::vector<SurfaceVertex>& v);
+  void Delete(Cached& c);
+  // Model matrices for the instanced draws of this pass, streamed once; Bind points the mesh's
+  // instance attributes at the matrices from first on.
+  void UploadInstances(const std::vector<Matrix4>& m);
+  void BindInstances(const GpuMesh& g, size_t first);
+  // The model matrix as constant attributes, for draws without instance data.
+  static void SetModel(const Matrix4& m);
   // The triangle over the whole screen.
   void DrawFullscreen();
 
   GLuint white() const { return white_; }
+  GLuint flatNormal() const { return flatNormal_; }
 
  private:
   struct GpuTexture {
-    GLuint id = 0;
-    uint64_t version = 0;
+    GLuint id[2] = {0, 0};  // plain, sRGB
+    uint64_t version[2] = {0, 0};
   };
-  GLuint emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0, white_ = 0;
+  void Filter(const Texture* t);
+  GLuint emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0, white_ = 0, flatNormal_ = 0, instanceVbo_ = 0;
+  float anisotropy_ = 1, maxAnisotropy_ = 1;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture*, GpuTexture> textures_;
   std::vector<GpuAtlas> atlases_;

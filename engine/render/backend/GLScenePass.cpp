@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Asset.h"
@@ -16,54 +15,44 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessing.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
+#include "engine/render/backend/GLFrustum.h"
 #include "engine/render/backend/GLShaders.h"
 
 namespace engine::render_backend {
 
 namespace {
 
-// Frustum planes (a x + b y + c z + d >= 0 inside) from a view-projection matrix.
-struct Frustum {
-  Vector4 planes[6];
-  explicit Frustum(const Matrix4& m) {
-    const glm::mat4 t = glm::transpose(m);
-    planes[0] = t[3] + t[0];
-    planes[1] = t[3] - t[0];
-    planes[2] = t[3] + t[1];
-    planes[3] = t[3] - t[1];
-    planes[4] = t[3] + t[2];
-    planes[5] = t[3] - t[2];
-  }
-  bool Sees(const Bounds& b) const {
-    for (const Vector4& p : planes) {
-      const Vector3 n(p);
-      const float r = glm::dot(b.extents, glm::abs(n));
-      if (glm::dot(n, b.center) + p.w + r < 0) return false;
-    }
-    return true;
-  }
-};
+Vector3 Linear(const Color& c) {
+  return Vector3(std::pow(std::max(c.r, 0.f), 2.2f), std::pow(std::max(c.g, 0.f), 2.2f),
+                 std::pow(std::max(c.b, 0.f), 2.2f));
+}
+
+float FloatOr(const Material* m, const char* name, float fallback) {
+  return m->HasProperty(name) ? m->GetFloat(name) : fallback;
+}
+
+int Bucket(int lights) {
+  return lights <= 2 ? lights : lights <= 4 ? 4 : 8;
+}
+
+// Caches not drawn for this many frames let go of their buffers.
+constexpr uint64_t kForgetAfter = 120;
 
 }  // namespace
 
 bool GLScenePass::Init(GLResources& res, std::string& error) {
   res_ = &res;
-  // The unlit and the one-sun programs now, so a broken shader shows at start-up.
-  frame_ = Frame{};
-  UseSurface(false);
-  frame_.dir = 1;
-  UseSurface(true);
-  frame_.dir = 0;
-  for (const auto& [key, prog] : surfaces_)
-    if (!prog.id) {
-      error = "the surface shader does not build";
-      return false;
-    }
-  if (!LinkProgram(sky_, gl_shaders::kSkyVertex, gl_shaders::kSkyFragment, error) ||
-      !LinkProgram(post_, gl_shaders::kFullscreenVertex, gl_shaders::kPostFragment, error))
+  if (!BuildVariants(error)) return false;
+  const std::string sky =
+      std::string("#version 330 core\n") + gl_shaders::kToneCurve + gl_shaders::kSkyFragment;
+  if (!LinkProgram(sky_, gl_shaders::kSkyVertex, sky.c_str(), error) ||
+      !LinkProgram(post_, gl_shaders::kFullscreenVertex, gl_shaders::kPostFragment, error) ||
+      !LinkProgram(shadow_, gl_shaders::kShadowVertex, gl_shaders::kShadowFragment, error))
     return false;
   glUseProgram(post_.id);
   glUniform1i(post_("uScene"), 0);
@@ -80,189 +69,228 @@ bool GLScenePass::Init(GLResources& res, std::string& error) {
 
 void GLScenePass::Release() {
   scene_.Release();
-  for (Program* p : {&sky_, &post_}) p->Release();
-  for (auto& [key, p] : surfaces_) p.Release();
-  surfaces_.clear();
+  for (Program* p : {&sky_, &post_, &shadow_}) p->Release();
+  for (auto& [key, p] : variants_) p.Release();
+  variants_.clear();
+  for (auto& [t, c] : texts_) res_->Delete(c.buffer);
+  texts_.clear();
+  for (auto& [t, c] : particles_) res_->Delete(c.buffer);
+  particles_.clear();
+  if (shadowAtlas_) glDeleteTextures(1, &shadowAtlas_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  shadowAtlas_ = shadowFbo_ = 0;
+  shadowSize_ = 0;
 }
 
-void GLScenePass::SetFrameUniforms(Camera* cam, const Matrix4& viewProj) {
-  Frame& f = frame_;
-  f.viewProj = viewProj;
-  f.cameraPos = cam->transform()->position();
-  ++f.stamp;
-  // Directional lights first, then the point and spot lights that reach nearest to the camera.
-  std::vector<Light*> lights;
-  for (Light* l : RenderWorld::Lights().items)
-    if (l->isActiveAndEnabled() && l->intensity > 0) lights.push_back(l);
-  auto reach = [&](const Light* l) {
-    if (l->type == LightType::Directional) return -1e30f;
-    return Math::Distance(l->transform()->position(), f.cameraPos) - l->range;
-  };
-  std::stable_sort(lights.begin(), lights.end(),
-                   [&](const Light* x, const Light* y) { return reach(x) < reach(y); });
-  if (lights.size() > static_cast<size_t>(kMaxLights)) lights.resize(kMaxLights);
-  // The shader wants them grouped by kind.
-  std::stable_partition(lights.begin(), lights.end(),
-                        [](const Light* l) { return l->type != LightType::Spot; });
-  f.dir = f.point = f.spot = 0;
-  int n = 0;
-  for (const Light* l : lights) {
-    const Transform* t = l->transform();
-    f.pos[n] = Vector4(t->position(), 1);
-    f.dir4[n] = Vector4(glm::normalize(t->forward()), 0);
-    f.col[n] = Vector4(l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1);
-    const float half = glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f);
-    f.par[n] = Vector4(std::max(l->range, 1e-3f), std::cos(half), std::cos(half * 0.8f), 0);
-    (l->type == LightType::Directional ? f.dir : l->type == LightType::Point ? f.point : f.spot) += 1;
-    ++n;
-  }
-}
-
-Program& GLScenePass::UseSurface(bool lit) {
+void GLScenePass::SetFrameUniforms(Program& p) {
   const Frame& f = frame_;
-  const int key = lit ? (1 << 12) | (f.dir << 8) | (f.point << 4) | f.spot : 0;
-  auto it = surfaces_.find(key);
-  if (it == surfaces_.end()) {
-    Program& made = surfaces_[key];
-    const std::string defines = "#version 330 core\n#define LIT " + std::to_string(lit ? 1 : 0) +
-                                "\n#define DIR_LIGHTS " + std::to_string(lit ? f.dir : 0) +
-                                "\n#define POINT_LIGHTS " + std::to_string(lit ? f.point : 0) +
-                                "\n#define SPOT_LIGHTS " + std::to_string(lit ? f.spot : 0) + "\n";
-    const std::string fragment = defines + gl_shaders::kSurfaceFragment;
-    std::string error;
-    if (!LinkProgram(made, gl_shaders::kSurfaceVertex, fragment.c_str(), error)) {
-      Debug::LogError("GL renderer: " + error);
-      if (made.id) glDeleteProgram(made.id);
-      made.id = 0;
-    } else {
-      glUseProgram(made.id);
-      glUniform1i(made("uTex"), 0);
-      currentProgram_ = made.id;
+  glUniformMatrix4fv(p("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
+  glUniform1f(p("uExposure"), f.exposure);
+  glUniform1i(p("uFogMode"), RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) + 1 : 0);
+  glUniform3fv(p("uFogColor"), 1, glm::value_ptr(Linear(RenderSettings::fogColor)));
+  glUniform3f(p("uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+              RenderSettings::fogDensity);
+  glUniform3fv(p("uCameraPos"), 1, glm::value_ptr(f.cameraPos));
+  glUniform3fv(p("uBillboardRight"), 1, glm::value_ptr(f.cameraRight));
+  glUniform3fv(p("uBillboardUp"), 1, glm::value_ptr(f.cameraUp));
+  glUniform3fv(p("uAmbient"), 1,
+               glm::value_ptr(Linear(RenderSettings::ambientLight) * RenderSettings::ambientIntensity));
+  if (!shadows_.empty() && p("uShadowMatrix") >= 0) {
+    const int n = static_cast<int>(shadows_.size());
+    std::vector<Matrix4> m;
+    std::vector<Vector4> rect, params;
+    for (const Shadow& s : shadows_) {
+      m.push_back(s.atlas);
+      rect.push_back(s.rect);
+      params.push_back(s.params);
     }
-    it = surfaces_.find(key);
+    glUniformMatrix4fv(p("uShadowMatrix"), n, GL_FALSE, glm::value_ptr(m[0]));
+    glUniform4fv(p("uShadowRect"), n, glm::value_ptr(rect[0]));
+    glUniform4fv(p("uShadowParams"), n, glm::value_ptr(params[0]));
   }
-  Program& p = it->second;
-  if (!p.id && key != 0) return UseSurface(false);  // a light set-up that would not build draws unlit
-  if (currentProgram_ != p.id) {
-    glUseProgram(p.id);
-    currentProgram_ = p.id;
-  }
-  if (p.stamp != f.stamp) {
-    p.stamp = f.stamp;
-    glUniformMatrix4fv(p("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
-    glUniform1i(p("uFogMode"), RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) + 1 : 0);
-    const Color& fc = RenderSettings::fogColor;
-    glUniform3f(p("uFogColor"), fc.r, fc.g, fc.b);
-    glUniform3f(p("uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                RenderSettings::fogDensity);
-    if (lit) {
-      const Color& a = RenderSettings::ambientLight;
-      const float ai = RenderSettings::ambientIntensity;
-      glUniform3f(p("uAmbient"), a.r * ai, a.g * ai, a.b * ai);
-      const int n = f.dir + f.point + f.spot;
-      if (n > 0) {
-        glUniform4fv(p("uLightPos[0]"), n, glm::value_ptr(f.pos[0]));
-        glUniform4fv(p("uLightDir[0]"), n, glm::value_ptr(f.dir4[0]));
-        glUniform4fv(p("uLightColor[0]"), n, glm::value_ptr(f.col[0]));
-        glUniform4fv(p("uLightParams[0]"), n, glm::value_ptr(f.par[0]));
-      }
-    }
-  }
-  return p;
 }
 
-Program& GLScenePass::ApplyMaterial(const Material* m) {
-  if (!m) m = defaultMaterial_.get();
-  Program& p = UseSurface(m->IsLit());
+GLScenePass::Variant GLScenePass::VariantFor(const Material* m, int lights, bool shadowed) const {
+  Variant v;
+  v.lit = m->IsLit();
+  if (!v.lit) return v;
+  v.lights = Bucket(lights);
+  v.normalMap = m->GetTexture("_NormalMap") != nullptr;
+  v.shadows = shadowed && v.lights > 0;
+  return v;
+}
+
+Program& GLScenePass::ApplyMaterial(const Material* m, const Variant& v) {
+  Program& p = UseVariant(v);
   const Color c = m->IsSky() ? Color(1, 1, 1, 1) : m->color();
-  glUniform4f(p("uColor"), c.r, c.g, c.b, c.a);
-  const Color e = m->GetColor("_EmissionColor");
-  glUniform3f(p("uEmission"), e.r, e.g, e.b);
+  const Vector3 lc = Linear(c);
+  glUniform4f(p("uColor"), lc.x, lc.y, lc.z, c.a);
+  glUniform3fv(p("uEmission"), 1, glm::value_ptr(Linear(m->GetColor("_EmissionColor"))));
   glUniform1i(p("uAlphaFromRed"), 0);
+  const float tiling = FloatOr(m, "_Tiling", 1);
+  glUniform2f(p("uTiling"), tiling, tiling);
+  glUniform1f(p("uWorldUV"), m->GetFloat("_WorldUV"));
   glActiveTexture(GL_TEXTURE0);
-  const auto tex = m->mainTexture();
-  glBindTexture(GL_TEXTURE_2D, res_->TextureGpu(tex.get()));
+  res_->TextureGpu(m->mainTexture().get(), true);
+  if (v.lit) {
+    glUniform1f(p("uRoughness"), FloatOr(m, "_Roughness", 0.8f));
+    glUniform1f(p("uMetallic"), m->GetFloat("_Metallic"));
+    glActiveTexture(GL_TEXTURE2);
+    res_->TextureGpu(m->GetTexture("_RoughnessMap").get());
+    if (v.normalMap) {
+      glUniform1f(p("uNormalStrength"), FloatOr(m, "_NormalStrength", 1));
+      glActiveTexture(GL_TEXTURE1);
+      res_->TextureGpu(m->GetTexture("_NormalMap").get(), false, res_->flatNormal());
+    }
+    glActiveTexture(GL_TEXTURE0);
+  }
   return p;
 }
 
-void GLScenePass::DrawSubmesh(MeshRenderer* r, const Mesh* mesh, int submesh, const Material* m) {
-  const GpuMesh& g = res_->MeshGpu(mesh);
-  const Matrix4& model = r->transform()->localToWorldMatrix();
-  const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-  Program& p = ApplyMaterial(m);
-  glUniformMatrix4fv(p("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-  glUniformMatrix3fv(p("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normal));
-  glBindVertexArray(g.vao);
-  const SubMesh& sm = mesh->subMeshes[static_cast<size_t>(submesh)];
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * sizeof(uint32_t)));
+// Opaque items: grouped by program, material, mesh and light set, each group one instanced call;
+// the groups nearest first so hidden surfaces fail the depth test before they are shaded.
+void GLScenePass::DrawItems(std::vector<Item>& items) {
+  if (items.empty()) return;
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.variant != b.variant) return a.variant < b.variant;
+    if (a.material != b.material) return a.material < b.material;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.submesh != b.submesh) return a.submesh < b.submesh;
+    return a.lights < b.lights;
+  });
+  struct Group {
+    size_t first, count;
+    float distance;
+  };
+  std::vector<Group> groups;
+  instances_.clear();
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Item& it = items[i];
+    const bool same = i > 0 && groups.back().count > 0 && it.variant == items[i - 1].variant &&
+                      it.material == items[i - 1].material && it.mesh == items[i - 1].mesh &&
+                      it.submesh == items[i - 1].submesh && it.lights == items[i - 1].lights;
+    if (!same) groups.push_back({i, 0, it.distance});
+    groups.back().count++;
+    groups.back().distance = std::min(groups.back().distance, it.distance);
+    instances_.push_back(it.renderer->transform()->localToWorldMatrix());
+  }
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const Group& a, const Group& b) { return a.distance < b.distance; });
+  res_->UploadInstances(instances_);
+  for (const Group& g : groups) {
+    const Item& it = items[g.first];
+    const Material* m = it.material ? it.material : defaultMaterial_.get();
+    int n = 0;
+    for (uint64_t k = it.lights; k; k &= k - 1) ++n;
+    const Variant v = VariantFor(m, n, ShadowedBy(it.lights));
+    Program& p = ApplyMaterial(m, v);
+    if (v.lit) SetLightUniforms(p, it.lights, v.lights);
+    const GpuMesh& gm = res_->MeshGpu(it.mesh);
+    res_->BindInstances(gm, g.first);
+    const SubMesh& sm = it.mesh->subMeshes[static_cast<size_t>(it.submesh)];
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(g.count));
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(g.count);
+  }
 }
 
 void GLScenePass::DrawText(TextMesh* t) {
-  const TextMesh::Geometry geo = t->BuildGeometry();
-  if (geo.glyphs.empty()) return;
-  const GpuAtlas& atlas = res_->AtlasGpu(geo.atlasPage);  // after the layout: it may have added glyphs
-  const float vScale = atlas.height > 0 ? geo.atlasSize.y / static_cast<float>(atlas.height) : 1.f;
-  scratch_.clear();
-  const Vector3 n(0, 0, -1);
-  const Color white(1, 1, 1, 1);
-  for (const TextMesh::Glyph& g : geo.glyphs) {
-    const float u0 = g.uv.x, u1 = g.uv.x + g.uv.width;
-    const float v0 = g.uv.y * vScale, v1 = (g.uv.y + g.uv.height) * vScale;  // v0 is the glyph's top
-    const SurfaceVertex bl = MakeVertex(g.corners[0], n, u0, v1, white),
-                        tl = MakeVertex(g.corners[1], n, u0, v0, white),
-                        tr = MakeVertex(g.corners[2], n, u1, v0, white),
-                        br = MakeVertex(g.corners[3], n, u1, v1, white);
-    scratch_.insert(scratch_.end(), {bl, tl, tr, bl, tr, br});
+  CachedText& c = texts_[t];
+  c.frame = frameNumber_;
+  // Laid out again only when what it shows changed (the atlas growing moves every uv).
+  const Text::AtlasView atlasNow = Text::Atlas(c.page);
+  std::string key = t->text;
+  key += '\0' + std::to_string(t->fontSize) + ' ' + std::to_string(t->characterSize) + ' ' +
+         std::to_string(t->lineSpacing) + ' ' + std::to_string(static_cast<int>(t->anchor)) + ' ' +
+         std::to_string(static_cast<int>(t->alignment)) + ' ' + std::to_string(atlasNow.height);
+  if (c.key != key || !c.buffer.vao) {
+    const TextMesh::Geometry geo = t->BuildGeometry();
+    const GpuAtlas& atlas = res_->AtlasGpu(geo.atlasPage);  // after the layout: it may have added glyphs
+    const float vScale = atlas.height > 0 ? geo.atlasSize.y / static_cast<float>(atlas.height) : 1.f;
+    scratch_.clear();
+    const Vector3 n(0, 0, -1);
+    const Color white(1, 1, 1, 1);
+    for (const TextMesh::Glyph& g : geo.glyphs) {
+      const float u0 = g.uv.x, u1 = g.uv.x + g.uv.width;
+      const float v0 = g.uv.y * vScale, v1 = (g.uv.y + g.uv.height) * vScale;  // v0 is the glyph's top
+      const SurfaceVertex bl = MakeVertex(g.corners[0], n, u0, v1, white),
+                          tl = MakeVertex(g.corners[1], n, u0, v0, white),
+                          tr = MakeVertex(g.corners[2], n, u1, v0, white),
+                          br = MakeVertex(g.corners[3], n, u1, v1, white);
+      scratch_.insert(scratch_.end(), {bl, tl, tr, bl, tr, br});
+    }
+    res_->Upload(c.buffer, scratch_);
+    c.page = geo.atlasPage;
+    // The key after the layout, which may have grown the atlas.
+    key.resize(key.rfind(' ') + 1);
+    key += std::to_string(Text::Atlas(c.page).height);
+    c.key = key;
+    ++stats_.textBuilds;
   }
-  Program& p = UseSurface(false);
-  const Matrix4& model = t->transform()->localToWorldMatrix();
-  glUniformMatrix4fv(p("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-  const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-  glUniformMatrix3fv(p("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normal));
-  glUniform4f(p("uColor"), t->color.r, t->color.g, t->color.b, t->color.a);
+  if (c.buffer.count == 0) return;
+  Program& p = UseVariant(Variant{});
+  GLResources::SetModel(t->transform()->localToWorldMatrix());
+  const Vector3 col = Linear(t->color);
+  glUniform4f(p("uColor"), col.x, col.y, col.z, t->color.a);
   glUniform3f(p("uEmission"), 0, 0, 0);
   glUniform1i(p("uAlphaFromRed"), 1);
+  glUniform2f(p("uTiling"), 1, 1);
+  glUniform1f(p("uWorldUV"), 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlas.id);
-  res_->DrawDynamic(scratch_);
+  glBindTexture(GL_TEXTURE_2D, res_->AtlasGpu(c.page).id);
+  glBindVertexArray(c.buffer.vao);
+  glDrawArrays(GL_TRIANGLES, 0, c.buffer.count);
+  ++stats_.drawCalls;
+  ++stats_.instances;
 }
 
 void GLScenePass::DrawParticles(ParticleSystem* ps, Camera* cam) {
-  if (ps->particles().empty()) return;
-  const Transform* ct = cam->transform();
-  const Vector3 right = ct->right(), up = ct->up(), fwd = ct->forward(), camPos = ct->position();
-  struct Item {
-    float depth;
-    Vector3 pos;
-    const ParticleSystem::Particle* p;
-  };
-  std::vector<Item> items;
-  items.reserve(ps->particles().size());
-  for (const auto& p : ps->particles()) {
-    const Vector3 w = ps->WorldPosition(p);
-    items.push_back({glm::dot(w - camPos, fwd), w, &p});
+  CachedParticles& c = particles_[ps];
+  c.frame = frameNumber_;
+  const bool local = ps->simulationSpace == ParticleSystemSimulationSpace::Local;
+  if (c.version != ps->version() || !c.buffer.vao) {
+    // Rebuilt only when the particles changed; each corner carries its offset, spread on the GPU.
+    c.version = ps->version();
+    const Vector3 fwd = cam->transform()->forward(), camPos = cam->transform()->position();
+    std::vector<const ParticleSystem::Particle*> order;
+    for (const auto& p : ps->particles()) order.push_back(&p);
+    std::sort(order.begin(), order.end(), [&](const auto* a, const auto* b) {
+      return glm::dot(ps->WorldPosition(*a) - camPos, fwd) > glm::dot(ps->WorldPosition(*b) - camPos, fwd);
+    });
+    scratch_.clear();
+    for (const auto* p : order) {
+      const float h = p->size * 0.5f;
+      const Color& col = p->color;
+      const SurfaceVertex bl = MakeVertex(p->position, {-h, -h, 0}, 0, 0, col),
+                          tl = MakeVertex(p->position, {-h, h, 0}, 0, 1, col),
+                          tr = MakeVertex(p->position, {h, h, 0}, 1, 1, col),
+                          br = MakeVertex(p->position, {h, -h, 0}, 1, 0, col);
+      scratch_.insert(scratch_.end(), {bl, tl, tr, bl, tr, br});
+    }
+    res_->Upload(c.buffer, scratch_);
+    ++stats_.particleBuilds;
   }
-  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
-  scratch_.clear();
-  const Vector3 n = -fwd;
-  for (const Item& it : items) {
-    const float h = it.p->size * 0.5f;
-    const Vector3 r = right * h, u = up * h;
-    const Color& c = it.p->color;
-    const SurfaceVertex bl = MakeVertex(it.pos - r - u, n, 0, 0, c),
-                        tl = MakeVertex(it.pos - r + u, n, 0, 1, c),
-                        tr = MakeVertex(it.pos + r + u, n, 1, 1, c),
-                        br = MakeVertex(it.pos + r - u, n, 1, 0, c);
-    scratch_.insert(scratch_.end(), {bl, tl, tr, bl, tr, br});
-  }
+  if (c.buffer.count == 0) return;
   const Material* m = ps->material ? ps->material.get() : particleMaterial_.get();
-  Program& p = ApplyMaterial(m);
-  const Matrix4 identity(1);
-  glUniformMatrix4fv(p("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
-  const glm::mat3 normal(1);
-  glUniformMatrix3fv(p("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normal));
-  res_->DrawDynamic(scratch_);
+  Variant v = VariantFor(m, 0, false);
+  v.billboard = true;
+  v.normalMap = v.shadows = false;
+  if (v.lit) {
+    int n = 0;
+    const uint64_t mask = LightsReaching(Bounds(ps->transform()->position(), Vector3(2)), n);
+    v.lights = Bucket(n);
+    Program& p = ApplyMaterial(m, v);
+    SetLightUniforms(p, mask, v.lights);
+  } else {
+    ApplyMaterial(m, v);
+  }
+  GLResources::SetModel(local ? ps->transform()->localToWorldMatrix() : Matrix4(1));
+  glBindVertexArray(c.buffer.vao);
+  glDrawArrays(GL_TRIANGLES, 0, c.buffer.count);
+  ++stats_.drawCalls;
+  ++stats_.instances;
 }
 
 void GLScenePass::DrawSky(const Matrix4& view, const Matrix4& proj) {
@@ -276,7 +304,8 @@ void GLScenePass::DrawSky(const Matrix4& view, const Matrix4& proj) {
   const Color tint = m->GetColor("_SkyTint"), ground = m->GetColor("_GroundColor");
   glUniform4f(p("uTint"), tint.r, tint.g, tint.b, tint.a);
   glUniform4f(p("uGround"), ground.r, ground.g, ground.b, ground.a);
-  glUniform1f(p("uExposure"), m->GetFloat("_Exposure"));
+  glUniform1f(p("uSkyExposure"), m->GetFloat("_Exposure"));
+  glUniform1f(p("uExposure"), frame_.exposure);
   glUniform1i(p("uMode"), m->GetInt("SkyMode"));
   glUniform1f(p("uSunSize"), m->GetFloat("_SunSize"));
   // The sun is the brightest enabled directional light.
@@ -288,10 +317,7 @@ void GLScenePass::DrawSky(const Matrix4& view, const Matrix4& proj) {
   const Vector3 toSun = sun ? -glm::normalize(sun->transform()->forward()) : Vector3(0, 1, 0);
   const float si = sun ? std::min(sun->intensity, 1.5f) : 0.f;
   glUniform3fv(p("uToSun"), 1, glm::value_ptr(toSun));
-  if (sun)
-    glUniform3f(p("uSunColor"), sun->color.r * si, sun->color.g * si, sun->color.b * si);
-  else
-    glUniform3f(p("uSunColor"), 0, 0, 0);
+  glUniform3fv(p("uSunColor"), 1, glm::value_ptr(sun ? Linear(sun->color) * si : Vector3(0)));
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -305,8 +331,31 @@ void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
   const Matrix4 view = cam->worldToCameraMatrix();
   const Matrix4 proj = cam->projectionMatrix();
   const Matrix4 viewProj = proj * view;
-  const Vector3 camPos = cam->transform()->position();
-  const Vector3 camFwd = cam->transform()->forward();
+  const Transform* ct = cam->transform();
+  const Vector3 camPos = ct->position();
+  const Vector3 camFwd = ct->forward();
+  frame_.viewProj = viewProj;
+  frame_.cameraPos = camPos;
+  frame_.cameraRight = ct->right();
+  frame_.cameraUp = ct->up();
+  const PostProcessing* grade = cam->GetComponent<PostProcessing>();
+  frame_.exposure = grade && grade->isActiveAndEnabled() ? grade->exposure : 1.f;
+  ++frame_.stamp;
+
+  GatherLights(cam);
+  GLint viewport[4];
+  GLint fbo = 0;
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
+  PlanShadows(cam);
+  DrawShadows();
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  if (!shadows_.empty()) {
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, shadowAtlas_);
+    glActiveTexture(GL_TEXTURE0);
+  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -334,11 +383,8 @@ void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
       break;
   }
 
-  SetFrameUniforms(cam, viewProj);
   const Frustum frustum(viewProj);
   blended_.clear();
-
-  // Opaque geometry, nearest first so hidden surfaces fail the depth test before they are shaded.
   opaque_.clear();
   for (MeshRenderer* r : RenderWorld::MeshRenderers().items) {
     if (!r->isActiveAndEnabled()) continue;
@@ -346,25 +392,33 @@ void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
     if (!mesh || mesh->subMeshes.empty() || mesh->vertices.empty()) continue;
     const Bounds b = r->bounds();
     if (!frustum.Sees(b)) continue;
+    int n = 0;
+    const uint64_t mask = LightsReaching(b, n);
+    const bool shadowed = ShadowedBy(mask);
     const int slots = static_cast<int>(r->sharedMaterials.size());
+    const float distance = glm::dot(b.center - camPos, camFwd);
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
       const Material* m = slots > 0 ? r->DrawnMaterial(std::min(s, slots - 1)) : nullptr;
+      const Material* drawn = m ? m : defaultMaterial_.get();
+      Item it{m,
+              mesh,
+              s,
+              drawn->IsLit() ? mask : 0,
+              VariantFor(drawn, n, shadowed).Key(),
+              distance - glm::length(b.extents),
+              r};
       if (m && m->IsTransparent()) {
         Blended e;
         e.kind = Blended::kMesh;
-        e.distance = glm::dot(b.center - camPos, camFwd);
-        e.renderer = r;
-        e.submesh = s;
-        e.material = m;
+        e.distance = distance;
+        e.item = it;
         blended_.push_back(e);
         continue;
       }
-      opaque_.push_back({glm::dot(b.center - camPos, camFwd) - glm::length(b.extents), r, s, m});
+      opaque_.push_back(it);
     }
   }
-  std::stable_sort(opaque_.begin(), opaque_.end(),
-                   [](const Opaque& a, const Opaque& b) { return a.distance < b.distance; });
-  for (const Opaque& o : opaque_) DrawSubmesh(o.renderer, o.renderer->mesh(), o.submesh, o.material);
+  DrawItems(opaque_);
 
   if (sky) DrawSky(view, proj);
 
@@ -391,10 +445,12 @@ void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  std::vector<Item> one(1);
   for (const Blended& e : blended_) {
     if (e.kind == Blended::kMesh) {
       glEnable(GL_CULL_FACE);
-      DrawSubmesh(e.renderer, e.renderer->mesh(), e.submesh, e.material);
+      one[0] = e.item;
+      DrawItems(one);
     } else {
       glDisable(GL_CULL_FACE);  // texts and particles show from both sides
       if (e.kind == Blended::kText)
@@ -408,7 +464,7 @@ void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
   glEnable(GL_CULL_FACE);
 }
 
-void GLScenePass::PostProcess(const PostProcessing& pp, const Target& out) {
+void GLScenePass::PostProcess(const PostProcessing* pp, const Target& out) {
   glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
   glViewport(0, 0, out.width, out.height);
   glDisable(GL_DEPTH_TEST);
@@ -417,39 +473,72 @@ void GLScenePass::PostProcess(const PostProcessing& pp, const Target& out) {
   Program& p = post_;
   glUseProgram(p.id);
   currentProgram_ = p.id;
-  glUniform1f(p("uExposure"), pp.exposure);
-  glUniform1f(p("uContrast"), pp.contrast);
-  glUniform1f(p("uSaturation"), pp.saturation);
-  glUniform4f(p("uTint"), pp.tint.r, pp.tint.g, pp.tint.b, pp.tint.a);
-  glUniform1f(p("uVignette"), pp.vignette);
-  glUniform4f(p("uVignetteColor"), pp.vignetteColor.r, pp.vignetteColor.g, pp.vignetteColor.b, 1);
+  // Without a grade this only scales the smaller picture up.
+  const PostProcessing none;
+  const PostProcessing& g = pp ? *pp : none;
+  glUniform1f(p("uContrast"), pp ? g.contrast : 1.f);
+  glUniform1f(p("uSaturation"), pp ? g.saturation : 1.f);
+  const Color tint = pp ? g.tint : Color(1, 1, 1, 1);
+  glUniform4f(p("uTint"), tint.r, tint.g, tint.b, tint.a);
+  glUniform1f(p("uVignette"), pp ? g.vignette : 0.f);
+  glUniform4f(p("uVignetteColor"), g.vignetteColor.r, g.vignetteColor.g, g.vignetteColor.b, 1);
   glUniform1f(p("uAspect"), static_cast<float>(out.width) / static_cast<float>(out.height));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_.color);
   res_->DrawFullscreen();
 }
 
+void GLScenePass::Forget() {
+  for (auto it = texts_.begin(); it != texts_.end();)
+    if (frameNumber_ - it->second.frame > kForgetAfter) {
+      res_->Delete(it->second.buffer);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  for (auto it = particles_.begin(); it != particles_.end();)
+    if (frameNumber_ - it->second.frame > kForgetAfter) {
+      res_->Delete(it->second.buffer);
+      it = particles_.erase(it);
+    } else {
+      ++it;
+    }
+}
+
 void GLScenePass::Render(const Target& out) {
-  const int width = out.width, height = out.height;
+  ++frameNumber_;
+  const int built = stats_.programsBuilt;
+  stats_ = FrameStats{};
+  stats_.programsBuilt = built;
+  res_->SetAnisotropy(QualitySettings::anisotropy);
   const std::vector<Camera*> cameras = Camera::allCameras();
   // The grade of the camera drawn last applies to the whole picture.
   const PostProcessing* pp = nullptr;
-  if (!cameras.empty()) {
+  if (!cameras.empty() && QualitySettings::postProcessing) {
     const PostProcessing* c = cameras.back()->GetComponent<PostProcessing>();
     if (c && c->isActiveAndEnabled()) pp = c;
   }
-  if (pp && !scene_.Ensure(width, height)) pp = nullptr;
-  glBindFramebuffer(GL_FRAMEBUFFER, (pp ? scene_ : out).fbo);
-  glViewport(0, 0, width, height);
+  const float scale = std::clamp(QualitySettings::renderScale, 0.25f, 1.f);
+  const int width = std::max(1, static_cast<int>(std::lround(out.width * scale)));
+  const int height = std::max(1, static_cast<int>(std::lround(out.height * scale)));
+  const bool offscreen = pp || width != out.width || height != out.height;
+  if (offscreen && !scene_.Ensure(width, height)) {
+    pp = nullptr;
+    Debug::LogError("the GL renderer cannot make its scene buffer");
+  }
+  const Target& target = offscreen && scene_.fbo ? scene_ : out;
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glViewport(0, 0, target.width, target.height);
   if (cameras.empty()) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (size_t i = 0; i < cameras.size(); ++i) DrawCamera(cameras[i], i == 0);
-  if (pp) PostProcess(*pp, out);
+  if (&target != &out) PostProcess(pp, out);
   glBindVertexArray(0);
   glUseProgram(0);
   currentProgram_ = 0;
+  Forget();
 }
 
 }  // namespace engine::render_backend

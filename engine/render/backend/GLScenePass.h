@@ -1,15 +1,19 @@
 #pragma once
-// The 3D picture: forward lighting, fog and the procedural sky for every enabled camera, then the
-// optional colour-grade pass.
+// The 3D picture: shadow maps, forward lighting with each object's own lights, fog and the sky for
+// every enabled camera, at the quality settings' scale, then the optional colour grade.
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/Bounds.h"
 #include "engine/render/backend/GLResources.h"
+#include "engine/render/backend/RenderBackend.h"
 
 namespace engine {
 class Camera;
+class Light;
 class Material;
 class MeshRenderer;
 class ParticleSystem;
@@ -21,59 +25,112 @@ namespace engine::render_backend {
 
 class GLScenePass {
  public:
-  static constexpr int kMaxLights = 8;
+  static constexpr int kMaxLights = 8;        // on one object
+  static constexpr int kMaxFrameLights = 64;  // in one camera's view
+  static constexpr int kMaxShadows = 4;       // tiles of the shadow atlas
 
   bool Init(GLResources& res, std::string& error);
   void Release();
   // Draws every enabled camera into out, through the grade when the last camera has one.
   void Render(const Target& out);
+  const FrameStats& stats() const { return stats_; }
 
  private:
-  void DrawCamera(Camera* cam, bool clearAll);
-  void SetFrameUniforms(Camera* cam, const Matrix4& viewProj);
-  // The surface program for lit or unlit drawing with this camera's lights, in use and up to date.
-  Program& UseSurface(bool lit);
-  Program& ApplyMaterial(const Material* m);
-  void DrawSubmesh(MeshRenderer* r, const Mesh* mesh, int submesh, const Material* m);
-  void DrawText(TextMesh* t);
-  void DrawParticles(ParticleSystem* p, Camera* cam);
-  void DrawSky(const Matrix4& view, const Matrix4& proj);
-  void PostProcess(const PostProcessing& pp, const Target& out);
-
-  GLResources* res_ = nullptr;
-  Program sky_, post_;
-  std::map<int, Program> surfaces_;  // by light set-up
-  GLuint currentProgram_ = 0;
-  // What every surface program needs from the camera being drawn.
-  struct Frame {
-    Matrix4 viewProj{1};
-    Vector3 cameraPos{0};
-    int dir = 0, point = 0, spot = 0;
-    Vector4 pos[kMaxLights], dir4[kMaxLights], col[kMaxLights], par[kMaxLights];
-    uint64_t stamp = 0;
-  } frame_;
-  Target scene_;  // the picture before the grade
-  std::shared_ptr<Material> defaultMaterial_;
-  std::shared_ptr<Material> particleMaterial_;
-  struct Opaque {
+  // What a surface program is built for; every combination is built at start-up.
+  struct Variant {
+    bool lit = false;
+    int lights = 0;  // 0, 1, 2, 4 or 8
+    bool normalMap = false;
+    bool shadows = false;
+    bool billboard = false;
+    int Key() const { return lit | lights << 1 | normalMap << 5 | shadows << 6 | billboard << 7; }
+  };
+  struct FrameLight {
+    const Light* light;
+    Vector4 pos, dir, col, par;
+    Vector3 center;
+    float range;  // < 0 for a directional light
+  };
+  struct Shadow {
+    Matrix4 viewProj{1}, atlas{1};
+    Vector4 rect{0}, params{0};
+  };
+  struct Item {
+    const Material* material;
+    const Mesh* mesh;
+    int submesh;
+    uint64_t lights;
+    int variant;
     float distance;
     MeshRenderer* renderer;
-    int submesh;
-    const Material* material;
   };
   // Something blended, drawn back to front after the opaque pass and the sky.
   struct Blended {
     float distance = 0;
     enum Kind { kMesh, kText, kParticles } kind = kMesh;
-    MeshRenderer* renderer = nullptr;
-    int submesh = 0;
-    const Material* material = nullptr;
+    Item item{};
     TextMesh* text = nullptr;
     ParticleSystem* particles = nullptr;
   };
-  std::vector<Opaque> opaque_;
+  struct CachedText {
+    GLResources::Cached buffer;
+    std::string key;
+    int page = 0;
+    uint64_t frame = 0;
+  };
+  struct CachedParticles {
+    GLResources::Cached buffer;
+    uint64_t version = ~0ull;
+    uint64_t frame = 0;
+  };
+
+  // Lighting (GLLighting.cpp).
+  void GatherLights(Camera* cam);
+  uint64_t LightsReaching(const Bounds& b, int& count) const;
+  bool ShadowedBy(uint64_t mask) const;
+  void PlanShadows(Camera* cam);
+  void DrawShadows();
+  void SetLightUniforms(Program& p, uint64_t mask, int slots);
+  bool BuildVariants(std::string& error);
+  Program& UseVariant(const Variant& v);
+
+  void DrawCamera(Camera* cam, bool clearAll);
+  void SetFrameUniforms(Program& p);
+  Program& ApplyMaterial(const Material* m, const Variant& v);
+  Variant VariantFor(const Material* m, int lights, bool shadowed) const;
+  void DrawItems(std::vector<Item>& items);
+  void DrawText(TextMesh* t);
+  void DrawParticles(ParticleSystem* p, Camera* cam);
+  void DrawSky(const Matrix4& view, const Matrix4& proj);
+  void PostProcess(const PostProcessing* pp, const Target& out);
+  void Forget();
+
+  GLResources* res_ = nullptr;
+  Program sky_, post_, shadow_;
+  std::unordered_map<int, Program> variants_;
+  GLuint currentProgram_ = 0;
+  // What every surface program needs from the camera being drawn.
+  struct Frame {
+    Matrix4 viewProj{1};
+    Vector3 cameraPos{0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
+    float exposure = 1;
+    uint64_t stamp = 0;
+  } frame_;
+  std::vector<FrameLight> lights_;
+  std::vector<Shadow> shadows_;
+  GLuint shadowAtlas_ = 0, shadowFbo_ = 0;
+  int shadowSize_ = 0;
+  Target scene_;  // the picture before it is scaled up or graded
+  std::shared_ptr<Material> defaultMaterial_;
+  std::shared_ptr<Material> particleMaterial_;
+  std::vector<Item> opaque_;
   std::vector<Blended> blended_;
+  std::vector<Matrix4> instances_;
   std::vector<SurfaceVertex> scratch_;
+  std::unordered_map<const TextMesh*, CachedText> texts_;
+  std::unordered_map<const ParticleSystem*, CachedParticles> particles_;
+  uint64_t frameNumber_ = 0;
+  FrameStats stats_;
 };
 
 }  // namespace engine::render_backend
