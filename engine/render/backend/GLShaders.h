@@ -123,10 +123,10 @@ float Shadow(int s, vec3 n) {
   vec3 q = p.xyz / p.w;
   vec4 r = uShadowRect[s];
   if (p.w <= 0.0 || q.x < r.x || q.y < r.y || q.x > r.z || q.y > r.w || q.z >= 1.0) return 1.0;
-  float t = uShadowParams[s].x;
+  float t = uShadowParams[s].x * 1.5;
   float z = q.z - uShadowParams[s].z;
   vec2 lo = r.xy + vec2(t), hi = r.zw - vec2(t);
-  // Four bilinear comparisons a texel apart: a soft edge three texels wide.
+  // Four bilinear comparisons three texels apart: an edge that fades over about four.
   float sum = texture(uShadowAtlas, vec3(clamp(q.xy + vec2(-t, -t), lo, hi), z));
   sum += texture(uShadowAtlas, vec3(clamp(q.xy + vec2(t, -t), lo, hi), z));
   sum += texture(uShadowAtlas, vec3(clamp(q.xy + vec2(-t, t), lo, hi), z));
