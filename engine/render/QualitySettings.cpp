@@ -28,8 +28,8 @@ bool QualitySettings::ApplyLevel(const std::string& level) {
   };
   static const Level kLevels[] = {
       {"low", false, 1024, 0.5f, false, 1},
-      {"default", true, 2048, 0.75f, true, 4},
-      {"high", true, 4096, 1.f, true, 8},
+      {"default", true, 1024, 0.6f, true, 2},
+      {"high", true, 2048, 1.f, true, 8},
   };
   for (const Level& l : kLevels) {
     if (level != l.name) continue;
