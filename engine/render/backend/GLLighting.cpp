@@ -258,14 +258,14 @@ void GLScenePass::SetLightUniforms(Program& p, uint64_t mask, int slots) {
 
 bool GLScenePass::BuildVariants(std::string& error) {
   std::vector<Variant> all;
-  for (bool billboard : {false, true}) all.push_back(Variant{false, 0, false, false, billboard});
+  for (bool billboard : {false, true}) all.push_back(Variant{false, 0, false, 0, billboard});
   for (int lights : kLightBuckets)
     for (bool normalMap : {false, true})
-      for (bool shadows : {false, true}) {
+      for (int shadows : {0, 1, 4}) {
         if (shadows && lights == 0) continue;
         all.push_back(Variant{true, lights, normalMap, shadows, false});
       }
-  for (int lights : kLightBuckets) all.push_back(Variant{true, lights, false, false, true});
+  for (int lights : kLightBuckets) all.push_back(Variant{true, lights, false, 0, true});
   for (const Variant& v : all) {
     const std::string defines = "#version 330 core\n#define LIT " + std::to_string(v.lit) +
                                 "\n#define LIGHTS " + std::to_string(v.lights) + "\n#define NORMAL_MAP " +

@@ -116,7 +116,7 @@ GLScenePass::Variant GLScenePass::VariantFor(const Material* m, int lights, bool
   if (!v.lit) return v;
   v.lights = Bucket(lights);
   v.normalMap = m->GetTexture("_NormalMap") != nullptr;
-  v.shadows = shadowed && v.lights > 0;
+  v.shadows = shadowed && v.lights > 0 ? (QualitySettings::softShadows ? 4 : 1) : 0;
   return v;
 }
 
@@ -276,7 +276,8 @@ void GLScenePass::DrawParticles(ParticleSystem* ps, Camera* cam) {
   const Material* m = ps->material ? ps->material.get() : particleMaterial_.get();
   Variant v = VariantFor(m, 0, false);
   v.billboard = true;
-  v.normalMap = v.shadows = false;
+  v.normalMap = false;
+  v.shadows = 0;
   if (v.lit) {
     int n = 0;
     const uint64_t mask = LightsReaching(Bounds(ps->transform()->position(), Vector3(2)), n);
@@ -473,14 +474,11 @@ void GLScenePass::PostProcess(const PostProcessing* pp, const Target& out) {
   Program& p = post_;
   glUseProgram(p.id);
   currentProgram_ = p.id;
-  // Without a grade this only scales the smaller picture up.
-  const PostProcessing none;
-  const PostProcessing& g = pp ? *pp : none;
-  glUniform1f(p("uContrast"), pp ? g.contrast : 1.f);
-  glUniform1f(p("uSaturation"), pp ? g.saturation : 1.f);
-  const Color tint = pp ? g.tint : Color(1, 1, 1, 1);
-  glUniform4f(p("uTint"), tint.r, tint.g, tint.b, tint.a);
-  glUniform1f(p("uVignette"), pp ? g.vignette : 0.f);
+  const PostProcessing& g = *pp;
+  glUniform1f(p("uContrast"), g.contrast);
+  glUniform1f(p("uSaturation"), g.saturation);
+  glUniform4f(p("uTint"), g.tint.r, g.tint.g, g.tint.b, g.tint.a);
+  glUniform1f(p("uVignette"), g.vignette);
   glUniform4f(p("uVignetteColor"), g.vignetteColor.r, g.vignetteColor.g, g.vignetteColor.b, 1);
   glUniform1f(p("uAspect"), static_cast<float>(out.width) / static_cast<float>(out.height));
   glActiveTexture(GL_TEXTURE0);
@@ -534,7 +532,14 @@ void GLScenePass::Render(const Target& out) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (size_t i = 0; i < cameras.size(); ++i) DrawCamera(cameras[i], i == 0);
-  if (&target != &out) PostProcess(pp, out);
+  if (&target != &out && pp) {
+    PostProcess(pp, out);
+  } else if (&target != &out) {  // only scaled up: the blitter is cheaper than a shader pass
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out.fbo);
+    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, out.width, out.height, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+  }
   glBindVertexArray(0);
   glUseProgram(0);
   currentProgram_ = 0;

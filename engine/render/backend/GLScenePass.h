@@ -41,9 +41,11 @@ class GLScenePass {
     bool lit = false;
     int lights = 0;  // 0, 1, 2, 4 or 8
     bool normalMap = false;
-    bool shadows = false;
+    int shadows = 0;  // taps: 0 (no shadows), 1 or 4
     bool billboard = false;
-    int Key() const { return lit | lights << 1 | normalMap << 5 | shadows << 6 | billboard << 7; }
+    int Key() const {
+      return lit | lights << 1 | normalMap << 5 | (shadows > 1 ? 2 : shadows) << 6 | billboard << 8;
+    }
   };
   struct FrameLight {
     const Light* light;

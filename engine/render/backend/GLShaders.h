@@ -75,13 +75,16 @@ vec3 ToneCurve(vec3 c) {
   vec3 shoulder = k + (1.0 - k) * (1.0 - exp(-(c - k) / (1.0 - k)));
   return mix(c, shoulder, step(k, c));
 }
+// The sRGB encoding fitted with square roots, which the software rasteriser runs far faster than pow.
 vec3 EncodeSrgb(vec3 c) {
   c = clamp(c, 0.0, 1.0);
-  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+  return clamp(0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3, 0.0, 1.0);
 }
 )";
 
-// Built per variant with LIT, LIGHTS (0, 1, 2, 4 or 8), NORMAL_MAP, SHADOWS and BILLBOARD defined in front
+// Built per variant with LIT, LIGHTS (0, 1, 2, 4 or 8), NORMAL_MAP, SHADOWS (0 none, 1 one tap, 4 soft) and
+// BILLBOARD defined in front
 // (the software rasteriser runs loops of constant length far faster than loops over a uniform count).
 // A light is a position (w 1) or a direction towards it (w 0); point lights have a cone that never cuts.
 inline constexpr const char* kSurfaceFragment = R"(
@@ -126,12 +129,17 @@ float Shadow(int s, vec3 n) {
   float t = uShadowParams[s].x * 1.5;
   float z = q.z - uShadowParams[s].z;
   vec2 lo = r.xy + vec2(t), hi = r.zw - vec2(t);
+#if SHADOWS > 1
   // Four bilinear comparisons three texels apart: an edge that fades over about four.
   float sum = texture(uShadowAtlas, vec3(clamp(q.xy + vec2(-t, -t), lo, hi), z));
   sum += texture(uShadowAtlas, vec3(clamp(q.xy + vec2(t, -t), lo, hi), z));
   sum += texture(uShadowAtlas, vec3(clamp(q.xy + vec2(-t, t), lo, hi), z));
   sum += texture(uShadowAtlas, vec3(clamp(q.xy + vec2(t, t), lo, hi), z));
   return sum * 0.25;
+#else
+  // One bilinear comparison: an edge that fades over a texel.
+  return texture(uShadowAtlas, vec3(clamp(q.xy, lo, hi), z));
+#endif
 }
 #endif
 #endif
@@ -166,7 +174,8 @@ void main() {
   vec3 f0 = mix(vec3(0.04), base.rgb, uMetallic);
   vec3 V = normalize(uCameraPos - vWorld);
   float NV = max(dot(n, V), 0.0);
-  vec3 fresnelV = f0 + (1.0 - f0) * pow(1.0 - NV, 5.0) * (1.0 - rough);
+  float m = 1.0 - NV, m2 = m * m;
+  vec3 fresnelV = f0 + (1.0 - f0) * (m2 * m2 * m) * (1.0 - rough);
   // The ambient light: diffuse plus a dim sheen that makes smooth and wet surfaces read as such.
   vec3 c = uAmbient * (diffuse + fresnelV * (1.0 - rough) * 0.5);
 #if LIGHTS > 0
@@ -183,7 +192,8 @@ void main() {
 #endif
     vec3 H = normalize(L + V);
     float spec = pow(max(dot(n, H), 0.0), shininess) * norm;
-    vec3 F = f0 + (1.0 - f0) * pow(1.0 - max(dot(H, V), 0.0), 5.0);
+    float h = 1.0 - max(dot(H, V), 0.0), h2 = h * h;
+    vec3 F = f0 + (1.0 - f0) * (h2 * h2 * h);
     c += uLightColor[i].rgb * (att * NL) * (diffuse + F * spec);
   }
 #endif

@@ -111,6 +111,7 @@ TEST_F(Look, ABoxInASpotLightCastsASoftShadow) {
   Box("Box", {0, 0.5f, 0}, {1, 1, 1}, Grey(0.7f));
   Light* spot = MakeLight(LightType::Spot, {-3, 2.5f, 0}, {1.5f, 0, 0}, 2);
   spot->shadows = true;
+  QualitySettings::softShadows = true;
   camera_->transform()->SetPosition({1, 7, -6});
   camera_->transform()->LookAt({1, 0, 0});
 
