@@ -9,7 +9,7 @@ PACKAGES=(
   libbullet-dev
   libopenal-dev libsndfile1-dev
   libfreetype-dev fonts-dejavu-core
-  libstb-dev
+  libstb-dev libtinygltf-dev
   nlohmann-json3-dev libspdlog-dev libcli11-dev
   libcurl4-openssl-dev libssl-dev ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -14,6 +14,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/QualitySettings.h"
@@ -60,9 +61,11 @@ void RegisterRenderTypes() {
   AnimatorMotion::StaticType();
   Animator::StaticType();
   PostProcessing::StaticType();
+  ModelInstance::StaticType();
   Assets::RegisterLoader(Mesh::kAssetKind, &LoadMeshAsset);
   Assets::RegisterLoader(Material::kAssetKind, &LoadMaterialAsset);
   Assets::RegisterLoader(Texture::kAssetKind, &LoadTextureAsset);
+  Assets::RegisterLoader(Model::kAssetKind, &LoadModelAsset);
   ConnectColliderMeshes();
 }
 
