@@ -19,6 +19,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include "engine/core/Asset.h"
 #include "engine/platform/Image.h"
 #include "engine/render/GltfReader.h"
 #include "engine/render/Material.h"
@@ -160,6 +161,19 @@ struct Reader {
   bool Materials(Model& m) {
     for (size_t i = 0; i < g.materials.size(); ++i) {
       const tinygltf::Material& s = g.materials[i];
+      // A kit prop names the engine material it is drawn with ("look"); its own uvs are in metres.
+      if (s.extras.Has("look") && s.extras.Get("look").IsString()) {
+        std::string why;
+        auto look = std::dynamic_pointer_cast<Material>(
+            Assets::Load(Material::kAssetKind, s.extras.Get("look").Get<std::string>(), why));
+        if (look) {
+          auto mat = std::make_shared<Material>(*look);
+          mat->name = s.name;
+          mat->SetFloat("_WorldUV", 0);
+          m.materials.push_back(mat);
+          continue;
+        }
+      }
       auto mat = std::make_shared<Material>(s.alphaMode == "BLEND" ? "Transparent" : "Standard");
       // The footstep table and the game read surfaces by these names (concrete, metal, wood, ...).
       mat->name = s.name;
@@ -233,8 +247,8 @@ struct Reader {
         }
         if (idx.size() % 3 != 0) return Fail(what + ": the index count is not a multiple of three");
         const uint32_t base = static_cast<uint32_t>(mesh->vertices.size());
-        // glTF is right-handed with counter-clockwise fronts; mirroring x gives our left-handed,
-        // clockwise ones. Its v runs down the picture, ours up.
+        // glTF is right-handed; mirroring x gives our left-handed space. Its v runs down the picture,
+        // ours up.
         for (size_t k = 0; k < count; ++k) {
           mesh->vertices.emplace_back(-v[k * 3], v[k * 3 + 1], v[k * 3 + 2]);
           if (!n.empty()) mesh->normals.emplace_back(-n[k * 3], n[k * 3 + 1], n[k * 3 + 2]);
@@ -248,6 +262,8 @@ struct Reader {
                         std::to_string(count) + ")");
           tri.push_back(base + k);
         }
+        // The mirror turns the fronts away from the viewer of a left-handed space: turn them back.
+        for (size_t k = 0; k + 2 < tri.size(); k += 3) std::swap(tri[k + 1], tri[k + 2]);
         mesh->AddSubMesh(tri);
         if (p.material >= 0 && static_cast<size_t>(p.material) >= m.materials.size())
           return Fail(what + ": material " + std::to_string(p.material) + " does not exist");
