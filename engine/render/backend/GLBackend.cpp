@@ -1,5 +1,5 @@
-// The OpenGL 3.3 core renderer: the scene pass and the canvas pass draw into an offscreen target that
-// is copied to the window at Present, so the last frame can be read back for screenshots at any time.
+// The OpenGL 3.3 core renderer: the scene pass draws into its own picture, which Present scales into the
+// window under the canvas; a screenshot composes the last frame again into a buffer it can read.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -23,7 +23,7 @@ class GLBackend final : public Backend {
 
   bool IsNull() const override { return false; }
   void BeginFrame() override;
-  void RenderScene() override { scene_.Render(final_); }
+  void RenderScene() override { scene_.Render(width_, height_); }
   void Present() override;
   bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) override;
   void Forget(const Mesh* m) override { res_.Forget(m); }
@@ -36,8 +36,10 @@ class GLBackend final : public Backend {
   GLResources res_;
   GLScenePass scene_;
   GLCanvas canvas_;
-  Target final_;
+  Target final_;  // the window's picture again, made only for screenshots
+  int width_ = 1, height_ = 1;
   bool windowOpen_ = false;
+  bool drawn_ = false;
 };
 
 bool GLBackend::Init(int w, int h, std::string& error) {
@@ -67,10 +69,9 @@ GLBackend::~GLBackend() {
 void GLBackend::UpdateSize() {
   int w = 0, h = 0;
   sdl_window::DrawableSize(w, h);
-  w = std::max(1, w);
-  h = std::max(1, h);
-  Canvas::SetScreenSize(w, h);
-  if (!final_.Ensure(w, h)) Debug::LogError("the GL renderer cannot make its frame buffer");
+  width_ = std::max(1, w);
+  height_ = std::max(1, h);
+  Canvas::SetScreenSize(width_, height_);
 }
 
 void GLBackend::BeginFrame() {
@@ -78,21 +79,26 @@ void GLBackend::BeginFrame() {
   UpdateSize();
 }
 
+// Straight into the window: one full-size copy a frame. A screenshot composes the same picture again.
 void GLBackend::Present() {
-  canvas_.Draw(res_, final_.fbo, final_.width, final_.height);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, final_.width, final_.height, 0, 0, final_.width, final_.height, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
+  scene_.Compose(0, width_, height_);
+  canvas_.Draw(res_, 0, width_, height_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   sdl_window::Swap();
+  drawn_ = true;
 }
 
 bool GLBackend::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) {
-  if (!final_.fbo) {
+  if (!drawn_) {
     error = "no frame has been drawn";
     return false;
   }
+  if (!final_.Ensure(width_, height_)) {
+    error = "the GL renderer cannot make its frame buffer";
+    return false;
+  }
+  scene_.Compose(final_.fbo, width_, height_);
+  canvas_.Draw(res_, final_.fbo, width_, height_);
   w = final_.width;
   h = final_.height;
   std::vector<uint8_t> raw(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);

@@ -465,22 +465,21 @@ void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
   glEnable(GL_CULL_FACE);
 }
 
-void GLScenePass::PostProcess(const PostProcessing* pp, const Target& out) {
-  glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
-  glViewport(0, 0, out.width, out.height);
+void GLScenePass::PostProcess(const Grade& g, GLuint fbo, int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   Program& p = post_;
   glUseProgram(p.id);
   currentProgram_ = p.id;
-  const PostProcessing& g = *pp;
   glUniform1f(p("uContrast"), g.contrast);
   glUniform1f(p("uSaturation"), g.saturation);
   glUniform4f(p("uTint"), g.tint.r, g.tint.g, g.tint.b, g.tint.a);
   glUniform1f(p("uVignette"), g.vignette);
   glUniform4f(p("uVignetteColor"), g.vignetteColor.r, g.vignetteColor.g, g.vignetteColor.b, 1);
-  glUniform1f(p("uAspect"), static_cast<float>(out.width) / static_cast<float>(out.height));
+  glUniform1f(p("uAspect"), static_cast<float>(width) / static_cast<float>(height));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_.color);
   res_->DrawFullscreen();
@@ -503,47 +502,50 @@ void GLScenePass::Forget() {
     }
 }
 
-void GLScenePass::Render(const Target& out) {
+void GLScenePass::Render(int width, int height) {
   ++frameNumber_;
   const int built = stats_.programsBuilt;
   stats_ = FrameStats{};
   stats_.programsBuilt = built;
   res_->SetAnisotropy(QualitySettings::anisotropy);
   const std::vector<Camera*> cameras = Camera::allCameras();
-  // The grade of the camera drawn last applies to the whole picture.
-  const PostProcessing* pp = nullptr;
+  // The grade of the camera drawn last applies to the whole picture; kept by value for Compose.
+  grade_.reset();
   if (!cameras.empty() && QualitySettings::postProcessing) {
     const PostProcessing* c = cameras.back()->GetComponent<PostProcessing>();
-    if (c && c->isActiveAndEnabled()) pp = c;
+    if (c && c->isActiveAndEnabled())
+      grade_ = Grade{c->contrast, c->saturation, c->tint, c->vignette, c->vignetteColor};
   }
   const float scale = std::clamp(QualitySettings::renderScale, 0.25f, 1.f);
-  const int width = std::max(1, static_cast<int>(std::lround(out.width * scale)));
-  const int height = std::max(1, static_cast<int>(std::lround(out.height * scale)));
-  const bool offscreen = pp || width != out.width || height != out.height;
-  if (offscreen && !scene_.Ensure(width, height)) {
-    pp = nullptr;
-    Debug::LogError("the GL renderer cannot make its scene buffer");
-  }
-  const Target& target = offscreen && scene_.fbo ? scene_ : out;
-  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-  glViewport(0, 0, target.width, target.height);
+  const int w = std::max(1, static_cast<int>(std::lround(width * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(height * scale)));
+  if (!scene_.Ensure(w, h)) Debug::LogError("the GL renderer cannot make its scene buffer");
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glViewport(0, 0, w, h);
   if (cameras.empty()) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (size_t i = 0; i < cameras.size(); ++i) DrawCamera(cameras[i], i == 0);
-  if (&target != &out && pp) {
-    PostProcess(pp, out);
-  } else if (&target != &out) {  // only scaled up: the blitter is cheaper than a shader pass
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out.fbo);
-    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, out.width, out.height, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
-  }
   glBindVertexArray(0);
   glUseProgram(0);
   currentProgram_ = 0;
   Forget();
+}
+
+void GLScenePass::Compose(GLuint fbo, int width, int height) {
+  if (grade_) {
+    PostProcess(*grade_, fbo, width, height);
+  } else {  // only scaled up: the blitter is cheaper than a shader pass
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    const bool same = scene_.width == width && scene_.height == height;
+    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+  }
+  glBindVertexArray(0);
+  glUseProgram(0);
+  currentProgram_ = 0;
 }
 
 }  // namespace engine::render_backend

@@ -3,6 +3,7 @@
 // every enabled camera, at the quality settings' scale, then the optional colour grade.
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -31,8 +32,11 @@ class GLScenePass {
 
   bool Init(GLResources& res, std::string& error);
   void Release();
-  // Draws every enabled camera into out, through the grade when the last camera has one.
-  void Render(const Target& out);
+  // Draws every enabled camera into the scene picture, for a window of width x height.
+  void Render(int width, int height);
+  // The scene picture into fbo (width x height), scaled up and through the grade when the last camera has
+  // one. Again on demand for screenshots: the picture stays until the next Render.
+  void Compose(GLuint fbo, int width, int height);
   const FrameStats& stats() const { return stats_; }
 
  private:
@@ -104,7 +108,13 @@ class GLScenePass {
   void DrawText(TextMesh* t);
   void DrawParticles(ParticleSystem* p, Camera* cam);
   void DrawSky(const Matrix4& view, const Matrix4& proj);
-  void PostProcess(const PostProcessing* pp, const Target& out);
+  struct Grade {
+    float contrast, saturation;
+    Color tint;
+    float vignette;
+    Color vignetteColor;
+  };
+  void PostProcess(const Grade& g, GLuint fbo, int width, int height);
   void Forget();
 
   GLResources* res_ = nullptr;
@@ -123,6 +133,7 @@ class GLScenePass {
   GLuint shadowAtlas_ = 0, shadowFbo_ = 0;
   int shadowSize_ = 0;
   Target scene_;  // the picture before it is scaled up or graded
+  std::optional<Grade> grade_;
   std::shared_ptr<Material> defaultMaterial_;
   std::shared_ptr<Material> particleMaterial_;
   std::vector<Item> opaque_;
