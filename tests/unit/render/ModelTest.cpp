@@ -124,6 +124,9 @@ TEST_F(ModelTest, LoadsMeshesMaterialsTextureAndHierarchyFromTextAndBinary) {
     EXPECT_EQ(m->meshes[0]->vertices.size(), 4u);
     EXPECT_EQ(m->meshes[0]->indices.size(), 6u);
     EXPECT_EQ(m->meshes[1]->vertices.size(), 3u);
+    // The lid's triangle faces -z in the file (clockwise seen from +z); its normals, worked out from
+    // the winding, must face -z after the import too.
+    EXPECT_LT(m->meshes[1]->normals[0].z, -0.9f) << "fronts stay fronts through the mirror";
     EXPECT_FLOAT_EQ(m->meshes[0]->uv[0].y, 0) << "v runs up the picture";
     ASSERT_EQ(m->meshMaterials[0].size(), 1u);
     const Material* wood = m->meshMaterials[0][0].get();
