@@ -19,6 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/Render.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Window.h"
 
@@ -58,12 +59,21 @@ void BM_Sandbox(benchmark::State& state) {
   if (level == 0) Flatten();
   for (int i = 0; i < 5; ++i) Engine::RunFrame(1 / 60.f);  // uploads
   for (auto _ : state) Engine::RunFrame(1 / 60.f);
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  const render_backend::FrameStats stats = Render::LastFrameStats();
+  state.counters["draws"] = stats.drawCalls;
+  state.counters["objects"] = stats.instances;
   const char* threads = std::getenv("LP_NUM_THREADS");
   state.SetLabel(std::string(kNames[level]) + ", LP_NUM_THREADS=" + (threads ? threads : "default") +
                  (level == 0 ? "" : ", goal >= 60 fps"));
 }
-BENCHMARK(BM_Sandbox)->ArgName("quality")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_Sandbox)
+    ->ArgName("quality")
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 
 }  // namespace
 
@@ -73,10 +83,14 @@ int main(int argc, char** argv) {
     char self[PATH_MAX] = {0};
     if (readlink("/proc/self/exe", self, sizeof(self) - 1) > 0) {
       setenv("TARNEL_XVFB_CHILD", "1", 1);
-      std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                 const_cast<char*>("-s"), const_cast<char*>("-screen 0 1280x720x24"),
-                                 const_cast<char*>("sh"), const_cast<char*>("-c"),
-                                 const_cast<char*>("\"$0\" \"$@\" && LP_NUM_THREADS=2 \"$0\" \"$@\""), self};
+      std::vector<char*> args = {const_cast<char*>("xvfb-run"),
+                                 const_cast<char*>("-a"),
+                                 const_cast<char*>("-s"),
+                                 const_cast<char*>("-screen 0 1280x720x24"),
+                                 const_cast<char*>("sh"),
+                                 const_cast<char*>("-c"),
+                                 const_cast<char*>("\"$0\" \"$@\" && LP_NUM_THREADS=2 \"$0\" \"$@\""),
+                                 self};
       for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
       args.push_back(nullptr);
       execvp("xvfb-run", args.data());

@@ -26,11 +26,6 @@ namespace {
 constexpr int kLightBuckets[] = {0, 1, 2, 4, 8};
 constexpr float kShadowDistance = 28;  // of the directional light's map, from the camera
 
-Vector3 Linear(const Color& c) {
-  return Vector3(std::pow(std::max(c.r, 0.f), 2.2f), std::pow(std::max(c.g, 0.f), 2.2f),
-                 std::pow(std::max(c.b, 0.f), 2.2f));
-}
-
 bool SphereTouchesBox(const Vector3& c, float r, const Bounds& b) {
   const Vector3 d = glm::max(glm::abs(c - b.center) - b.extents, Vector3(0));
   return glm::dot(d, d) <= r * r;

@@ -3,6 +3,8 @@
 // textures and glyph atlases, uploaded again when their version changes.
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -42,6 +44,12 @@ struct SurfaceVertex {
   float uv[2];
   float color[4];
 };
+
+// A display colour as the linear one light works with.
+inline Vector3 Linear(const Color& c) {
+  return Vector3(std::pow(std::max(c.r, 0.f), 2.2f), std::pow(std::max(c.g, 0.f), 2.2f),
+                 std::pow(std::max(c.b, 0.f), 2.2f));
+}
 
 inline SurfaceVertex MakeVertex(const Vector3& p, const Vector3& n, float u, float v, const Color& c) {
   return SurfaceVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {u, v}, {c.r, c.g, c.b, c.a}};

@@ -27,11 +27,6 @@ namespace engine::render_backend {
 
 namespace {
 
-Vector3 Linear(const Color& c) {
-  return Vector3(std::pow(std::max(c.r, 0.f), 2.2f), std::pow(std::max(c.g, 0.f), 2.2f),
-                 std::pow(std::max(c.b, 0.f), 2.2f));
-}
-
 float FloatOr(const Material* m, const char* name, float fallback) {
   return m->HasProperty(name) ? m->GetFloat(name) : fallback;
 }
