@@ -29,7 +29,7 @@ bool QualitySettings::ApplyLevel(const std::string& level) {
     int anisotropy;
   };
   static const Level kLevels[] = {
-      {"low", false, 1024, false, 0.4f, false, 1},
+      {"low", false, 1024, false, 0.35f, false, 1},
       {"default", true, 1024, false, 0.6f, true, 1},
       {"high", true, 2048, true, 1.f, true, 2},
   };
