@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/bridge/ColliderMeshes.h"
+#include "engine/bridge/ModelInstance.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/gui/GuiService.h"
@@ -26,6 +27,7 @@ void RegisterAllTypes() {
   engine::RegisterPhysicsTypes();
   engine::RegisterRenderTypes();
   engine::ConnectColliderMeshes();
+  engine::RegisterBridgeTypes();
   engine::RegisterAudioTypes();
   RegisterGameCoreTypes();
   RegisterGameEnvironmentTypes();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/Console.h"
 #include "app/Modules.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/QualitySettings.h"
 
 using namespace engine;
 
@@ -72,6 +74,20 @@ int main(int argc, char** argv) {
   cli.add_option("--height", height, "window height")->check(CLI::Range(64, 16384));
   cli.add_option("--clock", clock, "pin the local clock, e.g. 2026-01-01T12:00:00");
   cli.add_flag("--validate", validate, "check every scene and exit (2 on any problem)");
+  // Renderer quality: a level, then single settings over it; stored settings are the starting point.
+  std::string quality;
+  std::optional<float> renderScale, fov;
+  std::optional<int> shadowSize;
+  std::optional<bool> post, vsync;
+  cli.add_option("--quality", quality, "renderer quality")->check(CLI::IsMember({"low", "default", "high"}));
+  cli.add_option("--render-scale", renderScale, "draw the 3D picture at this fraction of the window")
+      ->check(CLI::Range(0.25, 1.0));
+  cli.add_option("--shadow-size", shadowSize, "shadow map size, 0 for no shadows")
+      ->check(CLI::Range(0, 8192));
+  cli.add_option("--post", post, "post-processing on or off");
+  cli.add_option("--vsync", vsync, "wait for the display's refresh");
+  cli.add_option("--fov", fov, "field of view of the player's camera, degrees")
+      ->check(CLI::Range(30.0, 120.0));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -110,6 +126,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   Random::InitState(seedOpt->count() ? seed : static_cast<int>(Time::LocalTicks() & 0x7FFFFFFF));
+  QualitySettings::Load(Platform::Store());
+  if (!quality.empty()) QualitySettings::ApplyLevel(quality);
+  if (renderScale) QualitySettings::renderScale = *renderScale;
+  if (shadowSize) QualitySettings::shadows = *shadowSize > 0;
+  if (shadowSize && *shadowSize > 0) QualitySettings::shadowSize = *shadowSize;
+  if (post) QualitySettings::postProcessing = *post;
+  if (vsync) QualitySettings::vsync = *vsync;
+  if (fov) QualitySettings::fieldOfView = *fov;
 
   if (scene.empty()) scene = DefaultScene();
   int exitCode = 0;

@@ -9,7 +9,7 @@ PACKAGES=(
   libbullet-dev
   libopenal-dev libsndfile1-dev
   libfreetype-dev fonts-dejavu-core
-  libpng-dev libjpeg62-turbo-dev
+  libpng-dev libjpeg62-turbo-dev libtinygltf-dev
   nlohmann-json3-dev libspdlog-dev libcli11-dev
   libcurl4-openssl-dev libssl-dev ca-certificates
   locales

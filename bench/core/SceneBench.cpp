@@ -33,7 +33,7 @@ void WriteCrates() {
   for (int i = 0; i < 1000; ++i) {
     out << (i ? ",\n" : "\n") << R"({"name": "Crate)" << i << R"(", "position": [)" << (i % 40) * 1.5
         << ", 0.5, " << (i / 40) * 1.5 << R"(], "components": [{"type": "MeshFilter", "mesh": "mesh:cube"},
-         {"type": "MeshRenderer", "materials": ["material:Crate"]}, {"type": "BoxCollider"}]})";
+         {"type": "MeshRenderer", "materials": ["material:WoodPlanks"]}, {"type": "BoxCollider"}]})";
   }
   out << "]}]}\n";
 }

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderWorld.h"
 
 namespace engine {
@@ -25,14 +26,11 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
 }
 TARNEL_IMPLEMENT(Camera, "Camera")
 
-Camera::~Camera() {
-  RenderWorld::Cameras().Remove(this);
-}
 void Camera::OnEnable() {
-  RenderWorld::Cameras().Add(this);
+  listed_.Join(this);
 }
 void Camera::OnDisable() {
-  RenderWorld::Cameras().Remove(this);
+  listed_.Leave();
 }
 
 Camera* Camera::main() {
@@ -71,14 +69,19 @@ Matrix4 Camera::worldToCameraMatrix() const {
   return glm::scale(Matrix4(1), Vector3(1, 1, -1)) * glm::inverse(placement);
 }
 
+float Camera::drawnFieldOfView() const {
+  const bool player = QualitySettings::fieldOfView > 0 && gameObject()->CompareTag("MainCamera");
+  return std::clamp(player ? QualitySettings::fieldOfView : fieldOfView, 0.01f, 179.f);
+}
+
 Matrix4 Camera::projectionMatrix() const {
   const float n = std::max(nearClipPlane, 1e-4f);
   const float f = std::max(farClipPlane, n * 1.001f);
-  return glm::perspective(glm::radians(std::clamp(fieldOfView, 0.01f, 179.f)), aspect(), n, f);
+  return glm::perspective(glm::radians(drawnFieldOfView()), aspect(), n, f);
 }
 
 Ray Camera::ScreenPointToRay(const Vector3& pixels) const {
-  const float halfH = std::tan(glm::radians(std::clamp(fieldOfView, 0.01f, 179.f)) * 0.5f);
+  const float halfH = std::tan(glm::radians(drawnFieldOfView()) * 0.5f);
   const float nx = pixels.x / static_cast<float>(pixelWidth()) * 2.f - 1.f;
   const float ny = pixels.y / static_cast<float>(pixelHeight()) * 2.f - 1.f;
   const Vector3 local(nx * halfH * aspect(), ny * halfH, 1.f);  // on the plane one unit ahead

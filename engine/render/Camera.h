@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ray.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 
@@ -23,7 +24,6 @@ class Camera : public Component {
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
 
-  ~Camera() override;
   static Camera* main();
   // Enabled cameras in the order they draw.
   static std::vector<Camera*> allCameras();
@@ -41,9 +41,14 @@ class Camera : public Component {
   // OpenGL-style matrices: the view looks down -z in its own space.
   Matrix4 worldToCameraMatrix() const;
   Matrix4 projectionMatrix() const;
+  // fieldOfView, or the quality setting's for the main camera when that is set.
+  float drawnFieldOfView() const;
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  RenderWorld::Membership<Camera> listed_;
 };
 
 }  // namespace engine

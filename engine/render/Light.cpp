@@ -14,17 +14,15 @@ void Light::Reflect(TypeBuilder<Light>& t) {
   t.Field("intensity", &Light::intensity);
   t.Field("range", &Light::range);
   t.Field("spotAngle", &Light::spotAngle);
+  t.Field("shadows", &Light::shadows);
 }
 TARNEL_IMPLEMENT(Light, "Light")
 
-Light::~Light() {
-  RenderWorld::Lights().Remove(this);
-}
 void Light::OnEnable() {
-  RenderWorld::Lights().Add(this);
+  listed_.Join(this);
 }
 void Light::OnDisable() {
-  RenderWorld::Lights().Remove(this);
+  listed_.Leave();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 
@@ -17,10 +18,14 @@ class Light : public Component {
   float intensity = 1;
   float range = 10;
   float spotAngle = 30;
+  // Casts shadows (spot lights and one directional light; point lights ignore it).
+  bool shadows = false;
 
-  ~Light() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  RenderWorld::Membership<Light> listed_;
 };
 
 }  // namespace engine

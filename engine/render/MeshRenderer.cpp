@@ -8,19 +8,14 @@
 
 namespace engine {
 
-void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
-}
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {}
 TARNEL_IMPLEMENT(MeshRenderer, "MeshRenderer")
 
-MeshRenderer::~MeshRenderer() {
-  RenderWorld::MeshRenderers().Remove(this);
-}
-
 void MeshRenderer::OnEnable() {
-  RenderWorld::MeshRenderers().Add(this);
+  listed_.Join(this);
 }
 void MeshRenderer::OnDisable() {
-  RenderWorld::MeshRenderers().Remove(this);
+  listed_.Leave();
 }
 
 Mesh* MeshRenderer::mesh() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -11,7 +12,6 @@ class MeshRenderer : public Renderer {
   TARNEL_COMPONENT(MeshRenderer, Renderer)
 
  public:
-  ~MeshRenderer() override;
   // The mesh of the object's MeshFilter, or null.
   Mesh* mesh() const;
   // World box of the mesh's local box; a zero box at the object's position without a mesh.
@@ -19,6 +19,9 @@ class MeshRenderer : public Renderer {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  RenderWorld::Membership<MeshRenderer> listed_;
 };
 
 }  // namespace engine

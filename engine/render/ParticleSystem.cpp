@@ -43,12 +43,8 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
 }
 TARNEL_IMPLEMENT(ParticleSystem, "ParticleSystem")
 
-ParticleSystem::~ParticleSystem() {
-  RenderWorld::ParticleSystems().Remove(this);
-}
-
 void ParticleSystem::OnEnable() {
-  RenderWorld::ParticleSystems().Add(this);
+  listed_.Join(this);
   if (!awoken_) {
     awoken_ = true;
     if (playOnAwake) Play();
@@ -56,7 +52,7 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
-  RenderWorld::ParticleSystems().Remove(this);
+  listed_.Leave();
 }
 
 void ParticleSystem::Play() {
@@ -84,7 +80,7 @@ void ParticleSystem::Stop() {
 
 void ParticleSystem::StopAndClear() {
   Stop();
-  particles_.clear();
+  Clear();
 }
 
 float ParticleSystem::Next01() {
@@ -129,6 +125,7 @@ void ParticleSystem::EmitOne() {
   p.size = startSize;
   p.color = startColor;
   particles_.push_back(p);
+  ++version_;
 }
 
 void ParticleSystem::Emit(int count) {
@@ -137,6 +134,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Simulate(float dt) {
   if (paused_ || dt <= 0) return;
+  if (!particles_.empty()) ++version_;
   // Gravity pulls down in world space; in local space that direction turns with the object.
   Vector3 g(0, -9.81f * gravityModifier, 0);
   if (simulationSpace == ParticleSystemSimulationSpace::Local) g = transform()->InverseTransformDirection(g);

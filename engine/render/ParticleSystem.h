@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 
@@ -48,8 +49,6 @@ class ParticleSystem : public Component {
   std::shared_ptr<Material> material;  // "material:Particle" when empty
   int randomSeed = 0;                  // 0: from the instance id
 
-  ~ParticleSystem() override;
-
   // Starts (or resumes after Pause). Playing an already playing system changes nothing.
   void Play();
   // Freezes emission and motion.
@@ -58,7 +57,10 @@ class ParticleSystem : public Component {
   void Stop();
   // Stops and removes every particle at once.
   void StopAndClear();
-  void Clear() { particles_.clear(); }
+  void Clear() {
+    particles_.clear();
+    ++version_;
+  }
   // Emits count particles now, playing or not.
   void Emit(int count);
   // Advances by t seconds (Update does this with the frame time).
@@ -71,6 +73,8 @@ class ParticleSystem : public Component {
   int particleCount() const { return static_cast<int>(particles_.size()); }
   float time() const { return time_; }
   const std::vector<Particle>& particles() const { return particles_; }
+  // Changes whenever the particles do: the renderer rebuilds its quads only then.
+  uint64_t version() const { return version_; }
   // Position of a particle in world space.
   Vector3 WorldPosition(const Particle& p) const;
 
@@ -79,6 +83,7 @@ class ParticleSystem : public Component {
   void Update() override;
 
  private:
+  RenderWorld::Membership<ParticleSystem> listed_;
   float Next01();
   void EmitOne();
 
@@ -90,6 +95,7 @@ class ParticleSystem : public Component {
   float time_ = 0;  // within the current cycle
   float emitDebt_ = 0;
   uint32_t rng_ = 0;
+  uint64_t version_ = 0;
 };
 
 }  // namespace engine

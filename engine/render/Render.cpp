@@ -13,12 +13,15 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessing.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Window.h"
 #include "engine/render/backend/PngWriter.h"
 #include "engine/render/backend/RenderBackend.h"
 #include "engine/text/Text.h"
@@ -50,6 +53,7 @@ void RegisterRenderTypes() {
   Camera::StaticType();
   Light::StaticType();
   RenderSettings::StaticType();
+  QualitySettings::StaticType();
   ParticleSystem::StaticType();
   TextMesh::StaticType();
   AnimatorParameter::StaticType();
@@ -59,6 +63,7 @@ void RegisterRenderTypes() {
   Assets::RegisterLoader(Mesh::kAssetKind, &LoadMeshAsset);
   Assets::RegisterLoader(Material::kAssetKind, &LoadMaterialAsset);
   Assets::RegisterLoader(Texture::kAssetKind, &LoadTextureAsset);
+  Assets::RegisterLoader(Model::kAssetKind, &LoadModelAsset);
 }
 
 namespace Render {
@@ -69,6 +74,8 @@ class Service final : public EngineService {
   explicit Service(std::unique_ptr<render_backend::Backend> b) : backend(std::move(b)) {}
   void BeginFrame() override {
     Canvas::Clear();
+    if (!backend->IsNull() && Window::VSync() != QualitySettings::vsync)
+      Window::SetVSync(QualitySettings::vsync);
     backend->BeginFrame();
   }
   void AfterLateUpdate() override { backend->RenderScene(); }
@@ -130,6 +137,10 @@ bool IsHeadless() {
 }
 const std::string& LastError() {
   return state().error;
+}
+
+render_backend::FrameStats LastFrameStats() {
+  return state().service ? state().service->backend->Stats() : render_backend::FrameStats{};
 }
 
 bool Screenshot(const std::string& path) {

@@ -3,6 +3,8 @@
 // engine service: the 3D picture after LateUpdate, the canvas over it and the swap at Present.
 #include <string>
 
+#include "engine/render/backend/RenderBackend.h"
+
 namespace engine {
 
 // Registers the component and record types of the module and the "mesh", "material" and "texture"
@@ -21,6 +23,8 @@ const std::string& LastError();
 // Writes the last finished frame (interface included) as a PNG. False with a logged reason when there is
 // no renderer to read from (headless) or the file cannot be written.
 bool Screenshot(const std::string& path);
+// What the last frame drew (all zero headless).
+render_backend::FrameStats LastFrameStats();
 }  // namespace Render
 
 }  // namespace engine

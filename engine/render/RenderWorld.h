@@ -33,5 +33,51 @@ List<MeshRenderer>& MeshRenderers();
 List<TextMesh>& TextMeshes();
 List<ParticleSystem>& ParticleSystems();
 
+// The list of T's kind.
+template <class T>
+List<T>& ListOf();
+template <>
+inline List<Camera>& ListOf() {
+  return Cameras();
+}
+template <>
+inline List<Light>& ListOf() {
+  return Lights();
+}
+template <>
+inline List<MeshRenderer>& ListOf() {
+  return MeshRenderers();
+}
+template <>
+inline List<TextMesh>& ListOf() {
+  return TextMeshes();
+}
+template <>
+inline List<ParticleSystem>& ListOf() {
+  return ParticleSystems();
+}
+
+// A component's place in its list: joined from OnEnable, left from OnDisable and, at the latest, when
+// the component is destroyed.
+template <class T>
+class Membership {
+ public:
+  Membership() = default;
+  Membership(const Membership&) = delete;
+  Membership& operator=(const Membership&) = delete;
+  ~Membership() { Leave(); }
+  void Join(T* self) {
+    ListOf<T>().Add(self);
+    self_ = self;
+  }
+  void Leave() {
+    if (self_) ListOf<T>().Remove(self_);
+    self_ = nullptr;
+  }
+
+ private:
+  T* self_ = nullptr;
+};
+
 }  // namespace RenderWorld
 }  // namespace engine

@@ -6,6 +6,7 @@ namespace engine {
 
 void Renderer::Reflect(TypeBuilder<Renderer>& t) {
   t.Field("materials", &Renderer::sharedMaterials);
+  t.Field("castShadows", &Renderer::castShadows);
 }
 TARNEL_IMPLEMENT(Renderer, "Renderer")
 

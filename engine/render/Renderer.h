@@ -16,6 +16,7 @@ class Renderer : public Component {
 
  public:
   std::vector<std::shared_ptr<Material>> sharedMaterials;  // scene field "materials"
+  bool castShadows = true;
 
   std::shared_ptr<Material> sharedMaterial() const;
   void SetSharedMaterial(std::shared_ptr<Material> m) { SetSharedMaterial(0, std::move(m)); }

@@ -34,14 +34,11 @@ void TextMesh::Reflect(TypeBuilder<TextMesh>& t) {
 }
 TARNEL_IMPLEMENT(TextMesh, "TextMesh")
 
-TextMesh::~TextMesh() {
-  RenderWorld::TextMeshes().Remove(this);
-}
 void TextMesh::OnEnable() {
-  RenderWorld::TextMeshes().Add(this);
+  listed_.Join(this);
 }
 void TextMesh::OnDisable() {
-  RenderWorld::TextMeshes().Remove(this);
+  listed_.Leave();
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Bounds.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/text/Text.h"
 
 namespace engine {
@@ -26,8 +28,6 @@ class TextMesh : public Component {
   TextAnchor anchor = TextAnchor::UpperLeft;
   TextAlignment alignment = TextAlignment::Left;
   Color color{1, 1, 1, 1};
-
-  ~TextMesh() override;
 
   // Laid-out glyphs in the object's local space (x right, y up, z = 0), with atlas uvs.
   struct Glyph {
@@ -51,6 +51,9 @@ class TextMesh : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  RenderWorld::Membership<TextMesh> listed_;
 };
 
 }  // namespace engine

@@ -3,34 +3,90 @@
 
 namespace engine::render_backend {
 
-// Meshes, texts and particles: lit (forward, up to 8 lights) or unlit, with linear or exponential fog.
-inline constexpr const char* kSurfaceVertex = R"(#version 330 core
+// Meshes, texts and particles. Every draw is instanced: attributes 4-7 hold the model matrix, per
+// instance for meshes and as constant attributes for texts and particles.
+inline constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
+uniform vec3 uBillboardRight;  // particles: aNormal.xy spreads the corner along these
+uniform vec3 uBillboardUp;
+uniform vec2 uTiling;
+uniform float uWorldUV;  // metres per repeat of a box mapping in world space; 0 keeps the mesh's uvs
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 out float vDepth;  // along the view; linear, so interpolating it is exact
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 w = model * vec4(aPos, 1.0);
+#if BILLBOARD
+  w.xyz += uBillboardRight * aNormal.x + uBillboardUp * aNormal.y;
+  vNormal = cross(uBillboardUp, uBillboardRight);
+#else
+  vNormal = transpose(inverse(mat3(model))) * aNormal;
+#endif
   vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
-  vUV = aUV;
-  vColor = aColor;
+  if (uWorldUV > 0.0) {
+    vec3 n = abs(vNormal);
+    vec2 p = (n.x > n.y && n.x > n.z) ? w.zy : (n.y > n.z) ? w.xz : w.xy;
+    vUV = p / uWorldUV;
+  } else {
+    vUV = aUV * uTiling;
+  }
+  // Authored colours are display colours; light works in linear ones.
+  vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
   gl_Position = uViewProj * w;
   vDepth = gl_Position.w;
 }
 )";
 
-// Compiled once per light set-up: LIT, DIR_LIGHTS, POINT_LIGHTS and SPOT_LIGHTS are defined in front
+// Depth from a light, for its shadow map.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProj;
+void main() {
+  gl_Position = uViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPos, 1.0));
+}
+)";
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// Shared by every picture-making shader: the tone curve and the display encoding. Linear below the knee,
+// so mid tones keep the colours they were given; above it a shoulder that rolls off towards white
+// and never clips.
+inline constexpr const char* kToneCurve = R"(
+uniform float uExposure;
+vec3 ToneCurve(vec3 c) {
+  c *= uExposure;
+  const float k = 0.6;
+  vec3 shoulder = k + (1.0 - k) * (1.0 - exp(-(c - k) / (1.0 - k)));
+  return mix(c, shoulder, step(k, c));
+}
+// The sRGB encoding fitted with square roots, which the software rasteriser runs far faster than pow.
+vec3 EncodeSrgb(vec3 c) {
+  c = clamp(c, 0.0, 1.0);
+  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+  return clamp(0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3, 0.0, 1.0);
+}
+)";
+
+// Built per variant with LIT, LIGHTS (0, 1, 2, 4 or 8), NORMAL_MAP, SHADOWS (0 none, 1 one tap, 4 soft) and
+// BILLBOARD defined in front
 // (the software rasteriser runs loops of constant length far faster than loops over a uniform count).
-// Lights come in that order in the arrays.
+// A light is a position (w 1) or a direction towards it (w 0); point lights have a cone that never cuts.
 inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -38,27 +94,58 @@ in vec2 vUV;
 in vec4 vColor;
 in float vDepth;
 uniform sampler2D uTex;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+uniform vec4 uColor;           // linear
+uniform vec3 uEmission;        // linear
 uniform int uAlphaFromRed;
 uniform int uFogMode;          // 0 off, 1 linear, 2 exponential, 3 exponential squared
-uniform vec3 uFogColor;
+uniform vec3 uFogColor;        // linear
 uniform vec3 uFogParams;       // start, end, density
 #if LIT
+uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
-uniform vec4 uLightPos[8];     // xyz position
-uniform vec4 uLightDir[8];     // xyz direction the light shines along
-uniform vec4 uLightColor[8];   // rgb colour x intensity
-uniform vec4 uLightParams[8];  // range, cos of the outer cone, cos of the inner cone
-float Falloff(int i, out vec3 L) {
-  vec3 d = uLightPos[i].xyz - vWorld;
-  float dist = length(d);
-  L = d / max(dist, 1e-4);
-  float x = min(dist / uLightParams[i].x, 1.0);
-  float a = 1.0 - x * x;
-  return a * a;
+uniform float uRoughness;
+uniform float uMetallic;
+uniform sampler2D uRoughnessMap;  // red scales the roughness
+#if NORMAL_MAP
+uniform sampler2D uNormalMap;
+uniform float uNormalStrength;
+#endif
+#if LIGHTS > 0
+uniform vec4 uLightPos[LIGHTS];
+uniform vec4 uLightDir[LIGHTS];     // the way a spot light shines
+uniform vec4 uLightColor[LIGHTS];   // linear rgb x intensity
+uniform vec4 uLightParams[LIGHTS];  // 1 / range (0: no falloff), cos of the outer cone, of the inner, shadow
+#endif
+#if SHADOWS
+uniform sampler2DShadow uShadowAtlas;
+uniform mat4 uShadowMatrix[4];  // world to atlas uv and depth
+uniform vec4 uShadowRect[4];    // the light's tile in the atlas
+uniform vec4 uShadowParams[4];  // texel size, normal offset, depth bias
+float Shadow(int s, vec3 n) {
+  vec4 p = uShadowMatrix[s] * vec4(vWorld + n * uShadowParams[s].y, 1.0);
+  vec3 q = p.xyz / p.w;
+  vec4 r = uShadowRect[s];
+  if (p.w <= 0.0 || q.x < r.x || q.y < r.y || q.x > r.z || q.y > r.w || q.z >= 1.0) return 1.0;
+  float t = uShadowParams[s].x * 1.5;
+  float z = q.z - uShadowParams[s].z;
+  vec2 lo = r.xy + vec2(t), hi = r.zw - vec2(t);
+#if SHADOWS > 1
+  // Four bilinear comparisons three texels apart: an edge that fades over about four.
+  float sum = texture(uShadowAtlas, vec3(clamp(q.xy + vec2(-t, -t), lo, hi), z));
+  sum += texture(uShadowAtlas, vec3(clamp(q.xy + vec2(t, -t), lo, hi), z));
+  sum += texture(uShadowAtlas, vec3(clamp(q.xy + vec2(-t, t), lo, hi), z));
+  sum += texture(uShadowAtlas, vec3(clamp(q.xy + vec2(t, t), lo, hi), z));
+  return sum * 0.25;
+#else
+  // One bilinear comparison: an edge that fades over a texel.
+  return texture(uShadowAtlas, vec3(clamp(q.xy, lo, hi), z));
+#endif
 }
 #endif
+#endif
+)";
+
+inline constexpr const char* kSurfaceMain = R"(
 out vec4 oColor;
 void main() {
   vec4 t = texture(uTex, vUV);
@@ -66,19 +153,51 @@ void main() {
   vec4 base = uColor * t * vColor;
 #if LIT
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-  vec3 light = uAmbient;
-  for (int i = 0; i < DIR_LIGHTS; ++i) light += uLightColor[i].rgb * max(dot(n, -uLightDir[i].xyz), 0.0);
-  for (int i = DIR_LIGHTS; i < DIR_LIGHTS + POINT_LIGHTS; ++i) {
-    vec3 L;
-    float a = Falloff(i, L);
-    light += uLightColor[i].rgb * (max(dot(n, L), 0.0) * a);
+  vec3 geo = n;
+#if NORMAL_MAP
+  // The tangent frame from screen derivatives: no tangents needed in the mesh.
+  vec3 dp1 = dFdx(vWorld), dp2 = dFdy(vWorld);
+  vec2 duv1 = dFdx(vUV), duv2 = dFdy(vUV);
+  vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+  vec3 T = dp2perp * duv1.x + dp1perp * duv2.x;
+  vec3 B = dp2perp * duv1.y + dp1perp * duv2.y;
+  float inv = inversesqrt(max(max(dot(T, T), dot(B, B)), 1e-20));
+  vec3 tn = texture(uNormalMap, vUV).xyz * 2.0 - 1.0;
+  tn.xy *= uNormalStrength;
+  n = normalize(mat3(T * inv, B * inv, n) * tn);
+#endif
+  float rough = clamp(uRoughness * texture(uRoughnessMap, vUV).r, 0.05, 1.0);
+  float a2 = rough * rough * rough * rough;
+  float shininess = clamp(2.0 / a2 - 2.0, 1.0, 4096.0);
+  float norm = (shininess + 8.0) / 25.1327;
+  vec3 diffuse = base.rgb * (1.0 - uMetallic);
+  vec3 f0 = mix(vec3(0.04), base.rgb, uMetallic);
+  vec3 V = normalize(uCameraPos - vWorld);
+  float NV = max(dot(n, V), 0.0);
+  float m = 1.0 - NV, m2 = m * m;
+  vec3 fresnelV = f0 + (1.0 - f0) * (m2 * m2 * m) * (1.0 - rough);
+  // The ambient light: diffuse plus a dim sheen that makes smooth and wet surfaces read as such.
+  vec3 c = uAmbient * (diffuse + fresnelV * (1.0 - rough) * 0.5);
+#if LIGHTS > 0
+  for (int i = 0; i < LIGHTS; ++i) {
+    vec3 d = uLightPos[i].xyz - vWorld * uLightPos[i].w;
+    float dist = length(d);
+    vec3 L = d / max(dist, 1e-4);
+    float x = min(dist * uLightParams[i].x, 1.0);
+    float att = (1.0 - x * x);
+    att *= att * smoothstep(uLightParams[i].y, uLightParams[i].z, dot(-L, uLightDir[i].xyz));
+    float NL = max(dot(n, L), 0.0) * step(0.0, dot(geo, L));
+#if SHADOWS
+    if (uLightParams[i].w >= 0.0 && att * NL > 0.0) att *= Shadow(int(uLightParams[i].w), geo);
+#endif
+    vec3 H = normalize(L + V);
+    float spec = pow(max(dot(n, H), 0.0), shininess) * norm;
+    float h = 1.0 - max(dot(H, V), 0.0), h2 = h * h;
+    vec3 F = f0 + (1.0 - f0) * (h2 * h2 * h);
+    c += uLightColor[i].rgb * (att * NL) * (diffuse + F * spec);
   }
-  for (int i = DIR_LIGHTS + POINT_LIGHTS; i < DIR_LIGHTS + POINT_LIGHTS + SPOT_LIGHTS; ++i) {
-    vec3 L;
-    float a = Falloff(i, L) * smoothstep(uLightParams[i].y, uLightParams[i].z, dot(-L, uLightDir[i].xyz));
-    light += uLightColor[i].rgb * (max(dot(n, L), 0.0) * a);
-  }
-  vec3 c = base.rgb * light + uEmission;
+#endif
+  c += uEmission;
 #else
   vec3 c = base.rgb + uEmission;
 #endif
@@ -90,7 +209,7 @@ void main() {
     else f = exp(-(uFogParams.z * d) * (uFogParams.z * d));
     c = mix(uFogColor, c, f);
   }
-  oColor = vec4(c, base.a);
+  oColor = vec4(EncodeSrgb(ToneCurve(c)), base.a);
 }
 )";
 
@@ -119,11 +238,11 @@ void main() {
 
 // The procedural sky: a horizon-to-zenith gradient from the tint over a ground colour; SkyMode 1 adds
 // the sun disk where the main directional light comes from.
-inline constexpr const char* kSkyFragment = R"(#version 330 core
+inline constexpr const char* kSkyFragment = R"(
 in vec3 vDir;
 uniform vec4 uTint;
 uniform vec4 uGround;
-uniform float uExposure;
+uniform float uSkyExposure;
 uniform int uMode;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
@@ -136,20 +255,20 @@ void main() {
   vec3 zenith = uTint.rgb * 0.45 + vec3(0.02, 0.05, 0.12);
   vec3 c = mix(horizon, zenith, sqrt(clamp(h, 0.0, 1.0)));
   c = mix(c, uGround.rgb, clamp(-h * 16.0, 0.0, 1.0));
+  c = pow(c * uSkyExposure, vec3(2.2));  // the gradient is laid out in display colours
   if (uMode == 1) {
     float s = dot(d, uToSun);
     float a = acos(clamp(s, -1.0, 1.0));
     float disk = 1.0 - smoothstep(uSunSize * 0.5, uSunSize * 0.6, a);
     c += uSunColor * (disk * 4.0 + pow(max(s, 0.0), 48.0) * 0.35);
   }
-  oColor = vec4(c * uExposure, 1.0);
+  oColor = vec4(EncodeSrgb(ToneCurve(c)), 1.0);
 }
 )";
 
 inline constexpr const char* kPostFragment = R"(#version 330 core
 in vec2 vUV;
 uniform sampler2D uScene;
-uniform float uExposure;
 uniform float uContrast;
 uniform float uSaturation;
 uniform vec4 uTint;
@@ -158,7 +277,7 @@ uniform vec4 uVignetteColor;
 uniform float uAspect;
 out vec4 oColor;
 void main() {
-  vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb * uExposure;
+  vec3 c = texture(uScene, vUV).rgb;
   c = (c - 0.5) * uContrast + 0.5;
   float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
   c = mix(vec3(l), c, uSaturation) * uTint.rgb;

@@ -12,6 +12,16 @@ class Texture;
 
 namespace engine::render_backend {
 
+// What the last frame cost, for tests and benchmarks.
+struct FrameStats {
+  int drawCalls = 0;       // of surfaces, shadows included
+  int instances = 0;       // objects drawn by those calls
+  int shadowMaps = 0;      // lights whose shadows were drawn
+  int programsBuilt = 0;   // surface programs linked since start-up (all of them at start-up)
+  int textBuilds = 0;      // 3D texts whose quads were laid out again
+  int particleBuilds = 0;  // particle systems whose quads were built again
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -26,6 +36,7 @@ class Backend {
   // GPU copies of assets that are going away.
   virtual void Forget(const Mesh*) {}
   virtual void Forget(const Texture*) {}
+  virtual FrameStats Stats() const { return {}; }
 };
 
 Backend* Current();

@@ -6,6 +6,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasCommands.h"
@@ -15,6 +16,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
 
@@ -215,6 +217,8 @@ TEST_F(Components, ParticlesAreRepeatableAndLeaveTheGameRandomAlone) {
     ps->Simulate(0.1f);
     std::vector<Vector3> pos;
     for (const auto& p : ps->particles()) pos.push_back(p.position);
+    ASSERT_GE(pos.size(), 50u) << "nothing to compare unless the burst came out";
+    EXPECT_NE(pos.front(), pos.back()) << "the sphere scatters them";
     if (run == 0)
       first = pos;
     else
@@ -315,6 +319,34 @@ TEST_F(Components, TextMeshBoundsFollowAnchorSizeAndRenderer) {
   EXPECT_TRUE(t->Visible());
   r->SetEnabled(false);
   EXPECT_FALSE(t->Visible()) << "a disabled renderer hides the text";
+}
+
+TEST_F(Components, QualityLevelsAndTheSettingsStore) {
+  QualitySettings::ResetDefaults();
+  EXPECT_FALSE(QualitySettings::ApplyLevel("ultra")) << "an unknown level changes nothing";
+  EXPECT_TRUE(QualitySettings::shadows);
+  ASSERT_TRUE(QualitySettings::ApplyLevel("low"));
+  EXPECT_FALSE(QualitySettings::shadows);
+  EXPECT_LT(QualitySettings::renderScale, 1);
+  QualitySettings::fieldOfView = 75;
+  KeyValueStore store;
+  QualitySettings::Save(store);
+  QualitySettings::ResetDefaults();
+  QualitySettings::Load(store);
+  EXPECT_FALSE(QualitySettings::shadows);
+  EXPECT_FLOAT_EQ(QualitySettings::fieldOfView, 75);
+  // Stored nonsense is held to sane values.
+  store.SetFloat("quality.renderScale", 40);
+  store.SetInt("quality.shadowSize", -3);
+  QualitySettings::Load(store);
+  EXPECT_FLOAT_EQ(QualitySettings::renderScale, 1);
+  EXPECT_EQ(QualitySettings::shadowSize, 256);
+  // The player's camera takes the setting's field of view, others keep their own.
+  Camera* player = MakeCamera("Player", "MainCamera");
+  Camera* other = MakeCamera("Other", "Untagged");
+  EXPECT_FLOAT_EQ(player->drawnFieldOfView(), 75);
+  EXPECT_FLOAT_EQ(other->drawnFieldOfView(), other->fieldOfView);
+  QualitySettings::ResetDefaults();
 }
 
 }  // namespace

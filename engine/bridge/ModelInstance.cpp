@@ -1,0 +1,68 @@
+#include "engine/bridge/ModelInstance.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+void ModelInstance::Reflect(TypeBuilder<ModelInstance>& t) {
+  t.Field("model", &ModelInstance::model);
+  t.Field("colliders", &ModelInstance::colliders);
+}
+TARNEL_IMPLEMENT(ModelInstance, "ModelInstance")
+
+void ModelInstance::Awake() {
+  if (built_ || !model) return;
+  built_ = true;
+  const Model& m = *model;
+  // Depth-first with an explicit stack: the reader refused cycles, but a deep tree must not recurse.
+  struct Pending {
+    int node;
+    Transform* parent;
+  };
+  std::vector<Pending> stack;
+  for (auto it = m.roots.rbegin(); it != m.roots.rend(); ++it) stack.push_back({*it, transform()});
+  const bool hasColliderNodes =
+      std::any_of(m.nodes.begin(), m.nodes.end(), [](const auto& n) { return n.collider; });
+  while (!stack.empty()) {
+    const Pending p = stack.back();
+    stack.pop_back();
+    const Model::Node& n = m.nodes[static_cast<size_t>(p.node)];
+    if (n.collider && !colliders) continue;
+    GameObject* go = GameObject::Create(n.name.empty() ? "Node" + std::to_string(p.node) : n.name);
+    go->transform()->SetParent(p.parent, false);
+    go->transform()->SetLocalPosition(n.position);
+    go->transform()->SetLocalRotation(n.rotation);
+    go->transform()->SetLocalScale(n.scale);
+    if (n.mesh >= 0) {
+      const auto& mesh = m.meshes[static_cast<size_t>(n.mesh)];
+      if (n.collider) {
+        auto* box = go->AddComponent<BoxCollider>();
+        box->SetCenter(mesh->bounds().center);
+        box->SetSize(mesh->bounds().size());
+      } else {
+        go->AddComponent<MeshFilter>()->mesh = mesh;
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->sharedMaterials = m.meshMaterials[static_cast<size_t>(n.mesh)];
+        if (colliders && !hasColliderNodes) go->AddComponent<MeshCollider>();
+      }
+    }
+    for (auto it = n.children.rbegin(); it != n.children.rend(); ++it)
+      stack.push_back({*it, go->transform()});
+  }
+}
+
+void RegisterBridgeTypes() {
+  ModelInstance::StaticType();
+}
+
+}  // namespace engine

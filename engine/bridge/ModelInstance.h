@@ -1,0 +1,29 @@
+#pragma once
+// A model placed in a level: it needs the renderer's meshes and the physics colliders, so it lives
+// above both.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/render/Model.h"
+
+namespace engine {
+
+// Builds its model's node hierarchy under its object when it wakes: mesh filters and renderers for the
+// meshes, mesh colliders for them (or the model's own collider boxes) when colliders is set.
+class ModelInstance : public Component {
+  TARNEL_COMPONENT(ModelInstance, Component)
+
+ public:
+  std::shared_ptr<Model> model;
+  bool colliders = true;
+
+  void Awake() override;
+
+ private:
+  bool built_ = false;
+};
+
+// Registers the bridge's component types.
+void RegisterBridgeTypes();
+
+}  // namespace engine

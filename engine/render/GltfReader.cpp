@@ -1,0 +1,376 @@
+#define TINYGLTF_IMPLEMENTATION
+#define TINYGLTF_NO_STB_IMAGE
+#define TINYGLTF_NO_STB_IMAGE_WRITE
+#define TINYGLTF_NO_INCLUDE_STB_IMAGE
+#define TINYGLTF_NO_INCLUDE_STB_IMAGE_WRITE
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <tiny_gltf.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include "engine/core/Asset.h"
+#include "engine/platform/Image.h"
+#include "engine/render/GltfReader.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Model.h"
+#include "engine/render/Texture.h"
+
+namespace engine::gltf_reader {
+
+namespace {
+
+constexpr size_t kMaxNodes = 100000;
+
+// Pictures go through the engine's one decoder; tinygltf's own is compiled out.
+bool DecodePicture(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
+                   const unsigned char* bytes, int size, void*) {
+  std::string why;
+  Image img = DecodeImage(
+      std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(std::max(size, 0))), &why);
+  if (!img.Valid()) {
+    if (err)
+      *err += "image " + std::to_string(index) + ": " + (why.empty() ? "cannot be decoded" : why) + "\n";
+    return false;
+  }
+  image->width = img.width;
+  image->height = img.height;
+  image->component = 4;
+  image->bits = 8;
+  image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+  image->image = std::move(img.pixels);
+  return true;
+}
+
+struct Reader {
+  const tinygltf::Model& g;
+  std::string& error;
+
+  bool Fail(const std::string& why) {
+    error = why;
+    return false;
+  }
+
+  // The bytes of accessor a as count elements of comps components, each read as float (or index).
+  bool Elements(int a, int wantType, std::vector<float>& out, int& comps, const char* what) {
+    if (a < 0 || static_cast<size_t>(a) >= g.accessors.size())
+      return Fail(std::string(what) + ": accessor " + std::to_string(a) + " does not exist");
+    const tinygltf::Accessor& acc = g.accessors[static_cast<size_t>(a)];
+    comps = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(acc.type));
+    if (wantType >= 0 && acc.type != wantType)
+      return Fail(std::string(what) + ": accessor " + std::to_string(a) + " has the wrong type");
+    if (acc.sparse.isSparse) return Fail(std::string(what) + ": sparse accessors are not supported");
+    if (acc.bufferView < 0 || static_cast<size_t>(acc.bufferView) >= g.bufferViews.size())
+      return Fail(std::string(what) + ": buffer view " + std::to_string(acc.bufferView) + " does not exist");
+    const tinygltf::BufferView& view = g.bufferViews[static_cast<size_t>(acc.bufferView)];
+    if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= g.buffers.size())
+      return Fail(std::string(what) + ": buffer " + std::to_string(view.buffer) + " does not exist");
+    const std::vector<unsigned char>& data = g.buffers[static_cast<size_t>(view.buffer)].data;
+    const int csize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(acc.componentType));
+    if (csize <= 0 || comps <= 0) return Fail(std::string(what) + ": unknown component type");
+    const size_t elem = static_cast<size_t>(csize) * static_cast<size_t>(comps);
+    const size_t stride = view.byteStride ? view.byteStride : elem;
+    const size_t start = view.byteOffset + acc.byteOffset;
+    if (acc.count > 0) {
+      const size_t last = start + (acc.count - 1) * stride + elem;
+      if (stride < elem || view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset ||
+          last > view.byteOffset + view.byteLength || last < start)
+        return Fail(std::string(what) + ": accessor " + std::to_string(a) + " reads past its buffer");
+    }
+    out.resize(acc.count * static_cast<size_t>(comps));
+    for (size_t i = 0; i < acc.count; ++i)
+      for (int c = 0; c < comps; ++c) {
+        const unsigned char* p = &data[start + i * stride + static_cast<size_t>(c * csize)];
+        float v = 0;
+        switch (acc.componentType) {
+          case TINYGLTF_COMPONENT_TYPE_FLOAT:
+            std::memcpy(&v, p, 4);
+            break;
+          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            v = acc.normalized ? *p / 255.f : *p;
+            break;
+          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+            uint16_t s;
+            std::memcpy(&s, p, 2);
+            v = acc.normalized ? s / 65535.f : s;
+            break;
+          }
+          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+            uint32_t s;
+            std::memcpy(&s, p, 4);
+            if (s > 16777216u)
+              return Fail(std::string(what) + ": index " + std::to_string(s) + " is too large");
+            v = static_cast<float>(s);
+            break;
+          }
+          default:
+            return Fail(std::string(what) + ": component type " + std::to_string(acc.componentType) +
+                        " is not supported");
+        }
+        if (!std::isfinite(v)) return Fail(std::string(what) + ": a value is not a number");
+        out[i * static_cast<size_t>(comps) + static_cast<size_t>(c)] = v;
+      }
+    return true;
+  }
+
+  std::shared_ptr<Texture> TextureAt(int t, const std::vector<std::shared_ptr<Texture>>& textures,
+                                     const char* what) {
+    if (t < 0) return nullptr;
+    if (static_cast<size_t>(t) >= textures.size() || !textures[static_cast<size_t>(t)]) {
+      Fail(std::string(what) + ": texture " + std::to_string(t) + " does not exist");
+      return nullptr;
+    }
+    return textures[static_cast<size_t>(t)];
+  }
+
+  static float Display(double linear) {
+    return static_cast<float>(std::pow(std::clamp(linear, 0.0, 1e4), 1 / 2.2));
+  }
+
+  bool Textures(Model& m) {
+    for (size_t i = 0; i < g.textures.size(); ++i) {
+      const tinygltf::Texture& t = g.textures[i];
+      if (t.source < 0 || static_cast<size_t>(t.source) >= g.images.size())
+        return Fail("texture " + std::to_string(i) + ": image " + std::to_string(t.source) +
+                    " does not exist");
+      const tinygltf::Image& img = g.images[static_cast<size_t>(t.source)];
+      if (img.width <= 0 || img.height <= 0 ||
+          img.image.size() != static_cast<size_t>(img.width) * img.height * 4)
+        return Fail("image " + std::to_string(t.source) + " has no pixels");
+      auto tex = Texture::FromPixels(img.width, img.height, img.image);
+      tex->name = img.name.empty() ? img.uri : img.name;
+      if (t.sampler >= 0 && static_cast<size_t>(t.sampler) < g.samplers.size() &&
+          g.samplers[static_cast<size_t>(t.sampler)].wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE)
+        tex->wrapMode = TextureWrapMode::Clamp;
+      m.textures.push_back(tex);
+    }
+    return true;
+  }
+
+  bool Materials(Model& m) {
+    for (size_t i = 0; i < g.materials.size(); ++i) {
+      const tinygltf::Material& s = g.materials[i];
+      // A kit prop names the engine material it is drawn with ("look"); its own uvs are in metres.
+      if (s.extras.Has("look") && s.extras.Get("look").IsString()) {
+        std::string why;
+        auto look = std::dynamic_pointer_cast<Material>(
+            Assets::Load(Material::kAssetKind, s.extras.Get("look").Get<std::string>(), why));
+        if (look) {
+          auto mat = std::make_shared<Material>(*look);
+          mat->name = s.name;
+          mat->SetFloat("_WorldUV", 0);
+          m.materials.push_back(mat);
+          continue;
+        }
+      }
+      auto mat = std::make_shared<Material>(s.alphaMode == "BLEND" ? "Transparent" : "Standard");
+      // The footstep table and the game read surfaces by these names (concrete, metal, wood, ...).
+      mat->name = s.name;
+      const auto& pbr = s.pbrMetallicRoughness;
+      if (pbr.baseColorFactor.size() == 4)
+        mat->SetColor(Color(Display(pbr.baseColorFactor[0]), Display(pbr.baseColorFactor[1]),
+                            Display(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3])));
+      mat->SetFloat("_Metallic", static_cast<float>(pbr.metallicFactor));
+      mat->SetFloat("_Roughness", static_cast<float>(pbr.roughnessFactor));
+      const std::string what = "material " + std::to_string(i);
+      if (pbr.baseColorTexture.index >= 0) {
+        auto t = TextureAt(pbr.baseColorTexture.index, m.textures, what.c_str());
+        if (!t) return false;
+        mat->SetMainTexture(t);
+      }
+      if (pbr.metallicRoughnessTexture.index >= 0) {
+        auto t = TextureAt(pbr.metallicRoughnessTexture.index, m.textures, what.c_str());
+        if (!t) return false;
+        // Roughness is green here and red in our materials.
+        std::vector<uint8_t> px(t->pixels.size());
+        for (size_t k = 0; k + 3 < px.size(); k += 4)
+          px[k] = px[k + 1] = px[k + 2] = t->pixels[k + 1], px[k + 3] = 255;
+        mat->SetTexture("_RoughnessMap", Texture::FromPixels(t->width, t->height, std::move(px)));
+      }
+      if (s.normalTexture.index >= 0) {
+        auto t = TextureAt(s.normalTexture.index, m.textures, what.c_str());
+        if (!t) return false;
+        mat->SetTexture("_NormalMap", t);
+        mat->SetFloat("_NormalStrength", static_cast<float>(s.normalTexture.scale));
+      }
+      if (s.emissiveFactor.size() == 3)
+        mat->SetColor("_EmissionColor", Color(Display(s.emissiveFactor[0]), Display(s.emissiveFactor[1]),
+                                              Display(s.emissiveFactor[2]), 1));
+      m.materials.push_back(mat);
+    }
+    return true;
+  }
+
+  bool Meshes(Model& m) {
+    for (size_t i = 0; i < g.meshes.size(); ++i) {
+      const tinygltf::Mesh& src = g.meshes[i];
+      const std::string what =
+          "mesh " + std::to_string(i) + (src.name.empty() ? "" : " \"" + src.name + "\"");
+      auto mesh = std::make_shared<Mesh>();
+      mesh->name = src.name;
+      std::vector<std::shared_ptr<Material>> mats;
+      bool anyNormals = true;
+      for (const tinygltf::Primitive& p : src.primitives) {
+        if (p.mode != -1 && p.mode != TINYGLTF_MODE_TRIANGLES)
+          return Fail(what + ": only triangles are supported");
+        auto pos = p.attributes.find("POSITION");
+        if (pos == p.attributes.end()) return Fail(what + ": a primitive has no POSITION");
+        std::vector<float> v, n, t, idx;
+        int comps = 0;
+        if (!Elements(pos->second, TINYGLTF_TYPE_VEC3, v, comps, what.c_str())) return false;
+        const size_t count = v.size() / 3;
+        if (auto it = p.attributes.find("NORMAL"); it != p.attributes.end()) {
+          if (!Elements(it->second, TINYGLTF_TYPE_VEC3, n, comps, what.c_str())) return false;
+          if (n.size() != v.size()) return Fail(what + ": NORMAL and POSITION differ in count");
+        } else {
+          anyNormals = false;
+        }
+        if (auto it = p.attributes.find("TEXCOORD_0"); it != p.attributes.end()) {
+          if (!Elements(it->second, TINYGLTF_TYPE_VEC2, t, comps, what.c_str())) return false;
+          if (t.size() / 2 != count) return Fail(what + ": TEXCOORD_0 and POSITION differ in count");
+        }
+        if (p.indices >= 0) {
+          if (!Elements(p.indices, TINYGLTF_TYPE_SCALAR, idx, comps, what.c_str())) return false;
+        } else {
+          for (size_t k = 0; k < count; ++k) idx.push_back(static_cast<float>(k));
+        }
+        if (idx.size() % 3 != 0) return Fail(what + ": the index count is not a multiple of three");
+        const uint32_t base = static_cast<uint32_t>(mesh->vertices.size());
+        // glTF is right-handed; mirroring x gives our left-handed space. Its v runs down the picture,
+        // ours up.
+        for (size_t k = 0; k < count; ++k) {
+          mesh->vertices.emplace_back(-v[k * 3], v[k * 3 + 1], v[k * 3 + 2]);
+          if (!n.empty()) mesh->normals.emplace_back(-n[k * 3], n[k * 3 + 1], n[k * 3 + 2]);
+          mesh->uv.emplace_back(t.empty() ? 0.f : t[k * 2], t.empty() ? 0.f : 1 - t[k * 2 + 1]);
+        }
+        std::vector<uint32_t> tri;
+        for (float f : idx) {
+          const uint32_t k = static_cast<uint32_t>(f);
+          if (k >= count)
+            return Fail(what + ": index " + std::to_string(k) + " is past the last vertex (" +
+                        std::to_string(count) + ")");
+          tri.push_back(base + k);
+        }
+        // The mirror turns the fronts away from the viewer of a left-handed space: turn them back.
+        for (size_t k = 0; k + 2 < tri.size(); k += 3) std::swap(tri[k + 1], tri[k + 2]);
+        mesh->AddSubMesh(tri);
+        if (p.material >= 0 && static_cast<size_t>(p.material) >= m.materials.size())
+          return Fail(what + ": material " + std::to_string(p.material) + " does not exist");
+        mats.push_back(p.material >= 0 ? m.materials[static_cast<size_t>(p.material)] : nullptr);
+      }
+      if (!anyNormals) mesh->normals.clear();  // computed by Apply
+      mesh->Apply();
+      m.meshes.push_back(mesh);
+      m.meshMaterials.push_back(mats);
+    }
+    return true;
+  }
+
+  bool Nodes(Model& m) {
+    if (g.nodes.size() > kMaxNodes) return Fail("more than " + std::to_string(kMaxNodes) + " nodes");
+    std::vector<int> parents(g.nodes.size(), -1);
+    for (size_t i = 0; i < g.nodes.size(); ++i) {
+      const tinygltf::Node& s = g.nodes[i];
+      const std::string what = "node " + std::to_string(i);
+      Model::Node n;
+      n.name = s.name;
+      n.collider = s.name.rfind("collider", 0) == 0;
+      if (s.mesh >= 0 && static_cast<size_t>(s.mesh) >= m.meshes.size())
+        return Fail(what + ": mesh " + std::to_string(s.mesh) + " does not exist");
+      n.mesh = s.mesh;
+      glm::dvec3 t(0), sc(1);
+      glm::dquat r(1, 0, 0, 0);
+      if (s.matrix.size() == 16) {
+        glm::dmat4 mat = glm::make_mat4(s.matrix.data());
+        glm::dvec3 skew;
+        glm::dvec4 persp;
+        if (!glm::decompose(mat, sc, r, t, skew, persp))
+          return Fail(what + ": its matrix cannot be decomposed");
+      } else {
+        if (s.translation.size() == 3) t = {s.translation[0], s.translation[1], s.translation[2]};
+        if (s.rotation.size() == 4)
+          r = glm::dquat(s.rotation[3], s.rotation[0], s.rotation[1], s.rotation[2]);
+        if (s.scale.size() == 3) sc = {s.scale[0], s.scale[1], s.scale[2]};
+      }
+      // The same mirror as the vertices.
+      n.position = Vector3(-t.x, t.y, t.z);
+      n.rotation = glm::normalize(Quaternion(static_cast<float>(r.w), static_cast<float>(r.x),
+                                             static_cast<float>(-r.y), static_cast<float>(-r.z)));
+      n.scale = Vector3(sc);
+      for (int c : s.children) {
+        if (c < 0 || static_cast<size_t>(c) >= g.nodes.size())
+          return Fail(what + ": child " + std::to_string(c) + " does not exist");
+        if (parents[static_cast<size_t>(c)] != -1 || static_cast<size_t>(c) == i)
+          return Fail(what + ": node " + std::to_string(c) + " has more than one parent");
+        parents[static_cast<size_t>(c)] = static_cast<int>(i);
+        n.children.push_back(c);
+      }
+      if (!std::isfinite(n.position.x + n.position.y + n.position.z + n.scale.x + n.scale.y + n.scale.z))
+        return Fail(what + ": its transform is not finite");
+      m.nodes.push_back(n);
+    }
+    // Every node must reach a root: otherwise there is a cycle.
+    for (size_t i = 0; i < parents.size(); ++i) {
+      size_t steps = 0;
+      for (int p = parents[i]; p != -1; p = parents[static_cast<size_t>(p)])
+        if (++steps > parents.size()) return Fail("node " + std::to_string(i) + " is inside a cycle");
+    }
+    const int scene = g.defaultScene >= 0 ? g.defaultScene : 0;
+    if (static_cast<size_t>(scene) < g.scenes.size()) {
+      for (int r : g.scenes[static_cast<size_t>(scene)].nodes) {
+        if (r < 0 || static_cast<size_t>(r) >= g.nodes.size())
+          return Fail("scene: node " + std::to_string(r) + " does not exist");
+        if (parents[static_cast<size_t>(r)] != -1)
+          return Fail("scene: node " + std::to_string(r) + " is not a root");
+        m.roots.push_back(r);
+      }
+    } else {
+      for (size_t i = 0; i < parents.size(); ++i)
+        if (parents[i] == -1) m.roots.push_back(static_cast<int>(i));
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<Model> Read(const std::string& bytes, const std::string& baseDir, std::string& error) {
+  tinygltf::TinyGLTF loader;
+  loader.SetImageLoader(&DecodePicture, nullptr);
+  tinygltf::Model g;
+  std::string err, warn;
+  const bool binary = bytes.size() >= 4 && bytes.compare(0, 4, "glTF") == 0;
+  bool ok = false;
+  try {
+    ok = binary ? loader.LoadBinaryFromMemory(&g, &err, &warn,
+                                              reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              static_cast<unsigned int>(bytes.size()), baseDir)
+                : loader.LoadASCIIFromString(&g, &err, &warn, bytes.data(),
+                                             static_cast<unsigned int>(bytes.size()), baseDir);
+  } catch (const std::exception& e) {
+    err = e.what();
+    ok = false;
+  }
+  if (!ok) {
+    while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
+    error = err.empty() ? "not a glTF file" : err;
+    return nullptr;
+  }
+  auto m = std::make_shared<Model>();
+  Reader r{g, error};
+  if (!r.Textures(*m) || !r.Materials(*m) || !r.Meshes(*m) || !r.Nodes(*m)) return nullptr;
+  return m;
+}
+
+}  // namespace engine::gltf_reader

@@ -1,0 +1,77 @@
+#include "engine/render/QualitySettings.h"
+
+#include <algorithm>
+
+#include "engine/platform/KeyValueStore.h"
+
+namespace engine {
+
+void QualitySettings::Reflect(TypeBuilder<QualitySettings>& t) {
+  t.Static("shadows", &QualitySettings::shadows);
+  t.Static("shadowSize", &QualitySettings::shadowSize);
+  t.Static("softShadows", &QualitySettings::softShadows);
+  t.Static("renderScale", &QualitySettings::renderScale);
+  t.Static("postProcessing", &QualitySettings::postProcessing);
+  t.Static("vsync", &QualitySettings::vsync);
+  t.Static("fieldOfView", &QualitySettings::fieldOfView);
+  t.Static("anisotropy", &QualitySettings::anisotropy);
+}
+TARNEL_IMPLEMENT(QualitySettings, "QualitySettings")
+
+bool QualitySettings::ApplyLevel(const std::string& level) {
+  struct Level {
+    const char* name;
+    bool shadows;
+    int shadowSize;
+    bool soft;
+    float renderScale;
+    bool post;
+    int anisotropy;
+  };
+  static const Level kLevels[] = {
+      {"low", false, 1024, false, 0.35f, false, 1},
+      {"default", true, 1024, false, 0.6f, true, 1},
+      {"high", true, 2048, true, 1.f, true, 2},
+  };
+  for (const Level& l : kLevels) {
+    if (level != l.name) continue;
+    shadows = l.shadows;
+    shadowSize = l.shadowSize;
+    softShadows = l.soft;
+    renderScale = l.renderScale;
+    postProcessing = l.post;
+    anisotropy = l.anisotropy;
+    return true;
+  }
+  return false;
+}
+
+void QualitySettings::ResetDefaults() {
+  ApplyLevel("default");
+  vsync = false;
+  fieldOfView = 0;
+}
+
+void QualitySettings::Load(const KeyValueStore& s) {
+  shadows = s.GetInt("quality.shadows", shadows) != 0;
+  shadowSize = std::clamp(s.GetInt("quality.shadowSize", shadowSize), 256, 8192);
+  softShadows = s.GetInt("quality.softShadows", softShadows) != 0;
+  renderScale = std::clamp(s.GetFloat("quality.renderScale", renderScale), 0.25f, 1.f);
+  postProcessing = s.GetInt("quality.postProcessing", postProcessing) != 0;
+  vsync = s.GetInt("quality.vsync", vsync) != 0;
+  fieldOfView = std::clamp(s.GetFloat("quality.fieldOfView", fieldOfView), 0.f, 120.f);
+  anisotropy = std::clamp(s.GetInt("quality.anisotropy", anisotropy), 1, 16);
+}
+
+void QualitySettings::Save(KeyValueStore& s) {
+  s.SetInt("quality.shadows", shadows);
+  s.SetInt("quality.shadowSize", shadowSize);
+  s.SetInt("quality.softShadows", softShadows);
+  s.SetFloat("quality.renderScale", renderScale);
+  s.SetInt("quality.postProcessing", postProcessing);
+  s.SetInt("quality.vsync", vsync);
+  s.SetFloat("quality.fieldOfView", fieldOfView);
+  s.SetInt("quality.anisotropy", anisotropy);
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// The interface pass: this frame's canvas commands in screen pixels over the finished picture.
+#include <vector>
+
+#include "engine/render/backend/GLResources.h"
+
+namespace engine::render_backend {
+
+class GLCanvas {
+ public:
+  bool Init(std::string& error);
+  void Release();
+  // Draws into the frame buffer fbo of width x height pixels.
+  void Draw(GLResources& res, GLuint fbo, int width, int height);
+
+ private:
+  struct Vertex {
+    float pos[2];
+    float uv[2];
+    float color[4];
+  };
+  Program program_;
+  GLuint vao_ = 0, vbo_ = 0;
+  std::vector<Vertex> scratch_;
+};
+
+}  // namespace engine::render_backend

@@ -1,0 +1,306 @@
+// The lights of a camera's view, the few each object is lit by, their shadow maps, and the surface
+// programs for every light set-up.
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/backend/GLFrustum.h"
+#include "engine/render/backend/GLScenePass.h"
+#include "engine/render/backend/GLShaders.h"
+
+namespace engine::render_backend {
+
+namespace {
+
+constexpr int kLightBuckets[] = {0, 1, 2, 4, 8};
+constexpr float kShadowDistance = 28;  // of the directional light's map, from the camera
+
+bool SphereTouchesBox(const Vector3& c, float r, const Bounds& b) {
+  const Vector3 d = glm::max(glm::abs(c - b.center) - b.extents, Vector3(0));
+  return glm::dot(d, d) <= r * r;
+}
+
+Vector3 UpFor(const Vector3& forward) {
+  return std::abs(forward.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+}
+
+}  // namespace
+
+void GLScenePass::GatherLights(Camera* cam) {
+  lights_.clear();
+  const Vector3 camPos = cam->transform()->position();
+  std::vector<const Light*> lights;
+  for (const Light* l : RenderWorld::Lights().items)
+    if (l->isActiveAndEnabled() && l->intensity > 0) lights.push_back(l);
+  // Directional lights first, then the point and spot lights that reach nearest to the camera.
+  auto reach = [&](const Light* l) {
+    if (l->type == LightType::Directional) return -1e30f - l->intensity;
+    return Math::Distance(l->transform()->position(), camPos) - l->range;
+  };
+  std::stable_sort(lights.begin(), lights.end(),
+                   [&](const Light* x, const Light* y) { return reach(x) < reach(y); });
+  if (lights.size() > static_cast<size_t>(kMaxFrameLights)) lights.resize(kMaxFrameLights);
+  for (const Light* l : lights) {
+    const Transform* t = l->transform();
+    FrameLight f;
+    f.light = l;
+    f.center = t->position();
+    const Vector3 fwd = glm::normalize(t->forward());
+    const bool directional = l->type == LightType::Directional;
+    f.range = directional ? -1 : std::max(l->range, 1e-3f);
+    f.pos = directional ? Vector4(-fwd, 0) : Vector4(f.center, 1);
+    f.dir = Vector4(fwd, 0);
+    f.col = Vector4(Linear(l->color) * l->intensity, 1);
+    const float half = glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f);
+    if (l->type == LightType::Spot)
+      f.par = Vector4(1 / f.range, std::cos(half), std::cos(half * 0.8f), -1);
+    else  // a cone that never cuts
+      f.par = Vector4(directional ? 0 : 1 / f.range, -3, -2, -1);
+    lights_.push_back(f);
+  }
+}
+
+uint64_t GLScenePass::LightsReaching(const Bounds& b, int& count) const {
+  uint64_t mask = 0;
+  count = 0;
+  for (size_t i = 0; i < lights_.size() && count < kMaxLights; ++i) {
+    const FrameLight& l = lights_[i];
+    if (l.range >= 0 && !SphereTouchesBox(l.center, l.range, b)) continue;
+    mask |= 1ull << i;
+    ++count;
+  }
+  return mask;
+}
+
+bool GLScenePass::ShadowedBy(uint64_t mask) const {
+  for (size_t i = 0; i < lights_.size(); ++i)
+    if ((mask >> i & 1) && lights_[i].par.w >= 0) return true;
+  return false;
+}
+
+void GLScenePass::PlanShadows(Camera* cam) {
+  shadows_.clear();
+  if (!QualitySettings::shadows) return;
+  const int size = std::clamp(QualitySettings::shadowSize, 256, 8192);
+  if (size != shadowSize_) {
+    if (shadowAtlas_) glDeleteTextures(1, &shadowAtlas_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    shadowSize_ = size;
+    glGenTextures(1, &shadowAtlas_);
+    glBindTexture(GL_TEXTURE_2D, shadowAtlas_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowAtlas_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      Debug::LogError("the GL renderer cannot make its shadow map");
+  }
+  const Frustum view(cam->projectionMatrix() * cam->worldToCameraMatrix());
+  const float tile = static_cast<float>(size) / 2;
+  const Vector3 camPos = cam->transform()->position(), camFwd = cam->transform()->forward();
+  bool sun = false;
+  for (FrameLight& l : lights_) {
+    if (shadows_.size() >= static_cast<size_t>(kMaxShadows)) break;
+    if (!l.light->shadows || l.light->type == LightType::Point) continue;
+    Shadow s;
+    const Vector3 fwd(l.dir);
+    if (l.range < 0) {
+      if (sun) continue;  // one directional light casts shadows
+      sun = true;
+      // A box around the near part of the view, moved in whole texels so its edges do not crawl.
+      const float r = kShadowDistance * 0.6f;
+      const Matrix4 rot = glm::lookAt(Vector3(0), fwd, UpFor(fwd));
+      Vector3 c = Vector3(rot * Vector4(camPos + camFwd * (kShadowDistance * 0.45f), 1));
+      const float texel = 2 * r / tile;
+      c = glm::floor(c / texel) * texel;
+      const Vector3 center = Vector3(glm::inverse(rot) * Vector4(c, 1));
+      const Matrix4 v = glm::lookAt(center - fwd * (r * 4), center, UpFor(fwd));
+      s.viewProj = glm::ortho(-r, r, -r, r, 0.1f, r * 8) * v;
+      s.params = Vector4(0, texel * 1.5f, 0.0005f, 0);
+    } else {
+      if (!view.Sees(Bounds(l.center, Vector3(l.range * 2)))) continue;
+      const float fov = std::clamp(l.light->spotAngle + 4, 2.f, 170.f);
+      const Matrix4 v = glm::lookAt(l.center, l.center + fwd, UpFor(fwd));
+      s.viewProj = glm::perspective(glm::radians(fov), 1.f, 0.05f, l.range) * v;
+      // A texel's width at a few metres, as the offset along the normal.
+      const float texel = 2 * std::tan(glm::radians(fov) * 0.5f) * 4 / tile;
+      s.params = Vector4(0, texel * 1.5f, 0.0002f, 0);
+    }
+    const int slot = static_cast<int>(shadows_.size());
+    const float x0 = static_cast<float>(slot % 2) * 0.5f, y0 = static_cast<float>(slot / 2) * 0.5f;
+    s.rect = Vector4(x0, y0, x0 + 0.5f, y0 + 0.5f);
+    s.params.x = 1.f / static_cast<float>(size);
+    // Clip space to the tile's uvs and depth in 0..1, homogeneous so spot lights divide afterwards.
+    Matrix4 toTile(1);
+    toTile[0][0] = 0.25f;
+    toTile[1][1] = 0.25f;
+    toTile[2][2] = 0.5f;
+    toTile[3] = Vector4(x0 + 0.25f, y0 + 0.25f, 0.5f, 1);
+    s.atlas = toTile * s.viewProj;
+    l.par.w = static_cast<float>(slot);
+    shadows_.push_back(s);
+  }
+}
+
+void GLScenePass::DrawShadows() {
+  if (shadows_.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);  // open meshes (planes, leaves) cast too
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.f);
+  glUseProgram(shadow_.id);
+  currentProgram_ = shadow_.id;
+  const int half = shadowSize_ / 2;
+  struct Caster {
+    const Mesh* mesh;
+    int submesh;
+    const Matrix4* model;
+  };
+  std::vector<Caster> casters;
+  for (size_t s = 0; s < shadows_.size(); ++s) {
+    const Shadow& sh = shadows_[s];
+    glViewport(static_cast<GLint>(s % 2) * half, static_cast<GLint>(s / 2) * half, half, half);
+    glUniformMatrix4fv(shadow_("uViewProj"), 1, GL_FALSE, glm::value_ptr(sh.viewProj));
+    const Frustum f(sh.viewProj);
+    casters.clear();
+    for (MeshRenderer* r : RenderWorld::MeshRenderers().items) {
+      if (!r->castShadows || !r->isActiveAndEnabled()) continue;
+      const Mesh* mesh = r->mesh();
+      if (!mesh || mesh->subMeshes.empty() || mesh->vertices.empty() || !f.Sees(r->bounds())) continue;
+      const int slots = static_cast<int>(r->sharedMaterials.size());
+      for (int k = 0; k < mesh->subMeshCount(); ++k) {
+        const Material* m = slots > 0 ? r->DrawnMaterial(std::min(k, slots - 1)) : nullptr;
+        if (m && (m->IsTransparent() || m->IsSky())) continue;
+        casters.push_back({mesh, k, &r->transform()->localToWorldMatrix()});
+      }
+    }
+    std::sort(casters.begin(), casters.end(), [](const Caster& a, const Caster& b) {
+      return a.mesh != b.mesh ? a.mesh < b.mesh : a.submesh < b.submesh;
+    });
+    instances_.clear();
+    for (const Caster& c : casters) instances_.push_back(*c.model);
+    res_->UploadInstances(instances_);
+    for (size_t i = 0; i < casters.size();) {
+      size_t j = i;
+      while (j < casters.size() && casters[j].mesh == casters[i].mesh &&
+             casters[j].submesh == casters[i].submesh)
+        ++j;
+      const GpuMesh& g = res_->MeshGpu(casters[i].mesh);
+      res_->BindInstances(g, i);
+      const SubMesh& sm = casters[i].mesh->subMeshes[static_cast<size_t>(casters[i].submesh)];
+      glDrawElementsInstanced(
+          GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+          reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * sizeof(uint32_t)),
+          static_cast<GLsizei>(j - i));
+      ++stats_.drawCalls;
+      stats_.instances += static_cast<int>(j - i);
+      i = j;
+    }
+  }
+  stats_.shadowMaps += static_cast<int>(shadows_.size());
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GLScenePass::SetLightUniforms(Program& p, uint64_t mask, int slots) {
+  if (slots == 0) return;
+  Vector4 pos[kMaxLights], dir[kMaxLights], col[kMaxLights], par[kMaxLights];
+  int n = 0;
+  for (size_t i = 0; i < lights_.size() && n < slots; ++i) {
+    if (!(mask >> i & 1)) continue;
+    const FrameLight& l = lights_[i];
+    pos[n] = l.pos;
+    dir[n] = l.dir;
+    col[n] = l.col;
+    par[n] = l.par;
+    ++n;
+  }
+  for (; n < slots; ++n) {  // the bucket's spare places: black lights
+    pos[n] = Vector4(0, 1, 0, 0);
+    dir[n] = Vector4(0, -1, 0, 0);
+    col[n] = Vector4(0);
+    par[n] = Vector4(0, -3, -2, -1);
+  }
+  glUniform4fv(p("uLightPos"), slots, glm::value_ptr(pos[0]));
+  glUniform4fv(p("uLightDir"), slots, glm::value_ptr(dir[0]));
+  glUniform4fv(p("uLightColor"), slots, glm::value_ptr(col[0]));
+  glUniform4fv(p("uLightParams"), slots, glm::value_ptr(par[0]));
+}
+
+bool GLScenePass::BuildVariants(std::string& error) {
+  std::vector<Variant> all;
+  for (bool billboard : {false, true}) all.push_back(Variant{false, 0, false, 0, billboard});
+  for (int lights : kLightBuckets)
+    for (bool normalMap : {false, true})
+      for (int shadows : {0, 1, 4}) {
+        if (shadows && lights == 0) continue;
+        all.push_back(Variant{true, lights, normalMap, shadows, false});
+      }
+  for (int lights : kLightBuckets) all.push_back(Variant{true, lights, false, 0, true});
+  for (const Variant& v : all) {
+    const std::string defines = "#version 330 core\n#define LIT " + std::to_string(v.lit) +
+                                "\n#define LIGHTS " + std::to_string(v.lights) + "\n#define NORMAL_MAP " +
+                                std::to_string(v.normalMap) + "\n#define SHADOWS " +
+                                std::to_string(v.shadows) + "\n#define BILLBOARD " +
+                                std::to_string(v.billboard) + "\n";
+    const std::string vertex = defines + kSurfaceVertex;
+    const std::string fragment =
+        defines + kToneCurve + kSurfaceFragment + kSurfaceMain;
+    Program& p = variants_[v.Key()];
+    if (!LinkProgram(p, vertex.c_str(), fragment.c_str(), error)) {
+      error = "the surface shader does not build: " + error;
+      return false;
+    }
+    ++stats_.programsBuilt;
+    glUseProgram(p.id);
+    glUniform1i(p("uTex"), 0);
+    glUniform1i(p("uNormalMap"), 1);
+    glUniform1i(p("uRoughnessMap"), 2);
+    glUniform1i(p("uShadowAtlas"), 3);
+  }
+  glUseProgram(0);
+  currentProgram_ = 0;
+  return true;
+}
+
+Program& GLScenePass::UseVariant(const Variant& v) {
+  auto it = variants_.find(v.Key());
+  // Every combination was built at start-up; anything else is a fault in this file.
+  if (it == variants_.end()) it = variants_.find(Variant{}.Key());
+  Program& p = it->second;
+  if (currentProgram_ != p.id) {
+    glUseProgram(p.id);
+    currentProgram_ = p.id;
+  }
+  if (p.stamp != frame_.stamp) {
+    p.stamp = frame_.stamp;
+    SetFrameUniforms(p);
+  }
+  return p;
+}
+
+}  // namespace engine::render_backend

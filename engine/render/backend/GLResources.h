@@ -1,0 +1,120 @@
+#pragma once
+// What the GL renderer keeps on the GPU: shader programs, frame buffers, and the copies of meshes,
+// textures and glyph atlases, uploaded again when their version changes.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class Mesh;
+class Texture;
+}  // namespace engine
+
+namespace engine::render_backend {
+
+struct Program {
+  GLuint id = 0;
+  uint64_t stamp = 0;  // the camera set-up whose uniforms it holds
+  std::unordered_map<std::string, GLint> locations;
+  GLint operator()(const char* name);
+  void Release();
+};
+
+// Builds p from the two sources; false with the compiler's log in error.
+bool LinkProgram(Program& p, const char* vertex, const char* fragment, std::string& error);
+
+// A colour texture with a depth buffer to draw into.
+struct Target {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0;
+  void Release();
+  bool Ensure(int w, int h);
+};
+
+struct SurfaceVertex {
+  float pos[3];
+  float normal[3];
+  float uv[2];
+  float color[4];
+};
+
+// A display colour as the linear one light works with.
+inline Vector3 Linear(const Color& c) {
+  return Vector3(std::pow(std::max(c.r, 0.f), 2.2f), std::pow(std::max(c.g, 0.f), 2.2f),
+                 std::pow(std::max(c.b, 0.f), 2.2f));
+}
+
+inline SurfaceVertex MakeVertex(const Vector3& p, const Vector3& n, float u, float v, const Color& c) {
+  return SurfaceVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {u, v}, {c.r, c.g, c.b, c.a}};
+}
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  uint64_t version = 0;
+};
+
+struct GpuAtlas {
+  GLuint id = 0;
+  uint64_t version = 0;
+  int width = 0, height = 0;
+};
+
+class GLResources {
+ public:
+  void Init();
+  void Release();
+
+  // The GPU copy of m, uploaded again when it changed.
+  GpuMesh& MeshGpu(const Mesh* m);
+  // The GPU copy of t, bound to the active unit; fallback (white when 0) for none or a broken one.
+  // Colour pictures are sRGB, so sampling gives linear values; data (normals, roughness) is not.
+  GLuint TextureGpu(const Texture* t, bool srgb = false, GLuint fallback = 0);
+  // Anisotropic filtering for every texture from now on (1: none).
+  void SetAnisotropy(int level);
+  // Glyph atlas page, uploaded again when glyphs were added.
+  const GpuAtlas& AtlasGpu(int page);
+  void Forget(const Mesh* m);
+  void Forget(const Texture* t);
+
+  // Streams v into the dynamic buffer and draws it as triangles.
+  void DrawDynamic(const std::vector<SurfaceVertex>& v);
+  // A buffer of surface vertices that stays until it is rebuilt (texts, particles).
+  struct Cached {
+    GLuint vao = 0, vbo = 0;
+    GLsizei count = 0;
+  };
+  void Upload(Cached& c, const std::vector<SurfaceVertex>& v);
+  void Delete(Cached& c);
+  // Model matrices for the instanced draws of this pass, streamed once; Bind points the mesh's
+  // instance attributes at the matrices from first on.
+  void UploadInstances(const std::vector<Matrix4>& m);
+  void BindInstances(const GpuMesh& g, size_t first);
+  // The model matrix as constant attributes, for draws without instance data.
+  static void SetModel(const Matrix4& m);
+  // The triangle over the whole screen.
+  void DrawFullscreen();
+
+  GLuint white() const { return white_; }
+  GLuint flatNormal() const { return flatNormal_; }
+
+ private:
+  struct GpuTexture {
+    GLuint id[2] = {0, 0};  // plain, sRGB
+    uint64_t version[2] = {0, 0};
+  };
+  void Filter(const Texture* t);
+  GLuint emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0, white_ = 0, flatNormal_ = 0, instanceVbo_ = 0;
+  float anisotropy_ = 1, maxAnisotropy_ = 1;
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  std::unordered_map<const Texture*, GpuTexture> textures_;
+  std::vector<GpuAtlas> atlases_;
+};
+
+}  // namespace engine::render_backend

@@ -1,0 +1,546 @@
+#include "engine/render/backend/GLScenePass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcessing.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
+#include "engine/render/backend/GLFrustum.h"
+#include "engine/render/backend/GLShaders.h"
+
+namespace engine::render_backend {
+
+namespace {
+
+float FloatOr(const Material* m, const char* name, float fallback) {
+  return m->HasProperty(name) ? m->GetFloat(name) : fallback;
+}
+
+int Bucket(int lights) {
+  return lights <= 2 ? lights : lights <= 4 ? 4 : 8;
+}
+
+// Caches not drawn for this many frames let go of their buffers.
+constexpr uint64_t kForgetAfter = 120;
+
+}  // namespace
+
+bool GLScenePass::Init(GLResources& res, std::string& error) {
+  res_ = &res;
+  if (!BuildVariants(error)) return false;
+  const std::string sky =
+      std::string("#version 330 core\n") + kToneCurve + kSkyFragment;
+  if (!LinkProgram(sky_, kSkyVertex, sky.c_str(), error) ||
+      !LinkProgram(post_, kFullscreenVertex, kPostFragment, error) ||
+      !LinkProgram(shadow_, kShadowVertex, kShadowFragment, error))
+    return false;
+  glUseProgram(post_.id);
+  glUniform1i(post_("uScene"), 0);
+  glUseProgram(0);
+  currentProgram_ = 0;
+
+  defaultMaterial_ = std::make_shared<Material>("Standard");
+  std::string ignored;
+  particleMaterial_ =
+      std::dynamic_pointer_cast<Material>(Assets::Load(Material::kAssetKind, "Particle", ignored));
+  if (!particleMaterial_) particleMaterial_ = std::make_shared<Material>("Particle");
+  return true;
+}
+
+void GLScenePass::Release() {
+  scene_.Release();
+  for (Program* p : {&sky_, &post_, &shadow_}) p->Release();
+  for (auto& [key, p] : variants_) p.Release();
+  variants_.clear();
+  for (auto& [t, c] : texts_) res_->Delete(c.buffer);
+  texts_.clear();
+  for (auto& [t, c] : particles_) res_->Delete(c.buffer);
+  particles_.clear();
+  if (shadowAtlas_) glDeleteTextures(1, &shadowAtlas_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  shadowAtlas_ = shadowFbo_ = 0;
+  shadowSize_ = 0;
+}
+
+void GLScenePass::SetFrameUniforms(Program& p) {
+  const Frame& f = frame_;
+  glUniformMatrix4fv(p("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
+  glUniform1f(p("uExposure"), f.exposure);
+  glUniform1i(p("uFogMode"), RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) + 1 : 0);
+  glUniform3fv(p("uFogColor"), 1, glm::value_ptr(Linear(RenderSettings::fogColor)));
+  glUniform3f(p("uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+              RenderSettings::fogDensity);
+  glUniform3fv(p("uCameraPos"), 1, glm::value_ptr(f.cameraPos));
+  glUniform3fv(p("uBillboardRight"), 1, glm::value_ptr(f.cameraRight));
+  glUniform3fv(p("uBillboardUp"), 1, glm::value_ptr(f.cameraUp));
+  glUniform3fv(p("uAmbient"), 1,
+               glm::value_ptr(Linear(RenderSettings::ambientLight) * RenderSettings::ambientIntensity));
+  if (!shadows_.empty() && p("uShadowMatrix") >= 0) {
+    const int n = static_cast<int>(shadows_.size());
+    std::vector<Matrix4> m;
+    std::vector<Vector4> rect, params;
+    for (const Shadow& s : shadows_) {
+      m.push_back(s.atlas);
+      rect.push_back(s.rect);
+      params.push_back(s.params);
+    }
+    glUniformMatrix4fv(p("uShadowMatrix"), n, GL_FALSE, glm::value_ptr(m[0]));
+    glUniform4fv(p("uShadowRect"), n, glm::value_ptr(rect[0]));
+    glUniform4fv(p("uShadowParams"), n, glm::value_ptr(params[0]));
+  }
+}
+
+GLScenePass::Variant GLScenePass::VariantFor(const Material* m, int lights, bool shadowed) const {
+  Variant v;
+  v.lit = m->IsLit();
+  if (!v.lit) return v;
+  v.lights = Bucket(lights);
+  v.normalMap = m->GetTexture("_NormalMap") != nullptr;
+  v.shadows = shadowed && v.lights > 0 ? (QualitySettings::softShadows ? 4 : 1) : 0;
+  return v;
+}
+
+Program& GLScenePass::ApplyMaterial(const Material* m, const Variant& v) {
+  Program& p = UseVariant(v);
+  const Color c = m->IsSky() ? Color(1, 1, 1, 1) : m->color();
+  const Vector3 lc = Linear(c);
+  glUniform4f(p("uColor"), lc.x, lc.y, lc.z, c.a);
+  glUniform3fv(p("uEmission"), 1, glm::value_ptr(Linear(m->GetColor("_EmissionColor"))));
+  glUniform1i(p("uAlphaFromRed"), 0);
+  const float tiling = FloatOr(m, "_Tiling", 1);
+  glUniform2f(p("uTiling"), tiling, tiling);
+  glUniform1f(p("uWorldUV"), m->GetFloat("_WorldUV"));
+  glActiveTexture(GL_TEXTURE0);
+  res_->TextureGpu(m->mainTexture().get(), true);
+  if (v.lit) {
+    glUniform1f(p("uRoughness"), FloatOr(m, "_Roughness", 0.8f));
+    glUniform1f(p("uMetallic"), m->GetFloat("_Metallic"));
+    glActiveTexture(GL_TEXTURE2);
+    res_->TextureGpu(m->GetTexture("_RoughnessMap").get());
+    if (v.normalMap) {
+      glUniform1f(p("uNormalStrength"), FloatOr(m, "_NormalStrength", 1));
+      glActiveTexture(GL_TEXTURE1);
+      res_->TextureGpu(m->GetTexture("_NormalMap").get(), false, res_->flatNormal());
+    }
+    glActiveTexture(GL_TEXTURE0);
+  }
+  return p;
+}
+
+// Opaque items: grouped by program, material, mesh and light set, each group one instanced call;
+// the groups nearest first so hidden surfaces fail the depth test before they are shaded.
+void GLScenePass::DrawItems(std::vector<Item>& items) {
+  if (items.empty()) return;
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.variant != b.variant) return a.variant < b.variant;
+    if (a.material != b.material) return a.material < b.material;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.submesh != b.submesh) return a.submesh < b.submesh;
+    return a.lights < b.lights;
+  });
+  struct Group {
+    size_t first, count;
+    float distance;
+  };
+  std::vector<Group> groups;
+  instances_.clear();
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Item& it = items[i];
+    const bool same = i > 0 && groups.back().count > 0 && it.variant == items[i - 1].variant &&
+                      it.material == items[i - 1].material && it.mesh == items[i - 1].mesh &&
+                      it.submesh == items[i - 1].submesh && it.lights == items[i - 1].lights;
+    if (!same) groups.push_back({i, 0, it.distance});
+    groups.back().count++;
+    groups.back().distance = std::min(groups.back().distance, it.distance);
+    instances_.push_back(it.renderer->transform()->localToWorldMatrix());
+  }
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const Group& a, const Group& b) { return a.distance < b.distance; });
+  res_->UploadInstances(instances_);
+  for (const Group& g : groups) {
+    const Item& it = items[g.first];
+    const Material* m = it.material ? it.material : defaultMaterial_.get();
+    int n = 0;
+    for (uint64_t k = it.lights; k; k &= k - 1) ++n;
+    const Variant v = VariantFor(m, n, ShadowedBy(it.lights));
+    Program& p = ApplyMaterial(m, v);
+    if (v.lit) SetLightUniforms(p, it.lights, v.lights);
+    const GpuMesh& gm = res_->MeshGpu(it.mesh);
+    res_->BindInstances(gm, g.first);
+    const SubMesh& sm = it.mesh->subMeshes[static_cast<size_t>(it.submesh)];
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(g.count));
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(g.count);
+  }
+}
+
+void GLScenePass::DrawText(TextMesh* t) {
+  CachedText& c = texts_[t];
+  c.frame = frameNumber_;
+  // Laid out again only when what it shows changed (the atlas growing moves every uv).
+  const Text::AtlasView atlasNow = Text::Atlas(c.page);
+  std::string key = t->text;
+  key += '\0' + std::to_string(t->fontSize) + ' ' + std::to_string(t->characterSize) + ' ' +
+         std::to_string(t->lineSpacing) + ' ' + std::to_string(static_cast<int>(t->anchor)) + ' ' +
+         std::to_string(static_cast<int>(t->alignment)) + ' ' + std::to_string(atlasNow.height);
+  if (c.key != key || !c.buffer.vao) {
+    const TextMesh::Geometry geo = t->BuildGeometry();
+    const GpuAtlas& atlas = res_->AtlasGpu(geo.atlasPage);  // after the layout: it may have added glyphs
+    const float vScale = atlas.height > 0 ? geo.atlasSize.y / static_cast<float>(atlas.height) : 1.f;
+    scratch_.clear();
+    const Vector3 n(0, 0, -1);
+    const Color white(1, 1, 1, 1);
+    for (const TextMesh::Glyph& g : geo.glyphs) {
+      const float u0 = g.uv.x, u1 = g.uv.x + g.uv.width;
+      const float v0 = g.uv.y * vScale, v1 = (g.uv.y + g.uv.height) * vScale;  // v0 is the glyph's top
+      const SurfaceVertex bl = MakeVertex(g.corners[0], n, u0, v1, white),
+                          tl = MakeVertex(g.corners[1], n, u0, v0, white),
+                          tr = MakeVertex(g.corners[2], n, u1, v0, white),
+                          br = MakeVertex(g.corners[3], n, u1, v1, white);
+      scratch_.insert(scratch_.end(), {bl, tl, tr, bl, tr, br});
+    }
+    res_->Upload(c.buffer, scratch_);
+    c.page = geo.atlasPage;
+    // The key after the layout, which may have grown the atlas.
+    key.resize(key.rfind(' ') + 1);
+    key += std::to_string(Text::Atlas(c.page).height);
+    c.key = key;
+    ++stats_.textBuilds;
+  }
+  if (c.buffer.count == 0) return;
+  Program& p = UseVariant(Variant{});
+  GLResources::SetModel(t->transform()->localToWorldMatrix());
+  const Vector3 col = Linear(t->color);
+  glUniform4f(p("uColor"), col.x, col.y, col.z, t->color.a);
+  glUniform3f(p("uEmission"), 0, 0, 0);
+  glUniform1i(p("uAlphaFromRed"), 1);
+  glUniform2f(p("uTiling"), 1, 1);
+  glUniform1f(p("uWorldUV"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, res_->AtlasGpu(c.page).id);
+  glBindVertexArray(c.buffer.vao);
+  glDrawArrays(GL_TRIANGLES, 0, c.buffer.count);
+  ++stats_.drawCalls;
+  ++stats_.instances;
+}
+
+void GLScenePass::DrawParticles(ParticleSystem* ps, Camera* cam) {
+  CachedParticles& c = particles_[ps];
+  c.frame = frameNumber_;
+  const bool local = ps->simulationSpace == ParticleSystemSimulationSpace::Local;
+  if (c.version != ps->version() || !c.buffer.vao) {
+    // Rebuilt only when the particles changed; each corner carries its offset, spread on the GPU.
+    c.version = ps->version();
+    const Vector3 fwd = cam->transform()->forward(), camPos = cam->transform()->position();
+    std::vector<const ParticleSystem::Particle*> order;
+    for (const auto& p : ps->particles()) order.push_back(&p);
+    std::sort(order.begin(), order.end(), [&](const auto* a, const auto* b) {
+      return glm::dot(ps->WorldPosition(*a) - camPos, fwd) > glm::dot(ps->WorldPosition(*b) - camPos, fwd);
+    });
+    scratch_.clear();
+    for (const auto* p : order) {
+      const float h = p->size * 0.5f;
+      const Color& col = p->color;
+      const SurfaceVertex bl = MakeVertex(p->position, {-h, -h, 0}, 0, 0, col),
+                          tl = MakeVertex(p->position, {-h, h, 0}, 0, 1, col),
+                          tr = MakeVertex(p->position, {h, h, 0}, 1, 1, col),
+                          br = MakeVertex(p->position, {h, -h, 0}, 1, 0, col);
+      scratch_.insert(scratch_.end(), {bl, tl, tr, bl, tr, br});
+    }
+    res_->Upload(c.buffer, scratch_);
+    ++stats_.particleBuilds;
+  }
+  if (c.buffer.count == 0) return;
+  const Material* m = ps->material ? ps->material.get() : particleMaterial_.get();
+  Variant v = VariantFor(m, 0, false);
+  v.billboard = true;
+  v.normalMap = false;
+  v.shadows = 0;
+  if (v.lit) {
+    int n = 0;
+    const uint64_t mask = LightsReaching(Bounds(ps->transform()->position(), Vector3(2)), n);
+    v.lights = Bucket(n);
+    Program& p = ApplyMaterial(m, v);
+    SetLightUniforms(p, mask, v.lights);
+  } else {
+    ApplyMaterial(m, v);
+  }
+  GLResources::SetModel(local ? ps->transform()->localToWorldMatrix() : Matrix4(1));
+  glBindVertexArray(c.buffer.vao);
+  glDrawArrays(GL_TRIANGLES, 0, c.buffer.count);
+  ++stats_.drawCalls;
+  ++stats_.instances;
+}
+
+void GLScenePass::DrawSky(const Matrix4& view, const Matrix4& proj) {
+  const Material* m = RenderSettings::skybox.get();
+  Program& p = sky_;
+  glUseProgram(p.id);
+  currentProgram_ = p.id;
+  const Matrix4 rotationOnly = Matrix4(glm::mat3(view));
+  const Matrix4 inv = glm::inverse(proj * rotationOnly);
+  glUniformMatrix4fv(p("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+  const Color tint = m->GetColor("_SkyTint"), ground = m->GetColor("_GroundColor");
+  glUniform4f(p("uTint"), tint.r, tint.g, tint.b, tint.a);
+  glUniform4f(p("uGround"), ground.r, ground.g, ground.b, ground.a);
+  glUniform1f(p("uSkyExposure"), m->GetFloat("_Exposure"));
+  glUniform1f(p("uExposure"), frame_.exposure);
+  glUniform1i(p("uMode"), m->GetInt("SkyMode"));
+  glUniform1f(p("uSunSize"), m->GetFloat("_SunSize"));
+  // The sun is the brightest enabled directional light.
+  const Light* sun = nullptr;
+  for (const Light* l : RenderWorld::Lights().items)
+    if (l->type == LightType::Directional && l->isActiveAndEnabled() &&
+        (!sun || l->intensity > sun->intensity))
+      sun = l;
+  const Vector3 toSun = sun ? -glm::normalize(sun->transform()->forward()) : Vector3(0, 1, 0);
+  const float si = sun ? std::min(sun->intensity, 1.5f) : 0.f;
+  glUniform3fv(p("uToSun"), 1, glm::value_ptr(toSun));
+  glUniform3fv(p("uSunColor"), 1, glm::value_ptr(sun ? Linear(sun->color) * si : Vector3(0)));
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  res_->DrawFullscreen();
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+}
+
+void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
+  const Matrix4 view = cam->worldToCameraMatrix();
+  const Matrix4 proj = cam->projectionMatrix();
+  const Matrix4 viewProj = proj * view;
+  const Transform* ct = cam->transform();
+  const Vector3 camPos = ct->position();
+  const Vector3 camFwd = ct->forward();
+  frame_.viewProj = viewProj;
+  frame_.cameraPos = camPos;
+  frame_.cameraRight = ct->right();
+  frame_.cameraUp = ct->up();
+  const PostProcessing* grade = cam->GetComponent<PostProcessing>();
+  frame_.exposure = grade && grade->isActiveAndEnabled() ? grade->exposure : 1.f;
+  ++frame_.stamp;
+
+  GatherLights(cam);
+  GLint viewport[4];
+  GLint fbo = 0;
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
+  PlanShadows(cam);
+  DrawShadows();
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  if (!shadows_.empty()) {
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, shadowAtlas_);
+    glActiveTexture(GL_TEXTURE0);
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // our triangles run clockwise seen from their front
+  glDisable(GL_BLEND);
+
+  const bool sky = cam->clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox &&
+                   RenderSettings::skybox->IsSky();
+  switch (cam->clearFlags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor: {
+      const Color& b = cam->backgroundColor;
+      glClearColor(b.r, b.g, b.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClearFlags::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      if (clearAll) glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+  }
+
+  const Frustum frustum(viewProj);
+  blended_.clear();
+  opaque_.clear();
+  for (MeshRenderer* r : RenderWorld::MeshRenderers().items) {
+    if (!r->isActiveAndEnabled()) continue;
+    const Mesh* mesh = r->mesh();
+    if (!mesh || mesh->subMeshes.empty() || mesh->vertices.empty()) continue;
+    const Bounds b = r->bounds();
+    if (!frustum.Sees(b)) continue;
+    int n = 0;
+    const uint64_t mask = LightsReaching(b, n);
+    const bool shadowed = ShadowedBy(mask);
+    const int slots = static_cast<int>(r->sharedMaterials.size());
+    const float distance = glm::dot(b.center - camPos, camFwd);
+    for (int s = 0; s < mesh->subMeshCount(); ++s) {
+      const Material* m = slots > 0 ? r->DrawnMaterial(std::min(s, slots - 1)) : nullptr;
+      const Material* drawn = m ? m : defaultMaterial_.get();
+      Item it{m,
+              mesh,
+              s,
+              drawn->IsLit() ? mask : 0,
+              VariantFor(drawn, n, shadowed).Key(),
+              distance - glm::length(b.extents),
+              r};
+      if (m && m->IsTransparent()) {
+        Blended e;
+        e.kind = Blended::kMesh;
+        e.distance = distance;
+        e.item = it;
+        blended_.push_back(e);
+        continue;
+      }
+      opaque_.push_back(it);
+    }
+  }
+  DrawItems(opaque_);
+
+  if (sky) DrawSky(view, proj);
+
+  // Blended things, back to front.
+  for (TextMesh* t : RenderWorld::TextMeshes().items) {
+    if (!t->isActiveAndEnabled() || t->text.empty() || !t->Visible()) continue;
+    Blended e;
+    e.kind = Blended::kText;
+    e.distance = glm::dot(t->transform()->position() - camPos, camFwd);
+    e.text = t;
+    blended_.push_back(e);
+  }
+  for (ParticleSystem* ps : RenderWorld::ParticleSystems().items) {
+    if (!ps->isActiveAndEnabled() || ps->particles().empty()) continue;
+    Blended e;
+    e.kind = Blended::kParticles;
+    e.distance = glm::dot(ps->transform()->position() - camPos, camFwd);
+    e.particles = ps;
+    blended_.push_back(e);
+  }
+  if (blended_.empty()) return;
+  std::stable_sort(blended_.begin(), blended_.end(),
+                   [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  std::vector<Item> one(1);
+  for (const Blended& e : blended_) {
+    if (e.kind == Blended::kMesh) {
+      glEnable(GL_CULL_FACE);
+      one[0] = e.item;
+      DrawItems(one);
+    } else {
+      glDisable(GL_CULL_FACE);  // texts and particles show from both sides
+      if (e.kind == Blended::kText)
+        DrawText(e.text);
+      else
+        DrawParticles(e.particles, cam);
+    }
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+}
+
+void GLScenePass::PostProcess(const Grade& g, GLuint fbo, int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  Program& p = post_;
+  glUseProgram(p.id);
+  currentProgram_ = p.id;
+  glUniform1f(p("uContrast"), g.contrast);
+  glUniform1f(p("uSaturation"), g.saturation);
+  glUniform4f(p("uTint"), g.tint.r, g.tint.g, g.tint.b, g.tint.a);
+  glUniform1f(p("uVignette"), g.vignette);
+  glUniform4f(p("uVignetteColor"), g.vignetteColor.r, g.vignetteColor.g, g.vignetteColor.b, 1);
+  glUniform1f(p("uAspect"), static_cast<float>(width) / static_cast<float>(height));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_.color);
+  res_->DrawFullscreen();
+}
+
+void GLScenePass::Forget() {
+  for (auto it = texts_.begin(); it != texts_.end();)
+    if (frameNumber_ - it->second.frame > kForgetAfter) {
+      res_->Delete(it->second.buffer);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  for (auto it = particles_.begin(); it != particles_.end();)
+    if (frameNumber_ - it->second.frame > kForgetAfter) {
+      res_->Delete(it->second.buffer);
+      it = particles_.erase(it);
+    } else {
+      ++it;
+    }
+}
+
+void GLScenePass::Render(int width, int height) {
+  ++frameNumber_;
+  const int built = stats_.programsBuilt;
+  stats_ = FrameStats{};
+  stats_.programsBuilt = built;
+  res_->SetAnisotropy(QualitySettings::anisotropy);
+  const std::vector<Camera*> cameras = Camera::allCameras();
+  // The grade of the camera drawn last applies to the whole picture; kept by value for Compose.
+  grade_.reset();
+  if (!cameras.empty() && QualitySettings::postProcessing) {
+    const PostProcessing* c = cameras.back()->GetComponent<PostProcessing>();
+    if (c && c->isActiveAndEnabled())
+      grade_ = Grade{c->contrast, c->saturation, c->tint, c->vignette, c->vignetteColor};
+  }
+  const float scale = std::clamp(QualitySettings::renderScale, 0.25f, 1.f);
+  const int w = std::max(1, static_cast<int>(std::lround(width * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(height * scale)));
+  if (!scene_.Ensure(w, h)) Debug::LogError("the GL renderer cannot make its scene buffer");
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glViewport(0, 0, w, h);
+  if (cameras.empty()) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (size_t i = 0; i < cameras.size(); ++i) DrawCamera(cameras[i], i == 0);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  currentProgram_ = 0;
+  Forget();
+}
+
+void GLScenePass::Compose(GLuint fbo, int width, int height) {
+  if (grade_) {
+    PostProcess(*grade_, fbo, width, height);
+  } else {  // only scaled up: the blitter is cheaper than a shader pass
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    const bool same = scene_.width == width && scene_.height == height;
+    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+  }
+  glBindVertexArray(0);
+  glUseProgram(0);
+  currentProgram_ = 0;
+}
+
+}  // namespace engine::render_backend

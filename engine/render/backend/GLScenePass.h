@@ -1,0 +1,149 @@
+#pragma once
+// The 3D picture: shadow maps, forward lighting with each object's own lights, fog and the sky for
+// every enabled camera, at the quality settings' scale, then the optional colour grade.
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Bounds.h"
+#include "engine/render/backend/GLResources.h"
+#include "engine/render/backend/RenderBackend.h"
+
+namespace engine {
+class Camera;
+class Light;
+class Material;
+class MeshRenderer;
+class ParticleSystem;
+class PostProcessing;
+class TextMesh;
+}  // namespace engine
+
+namespace engine::render_backend {
+
+class GLScenePass {
+ public:
+  static constexpr int kMaxLights = 8;        // on one object
+  static constexpr int kMaxFrameLights = 64;  // in one camera's view
+  static constexpr int kMaxShadows = 4;       // tiles of the shadow atlas
+
+  bool Init(GLResources& res, std::string& error);
+  void Release();
+  // Draws every enabled camera into the scene picture, for a window of width x height.
+  void Render(int width, int height);
+  // The scene picture into fbo (width x height), scaled up and through the grade when the last camera has
+  // one. Again on demand for screenshots: the picture stays until the next Render.
+  void Compose(GLuint fbo, int width, int height);
+  const FrameStats& stats() const { return stats_; }
+
+ private:
+  // What a surface program is built for; every combination is built at start-up.
+  struct Variant {
+    bool lit = false;
+    int lights = 0;  // 0, 1, 2, 4 or 8
+    bool normalMap = false;
+    int shadows = 0;  // taps: 0 (no shadows), 1 or 4
+    bool billboard = false;
+    int Key() const {
+      return lit | lights << 1 | normalMap << 5 | (shadows > 1 ? 2 : shadows) << 6 | billboard << 8;
+    }
+  };
+  struct FrameLight {
+    const Light* light;
+    Vector4 pos, dir, col, par;
+    Vector3 center;
+    float range;  // < 0 for a directional light
+  };
+  struct Shadow {
+    Matrix4 viewProj{1}, atlas{1};
+    Vector4 rect{0}, params{0};
+  };
+  struct Item {
+    const Material* material;
+    const Mesh* mesh;
+    int submesh;
+    uint64_t lights;
+    int variant;
+    float distance;
+    MeshRenderer* renderer;
+  };
+  // Something blended, drawn back to front after the opaque pass and the sky.
+  struct Blended {
+    float distance = 0;
+    enum Kind { kMesh, kText, kParticles } kind = kMesh;
+    Item item{};
+    TextMesh* text = nullptr;
+    ParticleSystem* particles = nullptr;
+  };
+  struct CachedText {
+    GLResources::Cached buffer;
+    std::string key;
+    int page = 0;
+    uint64_t frame = 0;
+  };
+  struct CachedParticles {
+    GLResources::Cached buffer;
+    uint64_t version = ~0ull;
+    uint64_t frame = 0;
+  };
+
+  // Lighting (GLLighting.cpp).
+  void GatherLights(Camera* cam);
+  uint64_t LightsReaching(const Bounds& b, int& count) const;
+  bool ShadowedBy(uint64_t mask) const;
+  void PlanShadows(Camera* cam);
+  void DrawShadows();
+  void SetLightUniforms(Program& p, uint64_t mask, int slots);
+  bool BuildVariants(std::string& error);
+  Program& UseVariant(const Variant& v);
+
+  void DrawCamera(Camera* cam, bool clearAll);
+  void SetFrameUniforms(Program& p);
+  Program& ApplyMaterial(const Material* m, const Variant& v);
+  Variant VariantFor(const Material* m, int lights, bool shadowed) const;
+  void DrawItems(std::vector<Item>& items);
+  void DrawText(TextMesh* t);
+  void DrawParticles(ParticleSystem* p, Camera* cam);
+  void DrawSky(const Matrix4& view, const Matrix4& proj);
+  struct Grade {
+    float contrast, saturation;
+    Color tint;
+    float vignette;
+    Color vignetteColor;
+  };
+  void PostProcess(const Grade& g, GLuint fbo, int width, int height);
+  void Forget();
+
+  GLResources* res_ = nullptr;
+  Program sky_, post_, shadow_;
+  std::unordered_map<int, Program> variants_;
+  GLuint currentProgram_ = 0;
+  // What every surface program needs from the camera being drawn.
+  struct Frame {
+    Matrix4 viewProj{1};
+    Vector3 cameraPos{0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
+    float exposure = 1;
+    uint64_t stamp = 0;
+  } frame_;
+  std::vector<FrameLight> lights_;
+  std::vector<Shadow> shadows_;
+  GLuint shadowAtlas_ = 0, shadowFbo_ = 0;
+  int shadowSize_ = 0;
+  Target scene_;  // the picture before it is scaled up or graded
+  std::optional<Grade> grade_;
+  std::shared_ptr<Material> defaultMaterial_;
+  std::shared_ptr<Material> particleMaterial_;
+  std::vector<Item> opaque_;
+  std::vector<Blended> blended_;
+  std::vector<Matrix4> instances_;
+  std::vector<SurfaceVertex> scratch_;
+  std::unordered_map<const TextMesh*, CachedText> texts_;
+  std::unordered_map<const ParticleSystem*, CachedParticles> particles_;
+  uint64_t frameNumber_ = 0;
+  FrameStats stats_;
+};
+
+}  // namespace engine::render_backend

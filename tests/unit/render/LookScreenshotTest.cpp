@@ -1,0 +1,233 @@
+// The look at 1280 x 720 with the GL renderer under Mesa's software rasteriser: shadows, normal maps, the
+// tone curve, and what a frame costs (draw calls, programs, rebuilt texts and particles).
+#include <cmath>
+#include <set>
+
+#include "RenderTestSupport.h"
+#include "XvfbSupport.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Image.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 1280, kH = 720;
+
+class Look : public rendertest::SceneTest {
+ protected:
+  void SetUp() override {
+    if (!rendertest::HasDisplay()) {
+      delegated_ = true;
+      rendertest::RunUnderXvfb();
+      return;
+    }
+    SceneTest::SetUp();
+    ready_ = true;
+    QualitySettings::ResetDefaults();
+    QualitySettings::renderScale = 1;  // pixels where the projection puts them
+    if (!Render::Initialize(false, kW, kH)) GTEST_SKIP() << "no GL window here: " << Render::LastError();
+    RenderSettings::ambientLight = Color(0.05f, 0.05f, 0.05f, 1);
+    GameObject* cam = GameObject::Create("Camera");
+    cam->SetTag("MainCamera");
+    camera_ = cam->AddComponent<Camera>();
+    camera_->clearFlags = CameraClearFlags::SolidColor;
+    camera_->backgroundColor = Color(0, 0, 0, 1);
+  }
+  void TearDown() override {
+    if (!ready_) return;
+    Render::Shutdown();
+    RenderSettings::ResetDefaults();
+    QualitySettings::ResetDefaults();
+    SceneTest::TearDown();
+  }
+
+  GameObject* Box(const char* name, Vector3 pos, Vector3 scale, std::shared_ptr<Material> m) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(pos);
+    go->transform()->SetLocalScale(scale);
+    go->AddComponent<MeshFilter>()->mesh = Assets::Load<Mesh>("cube");
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(m));
+    return go;
+  }
+  static std::shared_ptr<Material> Grey(float v) {
+    auto m = std::make_shared<Material>();
+    m->SetColor(Color(v, v, v, 1));
+    return m;
+  }
+  Light* MakeLight(LightType type, Vector3 pos, Vector3 target, float intensity) {
+    GameObject* go = GameObject::Create("Light");
+    go->transform()->SetPosition(pos);
+    go->transform()->LookAt(target);
+    Light* l = go->AddComponent<Light>();
+    l->type = type;
+    l->intensity = intensity;
+    l->range = 20;
+    l->spotAngle = 90;
+    return l;
+  }
+
+  Image Shoot(const char* name) {
+    Engine::RunFrame(1 / 60.f);
+    const std::string path = (dataDir_ / name).string();
+    EXPECT_TRUE(Render::Screenshot(path));
+    if (const char* keep = std::getenv("TARNEL_KEEP_SCREENSHOTS"))
+      std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+    auto bytes = Files::ReadFile(path);
+    return DecodeImage(bytes ? *bytes : std::string());
+  }
+  // Brightness 0..1 of the pixel a world point lands on.
+  float Lum(const Image& img, const Vector3& world) const {
+    const Vector3 s = camera_->WorldToScreenPoint(world);
+    return Lum(img, static_cast<int>(s.x), kH - 1 - static_cast<int>(s.y));
+  }
+  static float Lum(const Image& img, int x, int y) {
+    const uint8_t* p = &img.pixels[static_cast<size_t>((y * img.width + x) * 4)];
+    return (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255.f;
+  }
+
+  bool delegated_ = false;
+  bool ready_ = false;
+  Camera* camera_ = nullptr;
+};
+
+TEST_F(Look, ABoxInASpotLightCastsASoftShadow) {
+  if (delegated_) return;
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, Grey(0.7f));
+  Box("Box", {0, 0.5f, 0}, {1, 1, 1}, Grey(0.7f));
+  Light* spot = MakeLight(LightType::Spot, {-3, 2.5f, 0}, {1.5f, 0, 0}, 2);
+  spot->shadows = true;
+  QualitySettings::softShadows = true;
+  camera_->transform()->SetPosition({1, 7, -6});
+  camera_->transform()->LookAt({1, 0, 0});
+
+  const Image lit = Shoot("shadow.png");
+  ASSERT_EQ(lit.width, kW);
+  const Vector3 shade(1.6f, 0, 0), beside(1.6f, 0, 1.6f);
+  EXPECT_LT(Lum(lit, shade), Lum(lit, beside) * 0.4f) << "dark behind the box, lit beside its shadow";
+  EXPECT_EQ(Render::LastFrameStats().shadowMaps, 1);
+  // The edge fades over a few pixels instead of stepping from lit to dark.
+  std::set<int> levels;
+  for (float z = 0.2f; z <= 1.2f; z += 0.005f) levels.insert(static_cast<int>(Lum(lit, {1.6f, 0, z}) * 255));
+  EXPECT_GT(levels.size(), 4u) << "a soft edge has shades between lit and dark";
+
+  spot->shadows = false;
+  const Image open = Shoot("noshadow.png");
+  EXPECT_GT(Lum(open, shade), Lum(open, beside) * 0.7f) << "without shadows the same spot is lit";
+  EXPECT_EQ(Render::LastFrameStats().shadowMaps, 0);
+  spot->shadows = true;
+  QualitySettings::shadows = false;
+  const Image off = Shoot("shadowsoff.png");
+  EXPECT_GT(Lum(off, shade), Lum(off, beside) * 0.7f) << "the quality switch turns them off";
+}
+
+TEST_F(Look, ANormalMappedWallVariesInBrightnessAcrossItsFace) {
+  if (delegated_) return;
+  // Ridges running up the wall: normals leaning left and right in turn.
+  const int n = 64;
+  std::vector<uint8_t> px(static_cast<size_t>(n * n * 4));
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float s = std::sin(static_cast<float>(x) / n * 6.2831853f * 4) * 0.7f;
+      uint8_t* p = &px[static_cast<size_t>((y * n + x) * 4)];
+      p[0] = static_cast<uint8_t>((s * 0.5f + 0.5f) * 255);
+      p[1] = 128;
+      p[2] = static_cast<uint8_t>((std::sqrt(1 - s * s) * 0.5f + 0.5f) * 255);
+      p[3] = 255;
+    }
+  auto bumpy = Grey(0.6f);
+  bumpy->SetTexture("_NormalMap", Texture::FromPixels(n, n, px));
+  GameObject* wall = Box("Wall", {0, 1.5f, 0}, {4, 3, 0.2f}, Grey(0.6f));
+  MakeLight(LightType::Directional, {0, 0, 0}, {0.3f, -0.2f, 1}, 1.5f);
+  camera_->transform()->SetPosition({0, 1.5f, -4});
+  camera_->transform()->LookAt({0, 1.5f, 0});
+
+  auto spread = [&](const Image& img) {
+    float lo = 1, hi = 0;
+    for (float x = -1.5f; x <= 1.5f; x += 0.02f) {
+      const float l = Lum(img, {x, 1.5f, -0.1f});
+      lo = std::min(lo, l);
+      hi = std::max(hi, l);
+    }
+    return hi - lo;
+  };
+  const float flat = spread(Shoot("flatwall.png"));
+  wall->GetComponent<MeshRenderer>()->SetSharedMaterial(bumpy);
+  const float ridged = spread(Shoot("normalwall.png"));
+  EXPECT_LT(flat, 0.05f) << "a flat wall in a directional light is even";
+  EXPECT_GT(ridged, 0.1f) << "the ridges catch the light and turn from it";
+}
+
+TEST_F(Look, ABrightLampDoesNotClipTheFrame) {
+  if (delegated_) return;
+  Box("Wall", {0, 1.5f, 0.5f}, {8, 6, 0.2f}, Grey(0.8f));
+  Light* lamp = MakeLight(LightType::Point, {0, 1.5f, -0.4f}, {0, 1.5f, 1}, 3);
+  lamp->range = 6;
+  camera_->transform()->SetPosition({0, 1.5f, -4});
+  camera_->transform()->LookAt({0, 1.5f, 0});
+  const Image img = Shoot("brightlamp.png");
+  int white = 0, wall = 0;
+  std::set<int> levels;
+  for (int y = 0; y < kH; y += 2)
+    for (int x = 0; x < kW; x += 2) {
+      const uint8_t* p = &img.pixels[static_cast<size_t>((y * kW + x) * 4)];
+      if (p[0] + p[1] + p[2] == 0) continue;
+      ++wall;
+      white += p[0] == 255 && p[1] == 255 && p[2] == 255;
+      levels.insert(p[0]);
+    }
+  ASSERT_GT(wall, 1000);
+  EXPECT_GT(Lum(img, {0, 1.5f, 0.4f}), 0.85f) << "the hot spot is bright";
+  EXPECT_LT(white, wall / 50) << "the shoulder keeps all but the hot spot from white";
+  EXPECT_GT(levels.size(), 60u) << "the light rolls off in many shades";
+}
+
+TEST_F(Look, AFrameBuildsNothingItDidNotNeed) {
+  if (delegated_) return;
+  auto crate = Grey(0.5f);
+  for (int i = 0; i < 20; ++i)
+    Box("Crate", {static_cast<float>(i % 5) * 2 - 4, 0.5f, static_cast<float>(i / 5) * 2}, {1, 1, 1}, crate);
+  MakeLight(LightType::Directional, {0, 0, 0}, {0.3f, -1, 0.5f}, 1);
+  auto* sign = GameObject::Create("Sign")->AddComponent<TextMesh>();
+  sign->text = "Exit";
+  auto* smoke = GameObject::Create("Smoke")->AddComponent<ParticleSystem>();
+  smoke->Emit(10);
+  smoke->Pause();
+  camera_->transform()->SetPosition({0, 6, -8});
+  camera_->transform()->LookAt({0, 0, 3});
+
+  Engine::RunFrame(1 / 60.f);
+  const render_backend::FrameStats first = Render::LastFrameStats();
+  EXPECT_GT(first.programsBuilt, 10) << "every variant at start-up";
+  EXPECT_EQ(first.textBuilds, 1);
+  EXPECT_EQ(first.particleBuilds, 1);
+  EXPECT_GE(first.instances, 22);
+  EXPECT_LE(first.drawCalls, 3)
+      << "twenty crates sharing mesh and material are one call, plus text and smoke";
+  Engine::RunFrame(1 / 60.f);
+  const render_backend::FrameStats second = Render::LastFrameStats();
+  EXPECT_EQ(second.programsBuilt, first.programsBuilt) << "nothing compiled mid-frame";
+  EXPECT_EQ(second.textBuilds, 0);
+  EXPECT_EQ(second.particleBuilds, 0) << "a paused system keeps its quads";
+  sign->text = "Exit 2";
+  smoke->Play();
+  Engine::RunFrame(1 / 60.f);
+  EXPECT_EQ(Render::LastFrameStats().textBuilds, 1);
+  EXPECT_EQ(Render::LastFrameStats().particleBuilds, 1);
+}
+
+}  // namespace

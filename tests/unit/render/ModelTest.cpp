@@ -1,0 +1,218 @@
+// glTF models: a small file of our own (two meshes, a texture, a child node) as .gltf and .glb, what a
+// model builds in a scene, and broken files refused with a reason.
+#include <cstring>
+
+#include "RenderTestSupport.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "engine/bridge/ModelInstance.h"
+#include "engine/render/Texture.h"
+#include "engine/render/backend/PngWriter.h"
+
+using namespace engine;
+
+namespace {
+
+std::string Base64(const std::string& in) {
+  static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  size_t i = 0;
+  for (; i + 2 < in.size(); i += 3) {
+    const uint32_t v = static_cast<uint8_t>(in[i]) << 16 | static_cast<uint8_t>(in[i + 1]) << 8 |
+                       static_cast<uint8_t>(in[i + 2]);
+    for (int s : {18, 12, 6, 0}) out += k[v >> s & 63];
+  }
+  if (i + 1 == in.size()) {
+    const uint32_t v = static_cast<uint8_t>(in[i]) << 16;
+    out += k[v >> 18 & 63];
+    out += k[v >> 12 & 63];
+    out += "==";
+  } else if (i + 2 == in.size()) {
+    const uint32_t v = static_cast<uint8_t>(in[i]) << 16 | static_cast<uint8_t>(in[i + 1]) << 8;
+    for (int s : {18, 12, 6}) out += k[v >> s & 63];
+    out += '=';
+  }
+  return out;
+}
+
+template <class T>
+void Put(std::string& b, std::initializer_list<T> values) {
+  for (T v : values) b.append(reinterpret_cast<const char*>(&v), sizeof(T));
+}
+
+class ModelTest : public rendertest::SceneTest {
+ protected:
+  // Geometry: a quad (4 vertices, 6 u16 indices) and a triangle (3 vertices, no indices).
+  std::string Buffer() {
+    std::string b;
+    Put<float>(b, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0});  // quad positions, 0
+    Put<float>(b, {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1});  // quad normals, 48
+    Put<float>(b, {0, 1, 1, 1, 1, 0, 0, 0});              // quad uvs, 96
+    Put<uint16_t>(b, {0, 1, 2, 0, 2, 3});                 // indices, 128
+    Put<float>(b, {0, 0, 0, 0.5f, 1, 0, 1, 0, 0});        // triangle, 140
+    return b;                                             // 176 bytes
+  }
+  std::string Picture() {
+    const std::string path = (dataDir_ / "pic.png").string();
+    std::string error;
+    EXPECT_TRUE(render_backend::WritePng(
+        path, {200, 100, 50, 255, 10, 20, 30, 255, 0, 0, 0, 255, 0, 0, 0, 255}, 2, 2, error));
+    return *Files::ReadFile(path);
+  }
+  // The document, with the buffer inline or (for .glb) in the binary chunk. Accessor 5 reads floats as
+  // indices far past the vertices, for the case of a bad index.
+  std::string Json(bool inlineBuffer, const std::string& indicesAccessor = "3",
+                   const std::string& children = "[1]", const std::string& picture = "") {
+    const std::string uri =
+        inlineBuffer ? R"("uri": "data:application/octet-stream;base64,)" + Base64(Buffer()) + "\", " : "";
+    return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+      "nodes": [{"name": "Crate", "mesh": 0, "children": )" +
+           children + R"(},
+                {"name": "Lid", "mesh": 1, "translation": [1, 2, 3]}],
+      "meshes": [{"name": "Body", "primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2},
+                                                  "indices": )" +
+           indicesAccessor + R"(, "material": 0}]},
+                 {"name": "LidMesh", "primitives": [{"attributes": {"POSITION": 4}, "material": 1}]}],
+      "materials": [{"name": "wood", "pbrMetallicRoughness": {"baseColorTexture": {"index": 0}, "metallicFactor": 0}},
+                    {"name": "metal", "pbrMetallicRoughness": {"metallicFactor": 1, "roughnessFactor": 0.3}}],
+      "textures": [{"source": 0}],
+      "images": [{"uri": "data:image/png;base64,)" +
+           Base64(picture.empty() ? Picture() : picture) + R"("}],
+      "buffers": [{)" +
+           uri + R"("byteLength": 176}],
+      "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 128},
+                      {"buffer": 0, "byteOffset": 128, "byteLength": 12},
+                      {"buffer": 0, "byteOffset": 140, "byteLength": 36},
+                      {"buffer": 0, "byteOffset": 0, "byteLength": 176}],
+      "accessors": [{"bufferView": 0, "byteOffset": 0, "componentType": 5126, "count": 4, "type": "VEC3"},
+                    {"bufferView": 0, "byteOffset": 48, "componentType": 5126, "count": 4, "type": "VEC3"},
+                    {"bufferView": 0, "byteOffset": 96, "componentType": 5126, "count": 4, "type": "VEC2"},
+                    {"bufferView": 1, "componentType": 5123, "count": 6, "type": "SCALAR"},
+                    {"bufferView": 2, "componentType": 5126, "count": 3, "type": "VEC3"},
+                    {"bufferView": 3, "byteOffset": 96, "componentType": 5123, "count": 6, "type": "SCALAR"}]})";
+  }
+  std::string Glb(const std::string& json) {
+    std::string j = json, bin = Buffer();
+    while (j.size() % 4) j += ' ';
+    std::string out = "glTF";
+    Put<uint32_t>(out, {2, static_cast<uint32_t>(12 + 8 + j.size() + 8 + bin.size())});
+    Put<uint32_t>(out, {static_cast<uint32_t>(j.size()), 0x4E4F534Au});
+    out += j;
+    Put<uint32_t>(out, {static_cast<uint32_t>(bin.size()), 0x004E4942u});
+    return out + bin;
+  }
+};
+
+TEST_F(ModelTest, LoadsMeshesMaterialsTextureAndHierarchyFromTextAndBinary) {
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "glb" : "gltf");
+    std::string error;
+    auto m = Model::FromMemory(binary ? Glb(Json(false)) : Json(true), dataDir_.string(), error);
+    ASSERT_TRUE(m) << error;
+    ASSERT_EQ(m->nodes.size(), 2u);
+    EXPECT_EQ(m->roots, std::vector<int>{0});
+    EXPECT_EQ(m->nodes[0].name, "Crate");
+    EXPECT_EQ(m->nodes[0].children, std::vector<int>{1});
+    EXPECT_EQ(m->nodes[1].position, Vector3(-1, 2, 3)) << "mirrored into our left-handed space";
+    ASSERT_EQ(m->meshes.size(), 2u);
+    EXPECT_EQ(m->meshes[0]->vertices.size(), 4u);
+    EXPECT_EQ(m->meshes[0]->indices.size(), 6u);
+    EXPECT_EQ(m->meshes[1]->vertices.size(), 3u);
+    // The lid's triangle faces -z in the file (clockwise seen from +z); its normals, worked out from
+    // the winding, must face -z after the import too.
+    EXPECT_LT(m->meshes[1]->normals[0].z, -0.9f) << "fronts stay fronts through the mirror";
+    EXPECT_FLOAT_EQ(m->meshes[0]->uv[0].y, 0) << "v runs up the picture";
+    ASSERT_EQ(m->meshMaterials[0].size(), 1u);
+    const Material* wood = m->meshMaterials[0][0].get();
+    EXPECT_EQ(wood->name, "wood");
+    ASSERT_TRUE(wood->mainTexture());
+    EXPECT_EQ(wood->mainTexture()->width, 2);
+    EXPECT_EQ(wood->mainTexture()->pixels[0], 200) << "decoded by the engine's picture loader";
+    EXPECT_EQ(m->meshMaterials[1][0]->name, "metal");
+    EXPECT_FLOAT_EQ(m->meshMaterials[1][0]->GetFloat("_Roughness"), 0.3f);
+    EXPECT_FLOAT_EQ(m->meshMaterials[1][0]->GetFloat("_Metallic"), 1);
+  }
+}
+
+TEST_F(ModelTest, AnInstanceBuildsTheTreeWithRenderersAndColliders) {
+  WriteData("models/Crate.glb", Glb(Json(false)));
+  std::string error;
+  auto model = std::dynamic_pointer_cast<Model>(Assets::Load(Model::kAssetKind, "Crate", error));
+  ASSERT_TRUE(model) << error;
+  GameObject* holder = GameObject::Create("Holder");
+  holder->SetActive(false);
+  holder->AddComponent<ModelInstance>()->model = model;
+  holder->SetActive(true);
+  Transform* crate = holder->transform()->Find("Crate");
+  ASSERT_TRUE(crate);
+  Transform* lid = crate->Find("Lid");
+  ASSERT_TRUE(lid);
+  EXPECT_EQ(lid->localPosition(), Vector3(-1, 2, 3));
+  auto* r = lid->gameObject()->GetComponent<MeshRenderer>();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->sharedMaterial()->name, "metal");
+  EXPECT_EQ(lid->gameObject()->GetComponent<MeshFilter>()->mesh, model->meshes[1]);
+  EXPECT_TRUE(lid->gameObject()->GetComponent<MeshCollider>()) << "collision from the model's own triangles";
+}
+
+TEST_F(ModelTest, BrokenFilesAreRefusedWithAReason) {
+  const std::string glb = Glb(Json(false));
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"truncated glb", glb.substr(0, glb.size() / 2), ""},
+      {"truncated text", Json(true).substr(0, 300), ""},
+      {"index past the vertices", Glb(Json(false, "5")), "past the last vertex"},
+      {"accessor that does not exist", Glb(Json(false, "42")), "accessor"},
+      {"child that does not exist", Glb(Json(false, "3", "[7]")), "child 7 does not exist"},
+      {"cycle", Glb(Json(false, "3", "[0]")), "more than one parent"},
+      {"broken picture", Glb(Json(false, "3", "[1]", "not a picture")), "image 0"},
+      {"not glTF at all", "hello", ""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Model::FromMemory(c.bytes, dataDir_.string(), error)) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+  }
+  // Through the asset loader the message names the file.
+  WriteData("models/Half.glb", glb.substr(0, 40));
+  std::string error;
+  EXPECT_FALSE(Assets::Load(Model::kAssetKind, "Half", error));
+  EXPECT_NE(error.find("Half.glb"), std::string::npos) << error;
+}
+
+TEST_F(ModelTest, DamagedCopiesNeverCrashTheReader) {
+  // Every cut and a spread of flipped bytes: each either loads or says why.
+  const std::string glb = Glb(Json(false));
+  uint32_t seed = 12345;
+  for (size_t cut = 0; cut < glb.size(); cut += 5) {
+    std::string error;
+    if (!Model::FromMemory(glb.substr(0, cut), "", error)) {
+      EXPECT_FALSE(error.empty()) << cut;
+    }
+  }
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = glb;
+    for (int k = 0; k < 4; ++k) {
+      seed = seed * 1664525u + 1013904223u;
+      bytes[(seed >> 8) % bytes.size()] = static_cast<char>(seed >> 24);
+    }
+    std::string error;
+    if (!Model::FromMemory(bytes, "", error)) {
+      EXPECT_FALSE(error.empty()) << round;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,519 @@
+// propgen OUT_DIR: writes the prop kit as .glb models built from boxes, cylinders, cones and lumps. Each
+// material is named for the footstep table (concrete, metal, wood, soil, grass, cloth) and says in
+// "extras.look" which engine material draws it; uvs are in metres. Nodes named "collider" are the
+// collision boxes; a hinged part (the door's leaf) is a child node with its pivot on the hinge.
+#define TINYGLTF_IMPLEMENTATION
+#define TINYGLTF_NO_STB_IMAGE
+#define TINYGLTF_NO_STB_IMAGE_WRITE
+#define TINYGLTF_NO_INCLUDE_STB_IMAGE
+#define TINYGLTF_NO_INCLUDE_STB_IMAGE_WRITE
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <tiny_gltf.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+struct V3 {
+  float x, y, z;
+};
+V3 operator+(V3 a, V3 b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+V3 operator-(V3 a, V3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+V3 operator*(V3 a, float k) {
+  return {a.x * k, a.y * k, a.z * k};
+}
+V3 Cross(V3 a, V3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+V3 Norm(V3 a) {
+  const float l = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+  return l > 0 ? a * (1 / l) : V3{0, 1, 0};
+}
+
+uint32_t gSeed = 1;
+float Rand() {
+  gSeed = gSeed * 1664525u + 1013904223u;
+  return static_cast<float>(gSeed >> 8) / static_cast<float>(1u << 24);
+}
+
+// Triangles of one material, counter-clockwise from the front as glTF wants.
+struct Part {
+  std::vector<V3> pos, nrm;
+  std::vector<float> uv;
+  std::vector<uint32_t> idx;
+  void Vertex(V3 p, V3 n, float u, float v) {
+    pos.push_back(p);
+    nrm.push_back(n);
+    uv.push_back(u);
+    uv.push_back(v);
+  }
+  // A quad with corners a, b, c, d counter-clockwise seen from its front.
+  void Quad(V3 a, V3 b, V3 c, V3 d, float uw, float vh) {
+    const V3 n = Norm(Cross(b - a, c - a));
+    const uint32_t k = static_cast<uint32_t>(pos.size());
+    Vertex(a, n, 0, vh);
+    Vertex(b, n, uw, vh);
+    Vertex(c, n, uw, 0);
+    Vertex(d, n, 0, 0);
+    idx.insert(idx.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+  }
+  // A box from its centre and size, uvs in metres.
+  void Box(V3 c, V3 s) {
+    const V3 h = s * 0.5f;
+    auto P = [&](float x, float y, float z) { return V3{c.x + x * h.x, c.y + y * h.y, c.z + z * h.z}; };
+    Quad(P(-1, -1, 1), P(1, -1, 1), P(1, 1, 1), P(-1, 1, 1), s.x, s.y);      // +z
+    Quad(P(1, -1, -1), P(-1, -1, -1), P(-1, 1, -1), P(1, 1, -1), s.x, s.y);  // -z
+    Quad(P(1, -1, 1), P(1, -1, -1), P(1, 1, -1), P(1, 1, 1), s.z, s.y);      // +x
+    Quad(P(-1, -1, -1), P(-1, -1, 1), P(-1, 1, 1), P(-1, 1, -1), s.z, s.y);  // -x
+    Quad(P(-1, 1, 1), P(1, 1, 1), P(1, 1, -1), P(-1, 1, -1), s.x, s.z);      // +y
+    Quad(P(-1, -1, -1), P(1, -1, -1), P(1, -1, 1), P(-1, -1, 1), s.x, s.z);  // -y
+  }
+  // A frustum of a cone along an axis from a to b (radii ra, rb), with caps.
+  void Tube(V3 a, V3 b, float ra, float rb, int sides, bool caps = true) {
+    const V3 axis = Norm(b - a);
+    const V3 ref = std::abs(axis.y) > 0.9f ? V3{1, 0, 0} : V3{0, 1, 0};
+    const V3 u = Norm(Cross(ref, axis)), w = Cross(axis, u);
+    const float len =
+        std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
+    const float slope = (ra - rb) / std::max(len, 1e-4f);
+    for (int i = 0; i < sides; ++i) {
+      const float t0 = 2 * kPi * i / sides, t1 = 2 * kPi * (i + 1) / sides;
+      const V3 d0 = u * std::cos(t0) + w * std::sin(t0), d1 = u * std::cos(t1) + w * std::sin(t1);
+      const uint32_t k = static_cast<uint32_t>(pos.size());
+      const float c = 2 * kPi * std::max(ra, rb);
+      Vertex(a + d0 * ra, Norm(d0 + axis * slope), c * i / sides, 0);
+      Vertex(a + d1 * ra, Norm(d1 + axis * slope), c * (i + 1) / sides, 0);
+      Vertex(b + d1 * rb, Norm(d1 + axis * slope), c * (i + 1) / sides, len);
+      Vertex(b + d0 * rb, Norm(d0 + axis * slope), c * i / sides, len);
+      idx.insert(idx.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+      if (!caps) continue;
+      if (rb > 0) {
+        const uint32_t t = static_cast<uint32_t>(pos.size());
+        Vertex(b, axis, 0.5f, 0.5f);
+        Vertex(b + d0 * rb, axis, 0.5f + std::cos(t0) * rb, 0.5f + std::sin(t0) * rb);
+        Vertex(b + d1 * rb, axis, 0.5f + std::cos(t1) * rb, 0.5f + std::sin(t1) * rb);
+        idx.insert(idx.end(), {t, t + 1, t + 2});
+      }
+      if (ra > 0) {
+        const uint32_t t = static_cast<uint32_t>(pos.size());
+        const V3 down = axis * -1.f;
+        Vertex(a, down, 0.5f, 0.5f);
+        Vertex(a + d1 * ra, down, 0.5f + std::cos(t1) * ra, 0.5f + std::sin(t1) * ra);
+        Vertex(a + d0 * ra, down, 0.5f + std::cos(t0) * ra, 0.5f + std::sin(t0) * ra);
+        idx.insert(idx.end(), {t, t + 1, t + 2});
+      }
+    }
+  }
+  // A lumpy ball: rocks, bushes, leaves.
+  void Lump(V3 c, V3 r, float rough, int rings = 6, int sides = 9) {
+    std::vector<float> bump((rings + 1) * (sides + 1));
+    for (auto& b : bump) b = 1 + (Rand() - 0.5f) * rough;
+    for (int i = 0; i <= rings; ++i) bump[i * (sides + 1) + sides] = bump[i * (sides + 1)];
+    const uint32_t k = static_cast<uint32_t>(pos.size());
+    for (int i = 0; i <= rings; ++i)
+      for (int j = 0; j <= sides; ++j) {
+        const float th = kPi * i / rings, ph = 2 * kPi * j / sides;
+        const V3 d{std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)};
+        const float b = (i == 0 || i == rings) ? 1 : bump[i * (sides + 1) + j];
+        Vertex(c + V3{d.x * r.x, d.y * r.y, d.z * r.z} * b, d, ph * r.x, th * r.y);
+      }
+    for (int i = 0; i < rings; ++i)
+      for (int j = 0; j < sides; ++j) {
+        const uint32_t a = k + i * (sides + 1) + j, b = a + sides + 1;
+        idx.insert(idx.end(), {a, a + 1, b + 1, a, b + 1, b});
+      }
+  }
+  // Both faces of a quad: leaves and grass blades seen from either side.
+  void Card(V3 a, V3 b, V3 c, V3 d) {
+    Quad(a, b, c, d, 1, 1);
+    Quad(b, a, d, c, 1, 1);
+  }
+};
+
+struct Surface {
+  const char* name;  // footstep table
+  const char* look;  // engine material
+};
+const Surface kWood{"wood", "WoodPlanks"}, kRust{"metal", "RustedMetal"}, kPaint{"metal", "PaintedMetal"},
+    kConcrete{"concrete", "ConcreteClean"}, kCloth{"cloth", "Cloth"}, kBark{"wood", "Bark"},
+    kStone{"concrete", "ConcreteCracked"}, kLeaves{"grass", "Grass"}, kGlow{"metal", "LampGlow"};
+
+struct NodeDef {
+  explicit NodeDef(std::string n = "") : name(std::move(n)) {}
+  std::string name;
+  V3 at{0, 0, 0};
+  std::map<const Surface*, Part> parts;
+  std::vector<NodeDef> children;
+  Part& operator[](const Surface& s) { return parts[&s]; }
+};
+
+// The node tree into a glTF document with one buffer.
+struct Writer {
+  tinygltf::Model m;
+  std::vector<unsigned char> data;
+  std::map<const Surface*, int> materials;
+
+  int Material(const Surface* s) {
+    auto it = materials.find(s);
+    if (it != materials.end()) return it->second;
+    tinygltf::Material mat;
+    mat.name = s->name;
+    mat.extras = tinygltf::Value(tinygltf::Value::Object{{"look", tinygltf::Value(std::string(s->look))}});
+    m.materials.push_back(mat);
+    return materials[s] = static_cast<int>(m.materials.size()) - 1;
+  }
+  int View(const void* p, size_t bytes, int target) {
+    while (data.size() % 4) data.push_back(0);
+    tinygltf::BufferView v;
+    v.buffer = 0;
+    v.byteOffset = data.size();
+    v.byteLength = bytes;
+    v.target = target;
+    const auto* b = static_cast<const unsigned char*>(p);
+    data.insert(data.end(), b, b + bytes);
+    m.bufferViews.push_back(v);
+    return static_cast<int>(m.bufferViews.size()) - 1;
+  }
+  int Accessor(int view, int comp, size_t count, int type) {
+    tinygltf::Accessor a;
+    a.bufferView = view;
+    a.componentType = comp;
+    a.count = count;
+    a.type = type;
+    m.accessors.push_back(a);
+    return static_cast<int>(m.accessors.size()) - 1;
+  }
+  int Mesh(const std::string& name, const std::map<const Surface*, Part>& parts, bool collider) {
+    tinygltf::Mesh mesh;
+    mesh.name = name;
+    for (const auto& [surface, p] : parts) {
+      if (p.idx.empty()) continue;
+      tinygltf::Primitive prim;
+      const int pa = Accessor(View(p.pos.data(), p.pos.size() * 12, TINYGLTF_TARGET_ARRAY_BUFFER),
+                              TINYGLTF_COMPONENT_TYPE_FLOAT, p.pos.size(), TINYGLTF_TYPE_VEC3);
+      V3 lo = p.pos[0], hi = p.pos[0];
+      for (const V3& v : p.pos) {
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+      }
+      m.accessors[static_cast<size_t>(pa)].minValues = {lo.x, lo.y, lo.z};
+      m.accessors[static_cast<size_t>(pa)].maxValues = {hi.x, hi.y, hi.z};
+      prim.attributes["POSITION"] = pa;
+      prim.attributes["NORMAL"] =
+          Accessor(View(p.nrm.data(), p.nrm.size() * 12, TINYGLTF_TARGET_ARRAY_BUFFER),
+                   TINYGLTF_COMPONENT_TYPE_FLOAT, p.nrm.size(), TINYGLTF_TYPE_VEC3);
+      prim.attributes["TEXCOORD_0"] =
+          Accessor(View(p.uv.data(), p.uv.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
+                   TINYGLTF_COMPONENT_TYPE_FLOAT, p.uv.size() / 2, TINYGLTF_TYPE_VEC2);
+      prim.indices = Accessor(View(p.idx.data(), p.idx.size() * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
+                              TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, p.idx.size(), TINYGLTF_TYPE_SCALAR);
+      prim.mode = TINYGLTF_MODE_TRIANGLES;
+      if (!collider) prim.material = Material(surface);
+      mesh.primitives.push_back(prim);
+    }
+    m.meshes.push_back(mesh);
+    return static_cast<int>(m.meshes.size()) - 1;
+  }
+  int Node(const NodeDef& d) {
+    tinygltf::Node n;
+    n.name = d.name;
+    if (d.at.x != 0 || d.at.y != 0 || d.at.z != 0) n.translation = {d.at.x, d.at.y, d.at.z};
+    bool any = false;
+    for (const auto& [s, p] : d.parts) any |= !p.idx.empty();
+    if (any) n.mesh = Mesh(d.name, d.parts, d.name == "collider");
+    const int self = static_cast<int>(m.nodes.size());
+    m.nodes.push_back(n);
+    for (const NodeDef& c : d.children) {
+      const int child = Node(c);
+      m.nodes[static_cast<size_t>(self)].children.push_back(child);
+    }
+    return self;
+  }
+  bool Write(const NodeDef& root, const std::string& path) {
+    m.asset.version = "2.0";
+    m.asset.generator = "propgen";
+    tinygltf::Scene scene;
+    scene.nodes.push_back(Node(root));
+    m.scenes.push_back(scene);
+    m.defaultScene = 0;
+    tinygltf::Buffer b;
+    b.data = data;
+    m.buffers.push_back(b);
+    tinygltf::TinyGLTF gltf;
+    return gltf.WriteGltfSceneToFile(&m, path, false, true, false, true);
+  }
+};
+
+NodeDef Collider(V3 c, V3 s) {
+  NodeDef n("collider");
+  static const Surface kNone{"none", ""};
+  n.parts[&kNone].Box(c, s);
+  return n;
+}
+
+using Recipe = std::function<NodeDef()>;
+
+NodeDef Crate() {
+  NodeDef n{"Crate"};
+  n[kWood].Box({0, 0.5f, 0}, {0.96f, 0.96f, 0.96f});
+  for (float y : {0.03f, 0.97f})  // the frame's battens
+    for (float s : {-1.f, 1.f}) {
+      n[kWood].Box({0, y, s * 0.49f}, {1, 0.06f, 0.04f});
+      n[kWood].Box({s * 0.49f, y, 0}, {0.04f, 0.06f, 1});
+    }
+  n.children.push_back(Collider({0, 0.5f, 0}, {1, 1, 1}));
+  return n;
+}
+
+NodeDef Barrel() {
+  NodeDef n{"Barrel"};
+  n[kRust].Tube({0, 0, 0}, {0, 0.45f, 0}, 0.28f, 0.3f, 16, false);
+  n[kRust].Tube({0, 0.45f, 0}, {0, 0.9f, 0}, 0.3f, 0.28f, 16, false);
+  n[kRust].Tube({0, 0.88f, 0}, {0, 0.9f, 0}, 0.28f, 0.28f, 16);
+  n[kRust].Tube({0, 0, 0}, {0, 0.02f, 0}, 0.28f, 0.28f, 16);
+  for (float y : {0.2f, 0.7f}) n[kPaint].Tube({0, y, 0}, {0, y + 0.04f, 0}, 0.305f, 0.305f, 16, false);
+  n.children.push_back(Collider({0, 0.45f, 0}, {0.6f, 0.9f, 0.6f}));
+  return n;
+}
+
+NodeDef Table() {
+  NodeDef n{"Table"};
+  n[kWood].Box({0, 0.74f, 0}, {1.4f, 0.05f, 0.8f});
+  for (float x : {-0.64f, 0.64f})
+    for (float z : {-0.34f, 0.34f}) n[kWood].Box({x, 0.36f, z}, {0.06f, 0.72f, 0.06f});
+  n.children.push_back(Collider({0, 0.38f, 0}, {1.4f, 0.76f, 0.8f}));
+  return n;
+}
+
+NodeDef Chair() {
+  NodeDef n{"Chair"};
+  n[kWood].Box({0, 0.45f, 0}, {0.45f, 0.04f, 0.45f});
+  n[kWood].Box({0, 0.75f, -0.21f}, {0.45f, 0.5f, 0.03f});
+  for (float x : {-0.2f, 0.2f})
+    for (float z : {-0.2f, 0.2f}) n[kWood].Box({x, 0.22f, z}, {0.04f, 0.45f, 0.04f});
+  n.children.push_back(Collider({0, 0.5f, 0}, {0.46f, 1, 0.46f}));
+  return n;
+}
+
+NodeDef Bed() {
+  NodeDef n{"Bed"};
+  n[kPaint].Box({0, 0.25f, 0}, {0.95f, 0.08f, 2});
+  for (float z : {-1.f, 1.f}) n[kPaint].Box({0, 0.45f, z}, {0.95f, 0.9f - 0.4f * (z > 0), 0.04f});
+  for (float x : {-0.46f, 0.46f})
+    for (float z : {-0.98f, 0.98f}) n[kPaint].Box({x, 0.15f, z}, {0.04f, 0.3f, 0.04f});
+  n[kCloth].Box({0, 0.36f, 0}, {0.88f, 0.14f, 1.9f});
+  n[kCloth].Box({0, 0.47f, -0.75f}, {0.6f, 0.1f, 0.32f});
+  n.children.push_back(Collider({0, 0.3f, 0}, {0.95f, 0.6f, 2}));
+  return n;
+}
+
+NodeDef Shelf() {
+  NodeDef n{"Shelf"};
+  for (float x : {-0.49f, 0.49f}) n[kPaint].Box({x, 0.9f, 0}, {0.03f, 1.8f, 0.4f});
+  for (float y : {0.05f, 0.5f, 0.95f, 1.4f, 1.78f}) n[kPaint].Box({0, y, 0}, {0.96f, 0.02f, 0.4f});
+  n.children.push_back(Collider({0, 0.9f, 0}, {1, 1.8f, 0.4f}));
+  return n;
+}
+
+NodeDef Locker() {
+  NodeDef n{"Locker"};
+  n[kPaint].Box({0, 0.95f, 0}, {0.5f, 1.9f, 0.5f});
+  for (int i = 0; i < 4; ++i)
+    n[kRust].Box({-0.1f + 0.02f * i * 0, 1.6f - 0.05f * i, 0.251f}, {0.2f, 0.015f, 0.01f});
+  n[kRust].Box({0.18f, 1.0f, 0.255f}, {0.02f, 0.12f, 0.02f});
+  n.children.push_back(Collider({0, 0.95f, 0}, {0.5f, 1.9f, 0.5f}));
+  return n;
+}
+
+NodeDef Door() {
+  NodeDef n{"DoorFrame"};
+  n[kWood].Box({-0.5f, 1.05f, 0}, {0.1f, 2.1f, 0.16f});
+  n[kWood].Box({0.5f, 1.05f, 0}, {0.1f, 2.1f, 0.16f});
+  n[kWood].Box({0, 2.15f, 0}, {1.1f, 0.1f, 0.16f});
+  NodeDef leaf{"Door"};
+  leaf.at = {-0.45f, 0, 0};  // the hinge
+  leaf[kWood].Box({0.45f, 1.02f, 0}, {0.88f, 2.04f, 0.05f});
+  leaf[kRust].Tube({0.8f, 1.0f, 0.03f}, {0.8f, 1.0f, 0.09f}, 0.03f, 0.03f, 8);
+  leaf.children.push_back(Collider({0.45f, 1.02f, 0}, {0.88f, 2.04f, 0.05f}));
+  n.children.push_back(leaf);
+  n.children.push_back(Collider({-0.5f, 1.05f, 0}, {0.1f, 2.1f, 0.16f}));
+  n.children.push_back(Collider({0.5f, 1.05f, 0}, {0.1f, 2.1f, 0.16f}));
+  return n;
+}
+
+NodeDef CeilingLamp() {
+  NodeDef n{"CeilingLamp"};
+  n[kRust].Tube({0, -0.6f, 0}, {0, 0, 0}, 0.01f, 0.01f, 6);
+  n[kPaint].Tube({0, -0.8f, 0}, {0, -0.6f, 0}, 0.25f, 0.06f, 16);
+  n[kGlow].Lump({0, -0.78f, 0}, {0.07f, 0.07f, 0.07f}, 0);
+  return n;
+}
+
+NodeDef DeskLamp() {
+  NodeDef n{"DeskLamp"};
+  n[kPaint].Tube({0, 0, 0}, {0, 0.03f, 0}, 0.09f, 0.09f, 12);
+  n[kPaint].Tube({0, 0.03f, 0}, {0.12f, 0.35f, 0}, 0.012f, 0.012f, 6);
+  n[kPaint].Tube({0.12f, 0.35f, 0}, {0.24f, 0.3f, 0}, 0.08f, 0.03f, 12);
+  n[kGlow].Lump({0.2f, 0.31f, 0}, {0.03f, 0.03f, 0.03f}, 0);
+  n.children.push_back(Collider({0.1f, 0.2f, 0}, {0.3f, 0.4f, 0.18f}));
+  return n;
+}
+
+NodeDef Pipes() {
+  NodeDef n{"PipeRun"};
+  n[kRust].Tube({-2, 0, 0}, {1.5f, 0, 0}, 0.08f, 0.08f, 10);
+  n[kRust].Tube({1.5f, 0, 0}, {1.5f, 1.2f, 0}, 0.08f, 0.08f, 10);
+  n[kRust].Tube({-2, 0.25f, 0}, {2, 0.25f, 0}, 0.05f, 0.05f, 8);
+  for (float x : {-1.6f, 0.f, 1.2f}) n[kRust].Tube({x, -0.01f, 0}, {x + 0.06f, -0.01f, 0}, 0.1f, 0.1f, 10);
+  n.children.push_back(Collider({0, 0.12f, 0}, {4, 0.4f, 0.2f}));
+  return n;
+}
+
+NodeDef Ladder() {
+  NodeDef n{"Ladder"};
+  for (float x : {-0.22f, 0.22f}) n[kRust].Box({x, 1.5f, 0}, {0.04f, 3, 0.06f});
+  for (int i = 0; i < 10; ++i)
+    n[kRust].Tube({-0.22f, 0.25f + i * 0.28f, 0}, {0.22f, 0.25f + i * 0.28f, 0}, 0.015f, 0.015f, 6);
+  n.children.push_back(Collider({0, 1.5f, 0}, {0.5f, 3, 0.1f}));
+  return n;
+}
+
+NodeDef Fence() {
+  NodeDef n{"Fence"};
+  for (float x : {-1.4f, 0.f, 1.4f}) n[kWood].Box({x, 0.6f, 0}, {0.1f, 1.2f, 0.1f});
+  for (float y : {0.35f, 0.9f}) n[kWood].Box({0, y, 0.06f}, {3, 0.12f, 0.025f});
+  n.children.push_back(Collider({0, 0.6f, 0}, {3, 1.2f, 0.15f}));
+  return n;
+}
+
+NodeDef Radiator() {
+  NodeDef n{"Radiator"};
+  for (int i = 0; i < 12; ++i) n[kPaint].Box({-0.44f + i * 0.08f, 0.35f, 0}, {0.05f, 0.6f, 0.1f});
+  for (float y : {0.08f, 0.62f}) n[kPaint].Tube({-0.5f, y, 0}, {0.5f, y, 0}, 0.02f, 0.02f, 8);
+  n.children.push_back(Collider({0, 0.35f, 0}, {1, 0.7f, 0.12f}));
+  return n;
+}
+
+NodeDef Pine(float h) {
+  NodeDef n{"Pine"};
+  n[kBark].Tube({0, 0, 0}, {0, h, 0}, 0.16f * h / 6, 0.04f, 8);
+  for (int i = 0; i < 4; ++i) {
+    const float y = h * (0.3f + 0.17f * i), r = h * (0.26f - 0.05f * i);
+    n[kLeaves].Tube({0, y, 0}, {0, y + h * 0.3f, 0}, r, 0, 9);
+  }
+  n.children.push_back(Collider({0, h / 2, 0}, {0.3f, h, 0.3f}));
+  return n;
+}
+
+NodeDef Birch() {
+  NodeDef n{"LeafTree"};
+  n[kBark].Tube({0, 0, 0}, {0.1f, 3.2f, 0.05f}, 0.14f, 0.06f, 8);
+  n[kBark].Tube({0.05f, 2.0f, 0}, {0.7f, 3.0f, 0.2f}, 0.06f, 0.03f, 6);
+  n[kBark].Tube({0.07f, 2.4f, 0}, {-0.5f, 3.3f, -0.3f}, 0.05f, 0.03f, 6);
+  for (int i = 0; i < 6; ++i)
+    n[kLeaves].Lump({(Rand() - 0.5f) * 1.4f, 3.2f + Rand() * 0.9f, (Rand() - 0.5f) * 1.4f},
+                    {0.8f, 0.6f, 0.8f}, 0.5f);
+  n.children.push_back(Collider({0, 1.6f, 0}, {0.3f, 3.2f, 0.3f}));
+  return n;
+}
+
+NodeDef DeadTree() {
+  NodeDef n{"DeadTree"};
+  n[kBark].Tube({0, 0, 0}, {-0.1f, 2.8f, 0.1f}, 0.2f, 0.05f, 8);
+  for (int i = 0; i < 5; ++i) {
+    const float y = 1.0f + i * 0.35f, a = Rand() * 2 * kPi;
+    n[kBark].Tube({-0.03f * i, y, 0}, {std::cos(a) * 0.9f, y + 0.5f, std::sin(a) * 0.9f}, 0.05f, 0.01f, 5);
+  }
+  n.children.push_back(Collider({0, 1.4f, 0}, {0.4f, 2.8f, 0.4f}));
+  return n;
+}
+
+NodeDef Rock(float s) {
+  NodeDef n{"Rock"};
+  n[kStone].Lump({0, s * 0.35f, 0}, {s, s * 0.6f, s * 0.8f}, 0.45f, 7, 10);
+  n.children.push_back(Collider({0, s * 0.35f, 0}, {s * 1.8f, s * 1.0f, s * 1.5f}));
+  return n;
+}
+
+NodeDef Bush() {
+  NodeDef n{"Bush"};
+  for (int i = 0; i < 5; ++i)
+    n[kLeaves].Lump({(Rand() - 0.5f) * 0.8f, 0.35f + Rand() * 0.3f, (Rand() - 0.5f) * 0.8f},
+                    {0.45f, 0.35f, 0.45f}, 0.6f);
+  return n;
+}
+
+NodeDef GrassTuft() {
+  NodeDef n{"GrassTuft"};
+  for (int i = 0; i < 7; ++i) {
+    const float a = Rand() * kPi, h = 0.25f + Rand() * 0.25f, w = 0.05f;
+    const V3 d{std::cos(a) * w, 0, std::sin(a) * w},
+        lean{(Rand() - 0.5f) * 0.15f, h, (Rand() - 0.5f) * 0.15f};
+    n[kLeaves].Card(d * -1.f, d, lean + d * 0.2f, lean - d * 0.2f);
+  }
+  return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: propgen OUT_DIR\n");
+    return 2;
+  }
+  const std::string dir = argv[1];
+  const std::vector<std::pair<const char*, Recipe>> kit = {
+      {"Crate", Crate},
+      {"Barrel", Barrel},
+      {"Table", Table},
+      {"Chair", Chair},
+      {"Bed", Bed},
+      {"Shelf", Shelf},
+      {"Locker", Locker},
+      {"Door", Door},
+      {"CeilingLamp", CeilingLamp},
+      {"DeskLamp", DeskLamp},
+      {"PipeRun", Pipes},
+      {"Ladder", Ladder},
+      {"Fence", Fence},
+      {"Radiator", Radiator},
+      {"Pine", [] { return Pine(6); }},
+      {"PineSmall", [] { return Pine(3.5f); }},
+      {"LeafTree", Birch},
+      {"DeadTree", DeadTree},
+      {"Rock", [] { return Rock(0.6f); }},
+      {"Boulder", [] { return Rock(1.4f); }},
+      {"Bush", Bush},
+      {"GrassTuft", GrassTuft},
+  };
+  for (const auto& [name, recipe] : kit) {
+    gSeed = static_cast<uint32_t>(std::hash<std::string>{}(name)&0xFFFF) + 1;
+    Writer w;
+    if (!w.Write(recipe(), dir + "/" + name + ".glb")) {
+      std::fprintf(stderr, "cannot write %s/%s.glb\n", dir.c_str(), name);
+      return 1;
+    }
+  }
+  std::printf("%zu props written to %s\n", kit.size(), dir.c_str());
+  return 0;
+}
