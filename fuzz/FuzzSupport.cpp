@@ -21,7 +21,9 @@ void RemoveScratch() {
 }  // namespace
 
 void QuietEngine() {
-  engine::Debug::SetConsoleOutput(false);
+  // TARNEL_FUZZ_LOG=1 keeps the log lines, to see what the engine made of one input.
+  const char* log = std::getenv("TARNEL_FUZZ_LOG");
+  engine::Debug::SetConsoleOutput(log && *log == '1');
   engine::Application::dataPath = TARNEL_DATA_DIR;
   engine::Application::persistentDataPath = ScratchDir();
 }

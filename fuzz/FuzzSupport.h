@@ -12,7 +12,7 @@ inline std::string_view Bytes(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
-// Log lines off the console, the data folder pointed at the source tree. Call once.
+// Log lines off the console (unless TARNEL_FUZZ_LOG=1), the data folder in the source tree. Call once.
 void QuietEngine();
 // A private folder under the temporary one, removed at exit.
 const std::string& ScratchDir();

@@ -20,10 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.empty()) fuzz::Violation("a material refused without a reason");
     return 0;
   }
+  // What the renderer reads of a material.
   m->IsTransparent();
   m->IsLit();
   for (const auto& [name, c] : m->colors()) m->GetColor(name);
-  for (const auto& [name, f] : m->floats()) m->GetInt(name);
+  for (const auto& [name, f] : m->floats()) m->GetFloat(name);
+  if (m->IsSky()) m->GetInt("SkyMode");
   engine::Material copy(*m);
   copy.SetShader(m->shader() == "Standard" ? "Sky" : "Standard");
   return 0;
