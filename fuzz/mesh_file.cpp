@@ -2,10 +2,19 @@
 // few rays through it: never a crash, and an accepted mesh only indexes vertices it has.
 #include <cmath>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "FuzzSupport.h"
 #include "engine/physics/TriangleMesh.h"
 #include "engine/render/Mesh.h"
+
+// The collider's triangle mesh moves from engine::physics to engine with the namespace clean-up; the
+// harness names it so that either place compiles.
+namespace engine::physics {}
+using namespace engine;
+using namespace engine::physics;
+using Parts = std::remove_cvref_t<decltype(std::declval<const TriangleMesh&>().submeshes())>;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::QuietEngine();
@@ -25,14 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (mesh->normals.size() != mesh->vertices.size()) fuzz::Violation("normals and vertices differ in number");
   for (int s = 0; s < mesh->subMeshCount(); ++s) mesh->GetTriangles(s);
 
-  std::vector<engine::physics::SubMesh> parts;
+  // As the collider bridge builds it.
+  Parts parts;
   for (const engine::SubMesh& s : mesh->subMeshes)
     parts.push_back({static_cast<int>(s.indexStart), static_cast<int>(s.indexCount)});
-  const engine::physics::TriangleMesh triangles(mesh->vertices, mesh->indices, parts);
+  const TriangleMesh triangles(mesh->vertices, mesh->indices, parts);
   const engine::Vector3 centre = (triangles.boundsMin() + triangles.boundsMax()) * 0.5f;
   static const engine::Vector3 kDirections[] = {{0, 0, 1}, {0, -1, 0}, {0.3f, 0.2f, -0.9f}};
   for (const engine::Vector3& d : kDirections) {
-    engine::physics::MeshRayHit hit;
+    MeshRayHit hit;
     if (!triangles.Raycast(centre - d * 1000.0f, d, 2000.0f, hit)) continue;
     if (hit.triangle < 0 || hit.triangle >= triangles.triangleCount())
       fuzz::Violation("a ray hit triangle " + std::to_string(hit.triangle));
