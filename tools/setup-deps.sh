@@ -15,6 +15,7 @@ PACKAGES=(
   locales
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -81,7 +81,7 @@ bool KeyValueStore::Save() {
       doc[key] = 0.0;
       continue;
     }
-    std::visit([&](const auto& v) { doc[key] = v; }, value);
+    std::visit([&doc, &key = key](const auto& v) { doc[key] = v; }, value);
   }
   // Texts from the player may hold broken UTF-8: store the bytes' replacement rather than throw.
   const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

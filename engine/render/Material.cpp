@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
@@ -38,6 +39,14 @@ bool Material::HasProperty(const std::string& n) const {
 Color Material::GetColor(const std::string& n) const {
   auto it = colors_.find(n);
   return it == colors_.end() ? Color(0, 0, 0, 0) : it->second;
+}
+
+int Material::GetInt(const std::string& name) const {
+  const float f = GetFloat(name);
+  if (!(f == f)) return 0;
+  if (f >= 2147483648.f) return std::numeric_limits<int>::max();
+  if (f <= -2147483648.f) return std::numeric_limits<int>::min();
+  return static_cast<int>(f);
 }
 
 float Material::GetFloat(const std::string& n) const {

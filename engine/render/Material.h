@@ -39,7 +39,8 @@ class Material : public Asset {
   void SetColor(const std::string& name, const Color& c) { colors_[name] = c; }
   float GetFloat(const std::string& name) const;  // 0 when absent
   void SetFloat(const std::string& name, float v) { floats_[name] = v; }
-  int GetInt(const std::string& name) const { return static_cast<int>(GetFloat(name)); }
+  // Truncated towards zero; a float beyond int's range gives the nearest int, NaN gives 0.
+  int GetInt(const std::string& name) const;
   void SetInt(const std::string& name, int v) { floats_[name] = static_cast<float>(v); }
   std::shared_ptr<Texture> GetTexture(const std::string& name) const;
   void SetTexture(const std::string& name, std::shared_ptr<Texture> t) { textures_[name] = std::move(t); }

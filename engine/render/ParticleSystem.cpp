@@ -97,7 +97,7 @@ float ParticleSystem::Next01() {
 }
 
 void ParticleSystem::EmitOne() {
-  if (static_cast<int>(particles_.size()) >= std::max(0, maxParticles)) return;
+  if (static_cast<int>(particles_.size()) >= std::clamp(maxParticles, 0, kParticleLimit)) return;
   Particle p;
   Vector3 dir;
   Vector3 start(0);
@@ -129,6 +129,8 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Emit(int count) {
+  const int room = std::clamp(maxParticles, 0, kParticleLimit) - static_cast<int>(particles_.size());
+  count = std::min(count, room);
   for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -156,7 +158,9 @@ void ParticleSystem::Simulate(float dt) {
     while (remaining > 0) {
       const float cycleLeft = std::max(duration, 1e-3f) - time_;
       const float step = std::min(remaining, cycleLeft);
-      emitDebt_ += step * std::max(0.f, emissionRate);
+      // A rate beyond the limit fills the system at once; the debt never outgrows an int.
+      emitDebt_ =
+          std::min(emitDebt_ + step * std::max(0.f, emissionRate), static_cast<float>(kParticleLimit));
       const int n = static_cast<int>(emitDebt_);
       emitDebt_ -= static_cast<float>(n);
       Emit(n);

@@ -42,6 +42,8 @@ class ParticleSystem : public Component {
   float emissionRate = 10;  // particles per second while emitting
   int burstCount = 0;       // emitted at once at the start of each cycle
   int maxParticles = 1000;
+  // No system holds more than this, whatever scene data asks: a typo must not cost gigabytes.
+  static constexpr int kParticleLimit = 100000;
   ParticleSystemShapeType shape = ParticleSystemShapeType::Cone;
   float shapeAngle = 25;  // cone half-angle, degrees
   float shapeRadius = 1;

@@ -24,7 +24,7 @@ constexpr KeyCode kDigitKeys[] = {KeyCode::None,   KeyCode::Alpha1, KeyCode::Alp
 }  // namespace
 
 void AllGUI::ShowCaptions() {
-  if (ShowVer) Caption(AllRects[16], Lang::TranslateCons(2) + Platform::Version(), Texts[5]);
+  if (ShowVer) Caption(AllRects[16], Lang::TranslateCons(2) + engine::Platform::Version(), Texts[5]);
   if (ShowTime)
     GUI::Label(AllRects[16],
                "Day: " + std::to_string(GameStat::Day) + ", Hour: " + std::to_string(GameStat::Hour),

@@ -99,7 +99,7 @@ void AllGUI::Keys() {
     if (!Input::GetKey(KeyCode::Escape)) return;
     CoolDown = 10;
     if (GameStat::MenState == 0)
-      Platform::Quit();
+      engine::Platform::Quit();
     else if (GameStat::MenState > 0 || GameStat::MenState == -1)
       GameStat::MenState = 0;
   } else if (Input::GetKeyDown(KeyCode::Escape)) {
@@ -257,7 +257,7 @@ void AllGUI::ButtonProcess() {
       break;
     case ModeButton::QuitApp:
       DesignProcess();
-      if (Press(r, ButtionShow, Texts[7])) Platform::Quit();
+      if (Press(r, ButtionShow, Texts[7])) engine::Platform::Quit();
       break;
     case ModeButton::CallMess:
       DesignProcess();

@@ -204,6 +204,21 @@ TEST_F(Components, ParticleSystemPlayPauseStop) {
   EXPECT_EQ(burst->particleCount(), 0);
 }
 
+// Scene data may ask for any count; a system never holds more than the limit, and a huge rate or burst
+// neither allocates past it nor overflows its emission debt.
+TEST_F(Components, ParticleCountsStopAtTheLimit) {
+  auto* ps = GameObject::Create("Flood")->AddComponent<ParticleSystem>();
+  ps->startLifetime = 10;
+  ps->maxParticles = 100000000;
+  ps->burstCount = 100000000;
+  ps->emissionRate = 1e30f;
+  ps->Stop();
+  ps->Play();
+  EXPECT_EQ(ps->particleCount(), ParticleSystem::kParticleLimit);
+  ps->Simulate(1);
+  EXPECT_EQ(ps->particleCount(), ParticleSystem::kParticleLimit);
+}
+
 TEST_F(Components, ParticlesAreRepeatableAndLeaveTheGameRandomAlone) {
   Random::InitState(99);
   const float expected = Random::value();

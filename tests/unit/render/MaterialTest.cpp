@@ -90,6 +90,20 @@ TEST_F(MaterialTest, MaterialFilesAndTheBuiltInSky) {
   }
 }
 
+// Integer properties are floats underneath: values beyond int's range or NaN must not be undefined.
+TEST_F(MaterialTest, IntegerReadsOfOutOfRangeFloatsAreClamped) {
+  Material m;
+  const std::pair<float, int> cases[] = {{3e9f, 2147483647},
+                                         {-3e9f, -2147483647 - 1},
+                                         {2.9f, 2},
+                                         {-2.9f, -2},
+                                         {std::numeric_limits<float>::quiet_NaN(), 0}};
+  for (const auto& [f, i] : cases) {
+    m.SetFloat("SkyMode", f);
+    EXPECT_EQ(m.GetInt("SkyMode"), i) << f;
+  }
+}
+
 TEST_F(MaterialTest, TexturesLoadFromPngFiles) {
   // Four pixels written with the screenshot encoder come back unchanged through the loader.
   const std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 128};
