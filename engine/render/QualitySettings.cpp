@@ -10,6 +10,7 @@ void QualitySettings::Reflect(TypeBuilder<QualitySettings>& t) {
   t.Static("shadows", &QualitySettings::shadows);
   t.Static("shadowSize", &QualitySettings::shadowSize);
   t.Static("softShadows", &QualitySettings::softShadows);
+  t.Static("normalMaps", &QualitySettings::normalMaps);
   t.Static("renderScale", &QualitySettings::renderScale);
   t.Static("postProcessing", &QualitySettings::postProcessing);
   t.Static("vsync", &QualitySettings::vsync);
@@ -24,20 +25,22 @@ bool QualitySettings::ApplyLevel(const std::string& level) {
     bool shadows;
     int shadowSize;
     bool soft;
+    bool normalMaps;
     float renderScale;
     bool post;
     int anisotropy;
   };
   static const Level kLevels[] = {
-      {"low", false, 1024, false, 0.35f, false, 1},
-      {"default", true, 1024, false, 0.6f, true, 1},
-      {"high", true, 2048, true, 1.f, true, 2},
+      {"low", false, 1024, false, false, 0.4f, false, 1},
+      {"default", true, 1024, false, true, 0.6f, true, 1},
+      {"high", true, 2048, true, true, 1.f, true, 2},
   };
   for (const Level& l : kLevels) {
     if (level != l.name) continue;
     shadows = l.shadows;
     shadowSize = l.shadowSize;
     softShadows = l.soft;
+    normalMaps = l.normalMaps;
     renderScale = l.renderScale;
     postProcessing = l.post;
     anisotropy = l.anisotropy;
@@ -56,6 +59,7 @@ void QualitySettings::Load(const KeyValueStore& s) {
   shadows = s.GetInt("quality.shadows", shadows) != 0;
   shadowSize = std::clamp(s.GetInt("quality.shadowSize", shadowSize), 256, 8192);
   softShadows = s.GetInt("quality.softShadows", softShadows) != 0;
+  normalMaps = s.GetInt("quality.normalMaps", normalMaps) != 0;
   renderScale = std::clamp(s.GetFloat("quality.renderScale", renderScale), 0.25f, 1.f);
   postProcessing = s.GetInt("quality.postProcessing", postProcessing) != 0;
   vsync = s.GetInt("quality.vsync", vsync) != 0;
@@ -67,6 +71,7 @@ void QualitySettings::Save(KeyValueStore& s) {
   s.SetInt("quality.shadows", shadows);
   s.SetInt("quality.shadowSize", shadowSize);
   s.SetInt("quality.softShadows", softShadows);
+  s.SetInt("quality.normalMaps", normalMaps);
   s.SetFloat("quality.renderScale", renderScale);
   s.SetInt("quality.postProcessing", postProcessing);
   s.SetInt("quality.vsync", vsync);

@@ -13,9 +13,9 @@ struct QualitySettings {
   TARNEL_RECORD(QualitySettings)
 
   static inline bool shadows = true;
-  static inline int shadowSize = 1024;
-  static inline bool softShadows =
-      false;  // four filtered taps instead of one  // of the atlas that holds every shadowed light's map
+  static inline int shadowSize = 1024;     // of the atlas that holds every shadowed light's map
+  static inline bool softShadows = false;  // four filtered taps instead of one
+  static inline bool normalMaps = true;
   static inline float renderScale = 0.6f;  // the 3D picture is drawn this much smaller and scaled up
   static inline bool postProcessing = true;
   static inline bool vsync = false;

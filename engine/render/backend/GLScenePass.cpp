@@ -110,7 +110,7 @@ GLScenePass::Variant GLScenePass::VariantFor(const Material* m, int lights, bool
   v.lit = m->IsLit();
   if (!v.lit) return v;
   v.lights = Bucket(lights);
-  v.normalMap = m->GetTexture("_NormalMap") != nullptr;
+  v.normalMap = QualitySettings::normalMaps && m->GetTexture("_NormalMap") != nullptr;
   v.shadows = shadowed && v.lights > 0 ? (QualitySettings::softShadows ? 4 : 1) : 0;
   return v;
 }

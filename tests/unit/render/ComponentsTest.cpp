@@ -343,6 +343,7 @@ TEST_F(Components, QualityLevelsAndTheSettingsStore) {
   ASSERT_TRUE(QualitySettings::ApplyLevel("low"));
   EXPECT_FALSE(QualitySettings::shadows);
   EXPECT_LT(QualitySettings::renderScale, 1);
+  EXPECT_FALSE(QualitySettings::normalMaps);
   QualitySettings::fieldOfView = 75;
   KeyValueStore store;
   QualitySettings::Save(store);
