@@ -9,8 +9,29 @@
 #include "game/story/RemoteOrKnob.h"
 #include "game/story/ReplyAndAnswers.h"
 #include "game/story/Slides.h"
+#include "game/ui/UiHooks.h"
+
+namespace {
+// The interface sits below the story: it learns of dialogs and slide shows through these.
+bool IsTalkOf(engine::GameObject* dialogObject) {
+  auto* dialog = dialogObject ? dialogObject->GetComponent<ReplyAndAnswers>() : nullptr;
+  return dialog && dialog->IsTalk();
+}
+bool SlideOfShow(int index, UiSlide& out) {
+  Slides* show = Slides::Showing.get();
+  if (!show || index < 0 || index >= static_cast<int>(show->AllSlides.size())) return false;
+  const Slide& s = show->AllSlides[static_cast<size_t>(index)];
+  out.TextID = s.TextID;
+  out.Picture = s.Picture.get();
+  out.CallObject = s.CallObject.get();
+  out.CallFunction = s.CallFunction;
+  return true;
+}
+}  // namespace
 
 void RegisterGameStoryTypes() {
+  UiHooks::IsTalk = &IsTalkOf;
+  UiHooks::SlideAt = &SlideOfShow;
   EventHandler::StaticType();
   Slide::StaticType();
   Slides::StaticType();

@@ -10,6 +10,7 @@
 #include "game/core/TarnelCore.h"
 #include "game/story/EventTarnel.h"
 #include "game/story/StorySteps.h"
+#include "game/ui/AllGUI.h"
 
 using namespace engine;
 
@@ -103,7 +104,7 @@ void ReplyAndAnswers::Update() {
   }
   GameStat::DialogTexts[0] = MainTextID == -1 ? InLanguage(MainText) : Lang::Translate(MainTextID);
   GameStat::PlayerCanLeave = PlayerCanLeave;
-  if (Story::Interface::SetPortrait) Story::Interface::SetPortrait(Portrait);
+  AllGUI::PortraitImg = Portrait;
   GameStat::DialogRespondObject = ThisObject ? ThisObject.get() : gameObject();
   // Every row is written, so no reply of an earlier, longer dialog stays on screen.
   for (int i = 0; i < kReplyRows; ++i) {

@@ -12,6 +12,7 @@
 #include "game/core/GearBox.h"
 #include "game/story/EventHandler.h"
 #include "game/story/StorySteps.h"
+#include "game/ui/GLBox.h"
 
 using namespace engine;
 using namespace Story;
@@ -198,7 +199,7 @@ void EventHandler::EndingChecks() {
 void EventHandler::OnGUI() {
   if (ShowGlitch > 1) {
     --ShowGlitch;
-    if (Interface::CamLinesDark) Interface::CamLinesDark();
+    GLBox::CamLinesDark();
   }
 }
 

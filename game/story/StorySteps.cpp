@@ -5,6 +5,7 @@
 #include "game/core/Lang.h"
 #include "game/core/MessageNames.h"
 #include "game/story/EventHandler.h"
+#include "game/ui/AllGUI.h"
 
 using namespace engine;
 
@@ -45,7 +46,7 @@ void SkyFast(bool Fast) {
 }
 
 void SetButtonText(const std::string& Text, int Button) {
-  if (Interface::SetButtonText) Interface::SetButtonText(Text, Button);
+  AllGUI::SetButtonText(Text, Button);
 }
 
 }  // namespace Story

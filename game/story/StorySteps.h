@@ -80,14 +80,7 @@ engine::GameObject* ScriptObject();
 // The sun follows the clock, or sweeps on its own while an anomaly is on.
 void SkyFast(bool Fast);
 
-// The interface builds on the story, so the story reaches the interface's button labels and its line
-// overlay through these two, which the interface sets when it starts. Unset, they go nowhere.
-struct Interface {
-  static inline std::function<void(const std::string& Text, int Button)> SetButtonText;
-  static inline std::function<void()> CamLinesDark;
-  // The picture beside the open dialog (none when the dialog has none).
-  static inline std::function<void(const std::shared_ptr<engine::Texture>& Picture)> SetPortrait;
-};
+// A label of the interface's button table (no interface in the level: nothing happens).
 void SetButtonText(const std::string& Text, int Button);
 
 }  // namespace Story

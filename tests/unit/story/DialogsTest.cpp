@@ -6,6 +6,7 @@
 #include "game/story/EventTarnel.h"
 #include "game/story/ReplyAndAnswers.h"
 #include "game/story/Slides.h"
+#include "game/ui/AllGUI.h"
 #include "tests/unit/story/StoryFixture.h"
 
 using namespace engine;
@@ -172,8 +173,6 @@ TEST_F(Dialogs, DialogOpenedWhileAnotherIsOpenTakesOverItsObjectsAndPresses) {
   a->Portrait = std::make_shared<Texture>();
   a->ReplysAll[0].DoAfter = DoOnPress::CallObect;
   a->ReplysAll[0].MessageToCall = "DMissionComplete";
-  std::vector<Texture*> portraits;
-  Story::Interface::SetPortrait = [&](const std::shared_ptr<Texture>& p) { portraits.push_back(p.get()); };
   Frame();
   EXPECT_FALSE(lamp->activeSelf());
 
@@ -183,8 +182,7 @@ TEST_F(Dialogs, DialogOpenedWhileAnotherIsOpenTakesOverItsObjectsAndPresses) {
   EXPECT_TRUE(lamp->activeSelf());
   EXPECT_EQ(HandProbe::calls, std::vector<std::string>{"grab Photo"}) << "held up once, not every frame";
   EXPECT_EQ(ReplyAndAnswers::HeldRotation, Vector3(0, 180, 0));
-  ASSERT_FALSE(portraits.empty());
-  EXPECT_EQ(portraits.back(), a->Portrait.get());
+  EXPECT_EQ(AllGUI::PortraitImg, a->Portrait);
 
   b->Talk();
   Press(1);  // the interface still points at A for the rest of this pass
@@ -195,8 +193,7 @@ TEST_F(Dialogs, DialogOpenedWhileAnotherIsOpenTakesOverItsObjectsAndPresses) {
   EXPECT_EQ(HandProbe::calls, (std::vector<std::string>{"grab Photo", "release"}));
   EXPECT_FALSE(a->ItemsCheck);
   EXPECT_EQ(GameStat::DialogTexts[0], L(90));
-  EXPECT_EQ(portraits.back(), nullptr);
-  Story::Interface::SetPortrait = nullptr;
+  EXPECT_EQ(AllGUI::PortraitImg, nullptr);
 }
 
 TEST_F(Dialogs, ClickEffectStartsADialogOrAFixedConversation) {

@@ -61,8 +61,6 @@ void StoryTest::SetUp() {
   InGameTime::SkyMovementMode = ModeT::SameAsTime;
   Slides::Showing = nullptr;
   StoryProbe::Clear();
-  Story::Interface::SetButtonText = [this](const std::string& text, int button) { buttons[button] = text; };
-  Story::Interface::CamLinesDark = [this] { ++glitchLines; };
 
   // Saves are flushed to disk; a memory-backed folder keeps hundreds of them quick.
   const std::filesystem::path base =
@@ -76,8 +74,7 @@ void StoryTest::SetUp() {
 
 void StoryTest::TearDown() {
   Engine::InstallScene(nullptr);
-  Story::Interface::SetButtonText = nullptr;
-  Story::Interface::CamLinesDark = nullptr;
+  AllGUI::PortraitImg = nullptr;
   if (logListener_ >= 0) Debug::RemoveListener(logListener_);
   logListener_ = -1;
   std::filesystem::remove_all(saveDir_);
@@ -91,8 +88,13 @@ EventHandler* StoryTest::MakeLevel(const char* level) {
   story = script->AddComponent<EventHandler>();
   script->AddComponent<StoryProbe>();
   story->LevelName = level;  // handler tests call without a first frame
-  buttons.clear();
-  glitchLines = 0;
+  // The interface's button table, whose labels the story sets. Asleep, so it neither reads the player's
+  // files nor draws.
+  GameObject* iface = GameObject::Create("Interface");
+  iface->SetActive(false);
+  gui = iface->AddComponent<AllGUI>();
+  AllGUI::ThisScriptS = gui;
+  GLBox::QueueElements.fill(0);
   return story;
 }
 

@@ -4,6 +4,7 @@
 // interface is asked to show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,6 +22,8 @@
 #include "game/story/EventHandler.h"
 #include "game/story/GameStory.h"
 #include "game/story/StorySteps.h"
+#include "game/ui/AllGUI.h"
+#include "game/ui/GLBox.h"
 
 // Records the messages a slot object gets.
 class StoryProbe : public engine::Component {
@@ -63,8 +66,17 @@ class StoryTest : public ::testing::Test {
   EventHandler* story = nullptr;
   engine::GameObject* script = nullptr;
   engine::GameObject* player = nullptr;
-  std::map<int, std::string> buttons;  // interface button -> label the story set
-  int glitchLines = 0;
+  AllGUI* gui = nullptr;
+  // The label the story gave interface button N ("" while it set none).
+  std::string Button(int n) const {
+    const auto& b = gui->AllButtons[static_cast<size_t>(n)];
+    return b.TextLine == -1 && !b.ButtonText.empty() ? b.ButtonText[0] : std::string();
+  }
+  // Dark camera lines the story queued on the line overlay.
+  int GlitchLines() const {
+    return static_cast<int>(
+        std::count(GLBox::QueueElements.begin(), GLBox::QueueElements.end(), GLBox::CamDarkE));
+  }
   std::vector<std::string> log;
 
  private:

@@ -151,12 +151,12 @@ TEST_F(StoryFrame, EndingScoresTheRunAndShowsTheResults) {
     MakeLevel("Ending");
     Frame();
     EXPECT_EQ(EventHandler::GiveInfPoints, c.points);
-    EXPECT_EQ(buttons[12], "+ " + std::to_string(c.points));
-    EXPECT_EQ(story->TempTextValue, buttons[12]);
-    EXPECT_EQ(buttons[8], std::to_string(c.observations));
-    EXPECT_EQ(buttons[5], c.alive5);
-    EXPECT_EQ(buttons[11], c.alive11);
-    EXPECT_EQ(buttons[6], L(c.missionLine));
+    EXPECT_EQ(Button(12), "+ " + std::to_string(c.points));
+    EXPECT_EQ(story->TempTextValue, Button(12));
+    EXPECT_EQ(Button(8), std::to_string(c.observations));
+    EXPECT_EQ(Button(5), c.alive5);
+    EXPECT_EQ(Button(11), c.alive11);
+    EXPECT_EQ(Button(6), L(c.missionLine));
     EXPECT_TRUE(TarnelCore::NextLevelToLoad.empty()) << "no death reload in the results scene";
   }
   // The agent story shows only whether the main quest got far.
@@ -164,8 +164,8 @@ TEST_F(StoryFrame, EndingScoresTheRunAndShowsTheResults) {
   GameStat::mainQuest[3] = 7;
   MakeLevel("Ending");
   Frame();
-  EXPECT_EQ(buttons[6], L(87));
-  EXPECT_EQ(buttons.count(12), 0u);
+  EXPECT_EQ(Button(6), L(87));
+  EXPECT_EQ(Button(12), "");
 }
 
 TEST_F(StoryFrame, EndingTalliesAreSavedAtOnce) {
@@ -255,7 +255,7 @@ TEST_F(StoryFrame, MenMenuStatesAndInfluence) {
   Frame();
   EXPECT_EQ(GameStat::MenState, 0) << "the menu scene starts at the top";
   EXPECT_FALSE(scanner->activeSelf());
-  EXPECT_EQ(buttons[47], "0");
+  EXPECT_EQ(Button(47), "0");
 
   GameStat::MenState = 111;
   Frame();
@@ -271,7 +271,7 @@ TEST_F(StoryFrame, MenMenuStatesAndInfluence) {
   EXPECT_TRUE(SaveExists("GameProgress.lss"));
   Frame();
   EXPECT_TRUE(scanner->activeSelf());
-  EXPECT_EQ(buttons[47], "1");
+  EXPECT_EQ(Button(47), "1");
 
   GameStat::MenState = 579;
   Frame();
@@ -370,7 +370,7 @@ TEST_F(StoryFrame, PortalGlitchLasts29InterfacePasses) {
   EXPECT_EQ(player->transform()->position(), Vector3(0, 0, 50));
   EXPECT_NEAR(player->transform()->eulerAngles().y, 0, 1e-3) << "a portal keeps the facing";
   for (int pass = 0; pass < 40; ++pass) story->OnGUI();
-  EXPECT_EQ(glitchLines, 29);
+  EXPECT_EQ(GlitchLines(), 29);
   EXPECT_EQ(story->ShowGlitch, 1);
 }
 
