@@ -23,8 +23,6 @@ bool SlideOfShow(int index, UiSlide& out) {
   const Slide& s = show->AllSlides[static_cast<size_t>(index)];
   out.TextID = s.TextID;
   out.Picture = s.Picture.get();
-  out.CallObject = s.CallObject.get();
-  out.CallFunction = s.CallFunction;
   return true;
 }
 }  // namespace
@@ -32,6 +30,9 @@ bool SlideOfShow(int index, UiSlide& out) {
 void RegisterGameStoryTypes() {
   UiHooks::IsTalk = &IsTalkOf;
   UiHooks::SlideAt = &SlideOfShow;
+  UiHooks::NextSlide = [] {
+    if (Slides* show = Slides::Showing.get()) show->NextSlide();
+  };
   EventHandler::StaticType();
   Slide::StaticType();
   Slides::StaticType();

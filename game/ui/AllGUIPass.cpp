@@ -222,11 +222,10 @@ void AllGUI::SlidePanel() {
     if (slide.TextID != -1) GUI::Label(AllRects[4], Lang::Translate(slide.TextID), Texts[2]);
   }
   if (Press(AllRects[33], Lang::TranslateCons(4), Texts[0])) {
-    if (have && slide.CallObject) slide.CallObject->SendMessage(slide.CallFunction, {}, false);
-    if (GameStat::ShowEndingFrames > 0)
-      --GameStat::ShowEndingFrames;
+    if (have && UiHooks::NextSlide)
+      UiHooks::NextSlide();
     else
-      GameStat::MenState = 0;
+      GameStat::MenState = 0;  // no show to page: the panel closes
   }
 }
 

@@ -12,8 +12,6 @@ class Texture;
 struct UiSlide {
   int TextID = -1;
   const engine::Texture* Picture = nullptr;
-  engine::GameObject* CallObject = nullptr;
-  std::string CallFunction;
 };
 
 namespace UiHooks {
@@ -21,4 +19,6 @@ namespace UiHooks {
 inline bool (*IsTalk)(engine::GameObject* dialogObject) = nullptr;
 // Slide N of the running show; false when no show runs or it has no such slide.
 inline bool (*SlideAt)(int index, UiSlide& out) = nullptr;
+// The slide panel's button: the show calls the slide being left and turns to the next one (or ends).
+inline void (*NextSlide)() = nullptr;
 }  // namespace UiHooks

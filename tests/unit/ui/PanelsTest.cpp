@@ -241,26 +241,28 @@ bool SlideAt(int i, UiSlide& out) {
   return true;
 }
 
-TEST_F(Ui, SlidesRunFromTheLastToTheFirstAndCallTheirObjects) {
-  auto* listener = GameObject::Create("Ending")->AddComponent<UseProbe>();
+int g_pages = 0;
+
+// The panel shows the running show's slide and leaves the paging to the show; with no show it closes.
+TEST_F(Ui, SlidePanelShowsTheSlideAndLetsTheShowTurnThePage) {
   g_slides.assign(2, UiSlide{});
   g_slides[1].TextID = 9106;
-  g_slides[1].CallObject = listener->gameObject();
-  g_slides[1].CallFunction = "Drink";
   UiHooks::SlideAt = &SlideAt;
+  UiHooks::NextSlide = [] { ++g_pages; };
   GameStat::MenState = -3;
   GameStat::ShowEndingFrames = 1;
   Frame();
   ASSERT_NE(TextCall(Lang::Translate(9106)), nullptr);
   EXPECT_TRUE(Inside(TextCall(Lang::Translate(9106))->rect, gui->AllRects[4]));
   Click(gui->AllRects[33]);
-  EXPECT_EQ(listener->drinks, 1);
-  EXPECT_EQ(GameStat::ShowEndingFrames, 0);
+  EXPECT_EQ(g_pages, 1);
   EXPECT_EQ(GameStat::MenState, -3);
-  Click(gui->AllRects[33]);  // slide 0 has nobody to call: it only ends the show
-  EXPECT_EQ(listener->drinks, 1);
+  g_slides.clear();
+  Click(gui->AllRects[33]);
+  EXPECT_EQ(g_pages, 1);
   EXPECT_EQ(GameStat::MenState, 0);
   UiHooks::SlideAt = nullptr;
+  UiHooks::NextSlide = nullptr;
 }
 
 TEST_F(Ui, CrosshairOnlyWhilePlaying) {
