@@ -134,6 +134,9 @@ int main(int argc, char** argv) {
   if (post) QualitySettings::postProcessing = *post;
   if (vsync) QualitySettings::vsync = *vsync;
   if (fov) QualitySettings::fieldOfView = *fov;
+  // What the player chose on the command line is kept for the next start.
+  if (!quality.empty() || renderScale || shadowSize || post || vsync || fov)
+    QualitySettings::Save(Platform::Store());
 
   if (scene.empty()) scene = DefaultScene();
   int exitCode = 0;
