@@ -66,7 +66,8 @@ class GearBox {
   // SHA-256 of the text as 7-bit ASCII (each character above 127 counts as "?"), in lowercase hex.
   static std::string sha256(std::string_view GenString);
 
-  // Name of the material under a hit: a box collider's renderer material, a mesh collider's material of
+  // Name of the material under a hit: a box collider's renderer material (or its first child's, for a
+  // slab drawn in pieces), a mesh collider's material of
   // the hit triangle's submesh; "null" for anything else.
   static std::string HitMaterialName(const engine::RaycastHit& HitColl);
 };

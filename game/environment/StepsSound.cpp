@@ -63,10 +63,12 @@ void StepsSound::Update() {
       GameObject* actor = Actor.get();
       const Vector3 from = actor ? actor->transform()->position() : position;
       // Trigger volumes (regions, event zones) are not ground.
+      // Undrawn ground keeps the last material heard.
       if (Physics::Raycast(from, DownDirection, controller->height(), LayerMask::kDefaultRaycastLayers, hit,
-                           QueryTriggerInteraction::Ignore) &&
-          hit.collider && hit.collider->gameObject()->GetComponent<MeshRenderer>())
-        HitMaterial = GearBox::HitMaterialName(hit);
+                           QueryTriggerInteraction::Ignore)) {
+        std::string material = GearBox::HitMaterialName(hit);
+        if (material != "null") HitMaterial = std::move(material);
+      }
       // Every matching set plays in turn; the last one is heard.
       for (Count = 0; Count < static_cast<int>(StepSouds.size()); ++Count) {
         const AllSouns& set = StepSouds[static_cast<size_t>(Count)];

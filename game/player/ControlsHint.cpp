@@ -2,13 +2,14 @@
 
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
+#include "game/core/GameStat.h"
 #include "game/core/Lang.h"
 
 using namespace engine;
 
 namespace {
 // Interface lines of the keys the player has: a title, then one line a key.
-const int kLines[] = {200, 201, 202, 203, 210, 211};
+const int kLines[] = {200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211};
 }  // namespace
 
 void ControlsHint::Reflect(TypeBuilder<ControlsHint>& t) {
@@ -23,9 +24,10 @@ void ControlsHint::Update() {
 }
 
 void ControlsHint::OnGUI() {
-  if (!shown) return;
+  // A dialog, the inventory or a menu panel has the screen to itself.
+  if (!shown || GameStat::MenState != 0 || GameStat::ConvState != 0 || GameStat::InvState != 0) return;
   const Vector2 screen = GUI::ScreenSize();
-  const float lineHeight = 22, width = 460;
+  const float lineHeight = 22, width = 320;  // the longest line, in Russian, is about 240
   const float height = lineHeight * static_cast<float>(std::size(kLines)) + 12;
   const Rect panel(12, screen.y - height - 12, width, height);
   GUI::Box(panel, "");

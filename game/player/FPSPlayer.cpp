@@ -62,7 +62,7 @@ namespace {
 constexpr float kRegenPeriod = 2;  // seconds of game time between health steps
 constexpr float kVitalFloor = 30;  // food and water below this hurt, above it heal
 constexpr int kToggleDelay = 20;   // frames between two crouch or light toggles
-constexpr float kTorchOn = 2;      // torch intensity when switched on
+constexpr float kTorchOn = 2;      // intensity of a torch made without one in the rig
 constexpr float kStandHeight = 2, kCrouchHeight = 1;
 constexpr float kFallRate = 4;  // fall counter per second in the air
 constexpr float kHurtingFall = 3.5f;
@@ -131,19 +131,24 @@ void FPSPlayer::Start() {
 }
 
 Light* FPSPlayer::Torch() {
-  if (Flare) return Flare.get();
-  if (!PlayerCameraT) return nullptr;
-  GameObject* cam = PlayerCameraT->gameObject();
-  Light* light = cam->GetComponentInChildren<Light>(true);
-  if (!light) {
-    // No torch in the level's rig: the player still gets one.
-    light = cam->AddComponent<Light>();
-    light->type = LightType::Spot;
-    light->color = Color(1, 0.95f, 0.85f);
-    light->range = 18;
-    light->spotAngle = 50;
+  if (!Flare && PlayerCameraT) {
+    GameObject* cam = PlayerCameraT->gameObject();
+    Light* light = cam->GetComponentInChildren<Light>(true);
+    if (!light) {
+      // No torch in the level's rig: the player still gets one, like the rig's.
+      light = cam->AddComponent<Light>();
+      light->type = LightType::Spot;
+      light->color = Color(1, 0.92f, 0.78f);
+      light->intensity = kTorchOn;
+      light->range = 16;
+      light->spotAngle = 50;
+      light->shadows = true;
+    }
+    Flare = light;
   }
-  Flare = light;
+  Light* light = Flare.get();
+  // Switched on, the torch shines as bright as its level set it.
+  if (light && TorchOnIntensity <= 0) TorchOnIntensity = light->intensity > 0 ? light->intensity : kTorchOn;
   return light;
 }
 
@@ -286,7 +291,7 @@ void FPSPlayer::LightOnOff() {
 void FPSPlayer::LightOnOffH() {
   if (LightDelay != 0) return;
   LightDelay = kToggleDelay;
-  if (Light* torch = Torch()) torch->intensity = torch->intensity > 0 ? 0 : kTorchOn;
+  if (Light* torch = Torch()) torch->intensity = torch->intensity > 0 ? 0 : TorchOnIntensity;
 }
 
 void FPSPlayer::LookAtThis(GameObject* LookAt) {

@@ -86,4 +86,5 @@ class FPSPlayer : public engine::Component {
  private:
   void ReadLook();
   engine::Light* Torch();
+  float TorchOnIntensity = 0;  // the torch's own intensity, read before Awake switches it off
 };

@@ -164,6 +164,15 @@ TEST_F(GearBoxTest, HitMaterialNameFollowsTheTrianglesSubmesh) {
   box->gameObject()->AddComponent<MeshRenderer>()->sharedMaterials = {Named("Wood_Crate")};
   EXPECT_EQ(GearBox::HitMaterialName(hit), "Wood_Crate");
   EXPECT_EQ(GearBox::HitMaterialName(RaycastHit{}), "null");
+
+  // A slab drawn in pieces: the collider on the group answers with its first piece's material.
+  BoxCollider* slab = Box("Slab", {10, 0.5f, 0}, {4, 1, 4});
+  GameObject* piece = At("Piece", "Untagged", {10, 0.5f, 0});
+  piece->transform()->SetParent(slab->transform());
+  ASSERT_TRUE(Physics::Raycast(Vector3(10, 5, 0), Vector3(0, -1, 0), hit, 10.f));
+  EXPECT_EQ(GearBox::HitMaterialName(hit), "null") << "pieces without renderers";
+  piece->AddComponent<MeshRenderer>()->sharedMaterials = {Named("Concrete_Slab")};
+  EXPECT_EQ(GearBox::HitMaterialName(hit), "Concrete_Slab");
 }
 
 }  // namespace

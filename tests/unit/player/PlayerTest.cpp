@@ -118,6 +118,22 @@ TEST_F(Player, CrouchAndTorchToggleWithADelay) {
   EXPECT_EQ(torch->intensity, 0);
 }
 
+TEST_F(Player, TheRigsTorchBelowTheCameraShinesAtItsOwnIntensity) {
+  DestroyImmediate(player->Flare.get());  // the light the rig-less set-up made
+  DestroyImmediate(player);
+  GameObject* lamp = GameObject::Create("Torch");
+  lamp->transform()->SetParent(TarnelCore::PlayerCameraT.get(), false);
+  Light* rigs = lamp->AddComponent<Light>();
+  rigs->type = LightType::Spot;
+  rigs->intensity = 2.2f;
+  player = body->AddComponent<FPSPlayer>();
+  EXPECT_EQ(player->Flare.get(), rigs);
+  EXPECT_EQ(rigs->intensity, 0) << "off at the start";
+  EXPECT_EQ(TarnelCore::PlayerCameraT->gameObject()->GetComponent<Light>(), nullptr) << "no second torch";
+  player->LightOnOffH();
+  EXPECT_FLOAT_EQ(rigs->intensity, 2.2f);
+}
+
 TEST_F(Player, DamageMessagesAndFacingAnObject) {
   body->SendMessage("TakeDamage", 15.f, false);
   body->SendMessage("SpecialAttack", 5, false);
