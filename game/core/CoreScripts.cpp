@@ -18,14 +18,17 @@ float Refill(float value, float max) {
 }
 }  // namespace
 
-// The inventory only offers items that are held, so the counts are not checked here.
+// The inventory offers only what is held, but a key binding or the console may call these too: without the
+// item nothing happens, so a count never goes below zero.
 void CoreScripts::DrinkWater() {
+  if (TarnelCore::Item[kFullBottle] <= 0) return;
   GameStat::PlayerWater = Refill(GameStat::PlayerWater, GameStat::PlayerMaxWater);
   TarnelCore::Item[kFullBottle] -= 1;
   TarnelCore::Item[kEmptyBottle] += 1;
 }
 
 void CoreScripts::EatFood() {
+  if (TarnelCore::Item[kRation] <= 0) return;
   GameStat::PlayerFood = Refill(GameStat::PlayerFood, GameStat::PlayerMaxFood);
   TarnelCore::Item[kRation] -= 1;
 }
