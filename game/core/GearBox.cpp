@@ -200,18 +200,22 @@ std::string GearBox::sha256(std::string_view GenString) {
   return Sha256Hex(ascii);
 }
 
+MeshRenderer* GearBox::DrawnBy(const Collider* c) {
+  if (!c) return nullptr;
+  auto* renderer = c->gameObject()->GetComponent<MeshRenderer>();
+  // A slab drawn in pieces (each lit only by the lights that reach it) keeps one collider on the group,
+  // so no seams trip the player; its pieces share the material.
+  Transform* t = c->transform();
+  if (!renderer && dynamic_cast<const BoxCollider*>(c) && t->childCount() > 0)
+    renderer = t->GetChild(0)->gameObject()->GetComponent<MeshRenderer>();
+  return renderer;
+}
+
 std::string GearBox::HitMaterialName(const RaycastHit& HitColl) {
   Collider* c = HitColl.collider.get();
   if (!c) return "null";
-  auto* renderer = c->gameObject()->GetComponent<MeshRenderer>();
-  if (dynamic_cast<BoxCollider*>(c)) {
-    // A slab drawn in pieces (each lit only by the lights that reach it) keeps one collider on the
-    // group, so no seams trip the player; its pieces share the material.
-    Transform* t = c->transform();
-    if (!renderer && t->childCount() > 0)
-      renderer = t->GetChild(0)->gameObject()->GetComponent<MeshRenderer>();
-    return renderer ? NameOf(renderer->DrawnMaterial(0)) : "null";
-  }
+  auto* renderer = DrawnBy(c);
+  if (dynamic_cast<BoxCollider*>(c)) return renderer ? NameOf(renderer->DrawnMaterial(0)) : "null";
   auto* mc = dynamic_cast<MeshCollider*>(c);
   if (!mc || !renderer || !mc->sharedMesh() || HitColl.triangleIndex < 0) return "null";
   const TriangleMesh& mesh = *mc->sharedMesh();

@@ -11,6 +11,10 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Physics.h"
 
+namespace engine {
+class MeshRenderer;
+}
+
 class GearBox {
  public:
   TARNEL_RECORD(GearBox)
@@ -66,8 +70,11 @@ class GearBox {
   // SHA-256 of the text as 7-bit ASCII (each character above 127 counts as "?"), in lowercase hex.
   static std::string sha256(std::string_view GenString);
 
-  // Name of the material under a hit: a box collider's renderer material (or its first child's, for a
-  // slab drawn in pieces), a mesh collider's material of
+  // The renderer that draws a collider: the one on its object, or for a box collider without one (a slab
+  // drawn in pieces) its first child's; null when nothing draws it.
+  static engine::MeshRenderer* DrawnBy(const engine::Collider* c);
+  // Name of the material under a hit: a box collider's renderer material (DrawnBy), a mesh collider's
+  // material of
   // the hit triangle's submesh; "null" for anything else.
   static std::string HitMaterialName(const engine::RaycastHit& HitColl);
 };

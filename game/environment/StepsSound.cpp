@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/core/GearBox.h"
 #include "game/core/TarnelCore.h"
 
@@ -62,13 +61,11 @@ void StepsSound::Update() {
       DownDirection = -transform()->up();
       GameObject* actor = Actor.get();
       const Vector3 from = actor ? actor->transform()->position() : position;
-      // Trigger volumes (regions, event zones) are not ground.
-      // Undrawn ground keeps the last material heard.
+      // Trigger volumes (regions, event zones) are not ground; undrawn ground keeps the last material.
       if (Physics::Raycast(from, DownDirection, controller->height(), LayerMask::kDefaultRaycastLayers, hit,
-                           QueryTriggerInteraction::Ignore)) {
-        std::string material = GearBox::HitMaterialName(hit);
-        if (material != "null") HitMaterial = std::move(material);
-      }
+                           QueryTriggerInteraction::Ignore) &&
+          GearBox::DrawnBy(hit.collider.get()))
+        HitMaterial = GearBox::HitMaterialName(hit);
       // Every matching set plays in turn; the last one is heard.
       for (Count = 0; Count < static_cast<int>(StepSouds.size()); ++Count) {
         const AllSouns& set = StepSouds[static_cast<size_t>(Count)];
