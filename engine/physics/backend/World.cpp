@@ -325,7 +325,10 @@ void World::Enter(Collider* c, ColliderState*& st) {
   st->inWorld = true;
   st->listIndex = int(colliders_.size());
   colliders_.push_back({st->transform, st->stamp, st});
-  if (st->desc.kind == ShapeKind::Mesh) meshColliders_.push_back(st);
+  if (st->desc.kind == ShapeKind::Mesh) {
+    st->meshIndex = int(meshColliders_.size());
+    meshColliders_.push_back(st);
+  }
   dirty_ = true;
 }
 
@@ -347,8 +350,12 @@ void World::Forget(ColliderState* st) {
                           dirtyColliders_.end());
     st->dirty = false;
   }
-  if (st->desc.kind == ShapeKind::Mesh)
-    meshColliders_.erase(std::remove(meshColliders_.begin(), meshColliders_.end(), st), meshColliders_.end());
+  if (const int i = st->meshIndex; i >= 0) {
+    meshColliders_[size_t(i)] = meshColliders_.back();
+    meshColliders_[size_t(i)]->meshIndex = i;
+    meshColliders_.pop_back();
+    st->meshIndex = -1;
+  }
   st->inWorld = false;
 }
 
@@ -360,8 +367,11 @@ void World::MarkDirty(ColliderState* st) {
 }
 
 void World::ApplyDirty() {
-  for (ColliderState* st : meshColliders_)
-    if (st->meshRef && st->meshRef->version() != st->desc.meshVersion) MarkDirty(st);
+  if (TriangleMesh::editCount() != seenMeshEdits_) {
+    seenMeshEdits_ = TriangleMesh::editCount();
+    for (ColliderState* st : meshColliders_)
+      if (st->meshRef && st->meshRef->version() != st->desc.meshVersion) MarkDirty(st);
+  }
   if (dirtyColliders_.empty()) return;
   // Refresh may leave and enter again, which touches the lists: work from a copy.
   scratch_.swap(dirtyColliders_);

@@ -61,6 +61,7 @@ struct ColliderState {
   bool inWorld = false;                         // in the world, alone or through a body
   bool dirty = false;                           // its shape changed: described again at the next sync
   int listIndex = -1;                           // place in World::colliders_
+  int meshIndex = -1;                           // place in World::meshColliders_
 };
 
 struct BodyState {
@@ -193,7 +194,9 @@ class World final : public EngineService {
   std::vector<ColliderState*> scratch_;
   std::vector<ColliderState*> dirtyColliders_;
   // Mesh colliders in the world: TriangleMesh::Set changes their data without a setter on the collider.
+  // Looked at only when some mesh was edited since the last look.
   std::vector<ColliderState*> meshColliders_;
+  uint64_t seenMeshEdits_ = 0;
   uint64_t describeCount_ = 0;
   Vector3 gravity_{0, -9.81f, 0};
   uint64_t seenStamp_ = ~0ull;
