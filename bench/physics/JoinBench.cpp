@@ -77,7 +77,9 @@ struct JoinWorld {
     joiner[kMesh] = mc;
     for (Collider* c : joiner) c->SetEnabled(false);
     walker = GameObject::Create("Walker")->transform();
-    Physics::SyncTransforms();
+    // A few steps, as the game takes every frame: Bullet files the resting colliders in its tree of
+    // static proxies.
+    for (int i = 0; i < 10; ++i) Physics::Simulate(0.02f);
   }
 };
 
@@ -220,6 +222,16 @@ int main(int argc, char** argv) {
     }
   }
   if (any) std::printf("goal (8,000 within 2x of 0, joined and placed): %s\n", met ? "met" : "NOT met");
+  // Bullet's own add into an empty tree is the floor no world of ours can reach; how far off that is.
+  for (int s : {kBox, kMesh}) {
+    const double o0 = rep.Get("BM_JoinLeave_Ours", s, 0), o1 = rep.Get("BM_JoinLeave_Ours", s, 1000),
+                 o8 = rep.Get("BM_JoinLeave_Ours", s, 8000), r0 = rep.Get("BM_JoinLeave_RawBullet", s, 0),
+                 r8 = rep.Get("BM_JoinLeave_RawBullet", s, 8000);
+    if (o0 > 0 && o1 > 0 && o8 > 0 && r0 > 0 && r8 > 0)
+      std::printf(
+          "%s: 8,000 / 0 ours %.1fx, raw Bullet %.1fx; 8,000 / 1,000 ours %.1fx; ours / raw at 8,000 %.2fx\n",
+          shapes[s], o8 / o0, r8 / r0, o8 / o1, o8 / r8);
+  }
   const double q0 = rep.Get("BM_QueryAfterPlayerMoved_Ours", kBox, 0),
                q8 = rep.Get("BM_QueryAfterPlayerMoved_Ours", kBox, 8000);
   if (q0 > 0 && q8 > 0)
