@@ -10,7 +10,8 @@ namespace engine {
 
 namespace {
 uint64_t stampCounter = 0;
-}
+std::vector<Transform*> movedFollowed;
+}  // namespace
 
 void Transform::Reflect(TypeBuilder<Transform>& t) {
   auto mark = [](void* self) { static_cast<Transform*>(self)->MarkChanged(); };
@@ -24,6 +25,16 @@ uint64_t Transform::globalChangeStamp() {
   return stampCounter;
 }
 
+Transform::~Transform() {
+  if (onMovedList_) movedFollowed.erase(std::find(movedFollowed.begin(), movedFollowed.end(), this));
+}
+
+void Transform::TakeMovedFollowed(std::vector<Transform*>& out) {
+  out.clear();
+  out.swap(movedFollowed);
+  for (Transform* t : out) t->onMovedList_ = false;
+}
+
 void Transform::MarkChanged() {
   // World placement of this transform and of everything below it changed.
   const uint64_t stamp = ++stampCounter;
@@ -33,6 +44,10 @@ void Transform::MarkChanged() {
     stack.pop_back();
     t->worldDirty_ = true;
     t->changeStamp_ = stamp;
+    if (t->followed_ && !t->onMovedList_) {
+      t->onMovedList_ = true;
+      movedFollowed.push_back(t);
+    }
     for (Transform* c : t->children_) stack.push_back(c);
   }
 }

@@ -66,6 +66,14 @@ class Transform final : public Component {
   uint64_t changeStamp() const { return changeStamp_; }
   // The newest stamp handed out to any transform: unchanged means nothing anywhere moved.
   static uint64_t globalChangeStamp();
+  // A transform the physics world follows: when it moves (itself or through a parent) it is put, once,
+  // on a list the world takes at its next sync, so the world looks at what moved and at nothing else.
+  // The mark stays for the transform's life; one that is no longer followed is simply passed over.
+  void MarkFollowed() { followed_ = true; }
+  // Hands over the followed transforms moved since the last call (out is replaced).
+  static void TakeMovedFollowed(std::vector<Transform*>& out);
+
+  ~Transform() override;
 
  private:
   friend class GameObject;
@@ -80,6 +88,8 @@ class Transform final : public Component {
   mutable Matrix4 world_{1.0f};
   mutable bool worldDirty_ = true;
   uint64_t changeStamp_ = 0;
+  bool followed_ = false;
+  bool onMovedList_ = false;
 };
 
 }  // namespace engine

@@ -42,11 +42,26 @@ TriangleMesh::~TriangleMesh() = default;
 
 TriangleMesh::TriangleMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices,
                            std::vector<SubMesh> submeshes) {
-  Set(std::move(vertices), std::move(indices), std::move(submeshes));
+  // A new mesh is in no collider yet: no edit to announce.
+  Assign(std::move(vertices), std::move(indices), std::move(submeshes));
+}
+
+namespace {
+uint64_t gMeshEdits = 0;
+}
+
+uint64_t TriangleMesh::editCount() {
+  return gMeshEdits;
 }
 
 void TriangleMesh::Set(std::vector<Vector3> vertices, std::vector<uint32_t> indices,
                        std::vector<SubMesh> submeshes) {
+  Assign(std::move(vertices), std::move(indices), std::move(submeshes));
+  ++gMeshEdits;
+}
+
+void TriangleMesh::Assign(std::vector<Vector3> vertices, std::vector<uint32_t> indices,
+                          std::vector<SubMesh> submeshes) {
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
   if (indices_.size() % 3 != 0) {

@@ -47,6 +47,9 @@ class TriangleMesh {
   Vector3 boundsMax() const { return max_; }
   // Rises with every Set, so colliders know to rebuild.
   uint32_t version() const { return version_; }
+  // Rises with every Set of any mesh after its construction: unchanged means no collider's mesh changed,
+  // so the world need not look at its mesh colliders.
+  static uint64_t editCount();
 
   // Nearest triangle crossed within t <= maxT (both sides of each triangle count). Mesh space.
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxT, MeshRayHit& hit) const;
@@ -57,6 +60,7 @@ class TriangleMesh {
  private:
   struct Node;
   struct Tri;
+  void Assign(std::vector<Vector3> vertices, std::vector<uint32_t> indices, std::vector<SubMesh> submeshes);
   void Build();
 
   std::vector<Vector3> vertices_;

@@ -83,8 +83,7 @@ World::~World() {
     j->inWorld = false;
     j->listIndex = -1;
   }
-  for (const Watch& wc : colliders_) {
-    ColliderState* c = wc.state;
+  for (ColliderState* c : colliders_) {
     if (c->body) {
       DetachFromBody(c);
     } else {
@@ -119,15 +118,6 @@ void World::SetGravity(const Vector3& g) {
     b->body->setGravity(b->gravity ? ToBt(g) : btVector3(0, 0, 0));
     b->body->activate(true);
   }
-}
-
-void World::RemoveWatch(ColliderState* st) {
-  const int i = st->listIndex;
-  if (i < 0 || i >= int(colliders_.size()) || colliders_[size_t(i)].state != st) return;
-  colliders_[size_t(i)] = colliders_.back();
-  colliders_[size_t(i)].state->listIndex = i;
-  colliders_.pop_back();
-  st->listIndex = -1;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -312,6 +302,7 @@ void World::Enter(Collider* c, ColliderState*& st) {
   if (!st->shape || !(before == st->desc) || meshSwapped) BuildShape(st);
   ComputeQueryShape(st->desc, st->transform->position(), PoseRotation(st), st->query);
   st->stamp = st->transform->changeStamp();
+  st->transform->MarkFollowed();
 
   BodyState* body = nullptr;
   if (!st->isController && !st->trigger)
@@ -324,8 +315,11 @@ void World::Enter(Collider* c, ColliderState*& st) {
   }
   st->inWorld = true;
   st->listIndex = int(colliders_.size());
-  colliders_.push_back({st->transform, st->stamp, st});
-  if (st->desc.kind == ShapeKind::Mesh) meshColliders_.push_back(st);
+  colliders_.push_back(st);
+  if (st->desc.kind == ShapeKind::Mesh) {
+    st->meshIndex = int(meshColliders_.size());
+    meshColliders_.push_back(st);
+  }
   dirty_ = true;
 }
 
@@ -341,14 +335,18 @@ void World::Leave(ColliderState* st) {
 }
 
 void World::Forget(ColliderState* st) {
-  RemoveWatch(st);
+  SwapRemove(colliders_, st);
   if (st->dirty) {
     dirtyColliders_.erase(std::remove(dirtyColliders_.begin(), dirtyColliders_.end(), st),
                           dirtyColliders_.end());
     st->dirty = false;
   }
-  if (st->desc.kind == ShapeKind::Mesh)
-    meshColliders_.erase(std::remove(meshColliders_.begin(), meshColliders_.end(), st), meshColliders_.end());
+  if (const int i = st->meshIndex; i >= 0) {
+    meshColliders_[size_t(i)] = meshColliders_.back();
+    meshColliders_[size_t(i)]->meshIndex = i;
+    meshColliders_.pop_back();
+    st->meshIndex = -1;
+  }
   st->inWorld = false;
 }
 
@@ -360,8 +358,11 @@ void World::MarkDirty(ColliderState* st) {
 }
 
 void World::ApplyDirty() {
-  for (ColliderState* st : meshColliders_)
-    if (st->meshRef && st->meshRef->version() != st->desc.meshVersion) MarkDirty(st);
+  if (TriangleMesh::editCount() != seenMeshEdits_) {
+    seenMeshEdits_ = TriangleMesh::editCount();
+    for (ColliderState* st : meshColliders_)
+      if (st->meshRef && st->meshRef->version() != st->desc.meshVersion) MarkDirty(st);
+  }
   if (dirtyColliders_.empty()) return;
   // Refresh may leave and enter again, which touches the lists: work from a copy.
   scratch_.swap(dirtyColliders_);
@@ -404,7 +405,6 @@ void World::UpdatePose(ColliderState* st) {
     if (st->object->getBroadphaseHandle()) impl_->world.updateSingleAabb(st->object);
   }
   st->stamp = st->transform->changeStamp();
-  if (st->listIndex >= 0) colliders_[size_t(st->listIndex)].stamp = st->stamp;
 }
 
 void World::Refresh(ColliderState* st) {
@@ -434,17 +434,20 @@ void World::SyncAll(bool checkFields) {
     if (b->stamp != b->transform->changeStamp()) SyncBodyPose(impl_->world, b);
   }
   ApplyDirty();
-  // A moved transform may also have a new scale, so moved colliders are described again. Nothing
-  // moved anywhere since the last sync: no collider needs a look. Refresh may re-enter a collider,
-  // which reorders the list: collect first.
-  if (ChangeClock() != seenStamp_) {
-    scratch_.clear();
-    for (const Watch& wc : colliders_)
-      if (wc.stamp != wc.transform->changeStamp()) scratch_.push_back(wc.state);
-    for (ColliderState* st : scratch_)
-      if (st->inWorld) Refresh(st);
-    scratch_.clear();
-  }
+  // A moved transform may also have a new scale, so moved colliders are described again. Only the
+  // transforms that moved are looked at, not every collider. Refresh may re-enter a collider, which
+  // reorders the lists: collect first.
+  Transform::TakeMovedFollowed(moved_);
+  scratch_.clear();
+  for (Transform* t : moved_)
+    for (Component* comp : t->gameObject()->components())
+      if (auto* c = dynamic_cast<Collider*>(comp))
+        if (ColliderState* st = c->state_;
+            st && st->inWorld && st->transform == t && st->stamp != t->changeStamp())
+          scratch_.push_back(st);
+  for (ColliderState* st : scratch_)
+    if (st->inWorld) Refresh(st);
+  scratch_.clear();
   if (checkFields) {
     for (size_t i = 0; i < joints_.size(); ++i) {
       JointState* st = joints_[i];

@@ -61,6 +61,7 @@ struct ColliderState {
   bool inWorld = false;                         // in the world, alone or through a body
   bool dirty = false;                           // its shape changed: described again at the next sync
   int listIndex = -1;                           // place in World::colliders_
+  int meshIndex = -1;                           // place in World::meshColliders_
 };
 
 struct BodyState {
@@ -168,8 +169,7 @@ class World final : public EngineService {
   void AddStandalone(ColliderState* st);
   void RemoveStandalone(ColliderState* st);
   void BuildShape(ColliderState* st);
-  void RemoveWatch(ColliderState* st);
-  // Out of every list of the world (watch, dirty, meshes); its Bullet objects stay.
+  // Out of every list of the world (colliders, dirty, meshes); its Bullet objects stay.
   void Forget(ColliderState* st);
   void ApplyDirty();
   void UpdatePose(ColliderState* st);
@@ -180,20 +180,16 @@ class World final : public EngineService {
   uint64_t ChangeClock();
 
   std::unique_ptr<Impl> impl_;
-  // Colliders in the world, with their transforms and stamps side by side: the check for moved
-  // transforms runs over this array alone.
-  struct Watch {
-    const Transform* transform;
-    uint64_t stamp;
-    ColliderState* state;
-  };
-  std::vector<Watch> colliders_;
+  std::vector<ColliderState*> colliders_;
   std::vector<BodyState*> bodies_;
   std::vector<JointState*> joints_;
   std::vector<ColliderState*> scratch_;
+  std::vector<Transform*> moved_;  // followed transforms moved since the last sync
   std::vector<ColliderState*> dirtyColliders_;
   // Mesh colliders in the world: TriangleMesh::Set changes their data without a setter on the collider.
+  // Looked at only when some mesh was edited since the last look.
   std::vector<ColliderState*> meshColliders_;
+  uint64_t seenMeshEdits_ = 0;
   uint64_t describeCount_ = 0;
   Vector3 gravity_{0, -9.81f, 0};
   uint64_t seenStamp_ = ~0ull;

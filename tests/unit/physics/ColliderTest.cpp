@@ -81,6 +81,42 @@ TEST_F(PhysicsTest, InactiveOrDisabledCollidersLeaveTheWorld) {
   EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 20.0f));
 }
 
+// The world looks only at transforms that moved since its last sync; whatever happens between two
+// queries, the second sees every collider where its transform is.
+TEST_F(PhysicsTest, MovesBetweenTwoQueriesAreAllSeen) {
+  for (int i = 0; i < 200; ++i) Box("Far", {2.0f * i, 0, 50}, {1, 1, 1});  // never touched
+  ASSERT_LT(HitDistance({0, 0, 0}, {1, 0, 0}), 0);
+
+  // Joined at the origin, then scaled and moved into place in the same frame, as a streamed tile.
+  BoxCollider* tile = Box("Tile", {0, -20, 0}, {1, 1, 1});
+  tile->transform()->SetLocalScale({2, 1, 1});
+  tile->transform()->SetPosition({5, 0, 0});
+  EXPECT_NEAR(HitDistance({0, 0, 0}, {1, 0, 0}), 4, 1e-4f);
+
+  // Two colliders on one object both follow it.
+  GameObject* pair = Object("Pair", {0, 0, -5});
+  pair->AddComponent<BoxCollider>();
+  pair->AddComponent<SphereCollider>()->SetCenter({0, 0, 3});
+  pair->transform()->SetPosition({0, 10, 0});
+  EXPECT_NEAR(HitDistance({0, 10, -10}, {0, 0, 1}), 9.5f, 1e-4f);
+  EXPECT_NEAR(HitDistance({0, 15, 3}, {0, -1, 0}), 4.5f, 1e-4f);
+
+  // A moved object destroyed before the next query, beside one that only moved.
+  BoxCollider* gone = Box("Gone", {20, 20, 0}, {1, 1, 1});
+  EXPECT_NEAR(HitDistance({20, 25, 0}, {0, -1, 0}), 4.5f, 1e-4f);
+  gone->transform()->SetPosition({20, 21, 0});
+  tile->transform()->SetPosition({6, 0, 0});
+  DestroyImmediate(gone->gameObject());
+  EXPECT_LT(HitDistance({20, 25, 0}, {0, -1, 0}), 0);
+  EXPECT_NEAR(HitDistance({0, 0, 0}, {1, 0, 0}), 5, 1e-4f);
+
+  // Moved while out of the world, then back in.
+  tile->SetEnabled(false);
+  tile->transform()->SetPosition({8, 0, 0});
+  tile->SetEnabled(true);
+  EXPECT_NEAR(HitDistance({0, 0, 0}, {1, 0, 0}), 7, 1e-4f);
+}
+
 TEST_F(PhysicsTest, ShapeFieldsAndScaleFollow) {
   BoxCollider* box = Box("Box", {0, 0, 0}, {1, 1, 1});
   RaycastHit hit;
