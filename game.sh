@@ -23,7 +23,8 @@ case "${1:-}" in
   test)
     shift
     configure
-    cmake --build "$build" -j "$jobs"
+    # The benchmarks are built too (not run), so none of them falls behind the code it measures.
+    cmake --build "$build" -j "$jobs" --target all benchmarks
     exec ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
     ;;
   bench)

@@ -84,7 +84,7 @@ struct Room {
     GameStat::TimeStat = 1;
     Physics::SyncTransforms();
   }
-  btDiscreteDynamicsWorld& bullet() { return physics::World::Get().impl()->world; }
+  btDiscreteDynamicsWorld& bullet() { return physics_backend::World::Get().impl()->world; }
 };
 
 Room& TheRoom() {
@@ -121,7 +121,7 @@ void BM_SameRaysThroughBulletRayTest(benchmark::State& state) {
   for (auto _ : state) {
     hits = 0;
     for (size_t i = 0; i < rays.size(); ++i) {
-      const btVector3 from = physics::ToBt(rays[i].origin), to = physics::ToBt(rays[i].GetPoint(lengths[i]));
+      const btVector3 from = physics_backend::ToBt(rays[i].origin), to = physics_backend::ToBt(rays[i].GetPoint(lengths[i]));
       btCollisionWorld::ClosestRayResultCallback cb(from, to);
       bw.rayTest(from, to, cb);
       hits += cb.hasHit();
