@@ -6,6 +6,7 @@
 #include <istream>
 
 #include "app/ConsoleNames.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineContext.h"
@@ -358,7 +359,10 @@ void Console::MovePlayer(const Words& w) {
 }
 
 void Console::Screenshot(const Words& w) {
-  if (!hooks_.screenshot || !hooks_.screenshot(w[1])) Fail("screenshot: no picture to save (headless?)");
+  if (Application::headless)
+    Fail("screenshot: a headless run draws no picture (run without --headless)");
+  else if (!hooks_.screenshot || !hooks_.screenshot(w[1]))
+    Fail("screenshot: could not save " + w[1] + " (the log says why)");
 }
 
 void Console::Dump(const Words&) {
