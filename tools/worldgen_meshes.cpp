@@ -6,29 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct V3 {
-  float x, y, z;
-};
-V3 operator+(V3 a, V3 b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-V3 operator-(V3 a, V3 b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-V3 operator*(V3 a, float s) {
-  return {a.x * s, a.y * s, a.z * s};
-}
-V3 Cross(V3 a, V3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float Dot(V3 a, V3 b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+using V3 = glm::vec3;
 
 enum Face { kPX = 1, kNX = 2, kPY = 4, kNY = 8, kPZ = 16, kNZ = 32, kAll = 63 };
 
@@ -46,7 +30,7 @@ class MeshOut {
                   {kNY, {0, -1, 0}, {0, 0, -1}}, {kPZ, {0, 0, 1}, {0, 1, 0}},  {kNZ, {0, 0, -1}, {0, 1, 0}}};
     for (const auto& s : sides) {
       if (!(faces & s.bit)) continue;
-      const V3 u = Cross(s.n, s.v);
+      const V3 u = glm::cross(s.n, s.v);
       const V3 fc = c + V3{s.n.x * h.x, s.n.y * h.y, s.n.z * h.z};
       const V3 hu = V3{u.x * h.x, u.y * h.y, u.z * h.z}, hv = V3{s.v.x * h.x, s.v.y * h.y, s.v.z * h.z};
       const V3 corners[4] = {fc - hu - hv, fc - hu + hv, fc + hu + hv, fc + hu - hv};
@@ -54,7 +38,7 @@ class MeshOut {
       for (const V3& p : corners) {
         verts_.push_back(p);
         normals_.push_back(s.n);
-        uv_.push_back({Dot(p, u) * 0.5f, Dot(p, s.v) * 0.5f});
+        uv_.push_back({glm::dot(p, u) * 0.5f, glm::dot(p, s.v) * 0.5f});
       }
       auto& t = sub_[static_cast<size_t>(submesh)];
       for (unsigned i : {0u, 1u, 2u, 0u, 2u, 3u}) t.push_back(base + i);

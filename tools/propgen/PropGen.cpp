@@ -3,48 +3,22 @@
 // "extras.look" which engine material draws it; uvs are in metres. Nodes named "collider" are the
 // collision boxes; a hinged part (the door's leaf) is a child node with its pivot on the hinge.
 #define TINYGLTF_IMPLEMENTATION
-#define TINYGLTF_NO_STB_IMAGE
-#define TINYGLTF_NO_STB_IMAGE_WRITE
-#define TINYGLTF_NO_INCLUDE_STB_IMAGE
-#define TINYGLTF_NO_INCLUDE_STB_IMAGE_WRITE
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <tiny_gltf.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "engine/render/backend/TinyGltf.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
 
-struct V3 {
-  float x, y, z;
-};
-V3 operator+(V3 a, V3 b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-V3 operator-(V3 a, V3 b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-V3 operator*(V3 a, float k) {
-  return {a.x * k, a.y * k, a.z * k};
-}
-V3 Cross(V3 a, V3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+using V3 = glm::vec3;
 V3 Norm(V3 a) {
   const float l = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
   return l > 0 ? a * (1 / l) : V3{0, 1, 0};
@@ -69,7 +43,7 @@ struct Part {
   }
   // A quad with corners a, b, c, d counter-clockwise seen from its front.
   void Quad(V3 a, V3 b, V3 c, V3 d, float uw, float vh) {
-    const V3 n = Norm(Cross(b - a, c - a));
+    const V3 n = Norm(glm::cross(b - a, c - a));
     const uint32_t k = static_cast<uint32_t>(pos.size());
     Vertex(a, n, 0, vh);
     Vertex(b, n, uw, vh);
@@ -92,7 +66,7 @@ struct Part {
   void Tube(V3 a, V3 b, float ra, float rb, int sides, bool caps = true) {
     const V3 axis = Norm(b - a);
     const V3 ref = std::abs(axis.y) > 0.9f ? V3{1, 0, 0} : V3{0, 1, 0};
-    const V3 u = Norm(Cross(ref, axis)), w = Cross(axis, u);
+    const V3 u = Norm(glm::cross(ref, axis)), w = glm::cross(axis, u);
     const float len =
         std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
     const float slope = (ra - rb) / std::max(len, 1e-4f);
