@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/CountingGuiBackend.h"
 #include "engine/gui/GUI.h"
 #include "engine/gui/GuiBackend.h"
 #include "engine/gui/GuiPasses.h"
@@ -16,21 +17,7 @@ namespace {
 
 using namespace engine;
 
-class CountingBackend : public GuiBackend {
- public:
-  std::vector<InputEvent> events;
-  size_t draws = 0;
-  Vector2 ScreenSize() override { return {1280, 720}; }
-  Vector2 MousePosition() override { return {400, 300}; }
-  const std::vector<InputEvent>& FrameEvents() override { return events; }
-  Vector2 MeasureText(std::string_view s, int px, float) override {
-    return {0.5f * px * s.size(), float(px)};
-  }
-  void DrawRect(const Rect&, const Color&) override { ++draws; }
-  void DrawTexture(const Rect&, const Texture*, const Color&, const Rect&) override { ++draws; }
-  void DrawText(const Rect&, std::string_view, int, const Color&, TextAnchor, bool) override { ++draws; }
-  void DrawUnitQuads(const UnitVertex*, size_t) override { ++draws; }
-};
+using bench::CountingBackend;
 
 // Measures with the real face and lays out each drawn text, the work the canvas does for it.
 class TextLayoutBackend : public CountingBackend {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/CountingGuiBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -24,19 +25,7 @@ namespace {
 
 using namespace engine;
 
-class CountingBackend : public GuiBackend {
- public:
-  std::vector<InputEvent> events;
-  size_t draws = 0;
-  Vector2 ScreenSize() override { return {1280, 720}; }
-  Vector2 MousePosition() override { return {400, 300}; }
-  const std::vector<InputEvent>& FrameEvents() override { return events; }
-  Vector2 MeasureText(std::string_view s, int px, float) override { return {0.5f * px * s.size(), float(px)}; }
-  void DrawRect(const Rect&, const Color&) override { ++draws; }
-  void DrawTexture(const Rect&, const Texture*, const Color&, const Rect&) override { ++draws; }
-  void DrawText(const Rect&, std::string_view, int, const Color&, TextAnchor, bool) override { ++draws; }
-  void DrawUnitQuads(const UnitVertex*, size_t) override { ++draws; }
-};
+using bench::CountingBackend;
 
 AllGUI* MakeInterface(Condition condition) {
   Debug::SetConsoleOutput(false);
@@ -70,7 +59,8 @@ void Run(benchmark::State& state, Condition condition, bool dialog) {
   CountingBackend backend;
   GuiPasses passes(backend);
   GameStat::ConvState = dialog ? 1 : 0;
-  GameStat::DialogTexts = {"Who goes there?", "A friend.", "Nobody.", "The night shift.", "Lost.", "", "", "", "", ""};
+  GameStat::DialogTexts = {
+      "Who goes there?", "A friend.", "Nobody.", "The night shift.", "Lost.", "", "", "", "", ""};
   GameStat::PlayerCanLeave = true;
   for (auto _ : state) {
     GameStat::MessageTimer = GameStat::TipTimer = 10;
@@ -85,8 +75,12 @@ void Run(benchmark::State& state, Condition condition, bool dialog) {
   Engine::InstallScene(nullptr);
 }
 
-void BM_InterfaceFrame_HeadsUp(benchmark::State& state) { Run(state, Condition::MenState, false); }
-void BM_InterfaceFrame_Dialog(benchmark::State& state) { Run(state, Condition::MenStateAndConstant, true); }
+void BM_InterfaceFrame_HeadsUp(benchmark::State& state) {
+  Run(state, Condition::MenState, false);
+}
+void BM_InterfaceFrame_Dialog(benchmark::State& state) {
+  Run(state, Condition::MenStateAndConstant, true);
+}
 
 BENCHMARK(BM_InterfaceFrame_HeadsUp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InterfaceFrame_Dialog)->Unit(benchmark::kMicrosecond);
