@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/SummaryReporter.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -173,21 +174,13 @@ void WorldArgs(benchmark::internal::Benchmark* b) {
     for (int n : kWorldSizes) b->Args({shape, n});
 }
 
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> us;  // by run name
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-        us[r.run_name.function_name + "/" + r.run_name.args] =
-            r.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Get(const std::string& name, int shape, int n) const {
-    const auto it = us.find(name + "/" + std::to_string(shape) + "/" + std::to_string(n));
-    return it == us.end() ? -1 : it->second;
-  }
-};
+using bench::SummaryReporter;
+
+// Microseconds of one run of NAME on SHAPE in a world of N colliders; -1 when it did not run.
+double Us(const SummaryReporter& rep, const std::string& name, int shape, int n) {
+  const auto it = rep.msWithArgs.find(name + "/" + std::to_string(shape) + "/" + std::to_string(n));
+  return it == rep.msWithArgs.end() ? -1 : it->second * 1e3;
+}
 
 }  // namespace
 
@@ -210,11 +203,11 @@ int main(int argc, char** argv) {
   std::printf("%-6s %-6s %10s %10s %10s\n", "shape", "world", "ours", "raw Bullet", "placed");
   bool met = true, any = false;
   for (int s : {kBox, kMesh}) {
-    const double base = rep.Get("BM_JoinLeave_Ours", s, 0), placedBase = rep.Get("BM_PlaceLeave_Ours", s, 0);
+    const double base = Us(rep, "BM_JoinLeave_Ours", s, 0), placedBase = Us(rep, "BM_PlaceLeave_Ours", s, 0);
     for (int n : kWorldSizes) {
-      const double ours = rep.Get("BM_JoinLeave_Ours", s, n), placed = rep.Get("BM_PlaceLeave_Ours", s, n);
+      const double ours = Us(rep, "BM_JoinLeave_Ours", s, n), placed = Us(rep, "BM_PlaceLeave_Ours", s, n);
       std::printf("%-6s %-6d %10.2f %10.2f %10.2f\n", shapes[s], n, ours,
-                  rep.Get("BM_JoinLeave_RawBullet", s, n), placed);
+                  Us(rep, "BM_JoinLeave_RawBullet", s, n), placed);
       if (n == 8000 && base > 0 && ours > 0) {
         any = true;
         met = met && ours <= 2 * base && (placed < 0 || placedBase <= 0 || placed <= 2 * placedBase);
@@ -224,16 +217,16 @@ int main(int argc, char** argv) {
   if (any) std::printf("goal (8,000 within 2x of 0, joined and placed): %s\n", met ? "met" : "NOT met");
   // Bullet's own add into an empty tree is the floor no world of ours can reach; how far off that is.
   for (int s : {kBox, kMesh}) {
-    const double o0 = rep.Get("BM_JoinLeave_Ours", s, 0), o1 = rep.Get("BM_JoinLeave_Ours", s, 1000),
-                 o8 = rep.Get("BM_JoinLeave_Ours", s, 8000), r0 = rep.Get("BM_JoinLeave_RawBullet", s, 0),
-                 r8 = rep.Get("BM_JoinLeave_RawBullet", s, 8000);
+    const double o0 = Us(rep, "BM_JoinLeave_Ours", s, 0), o1 = Us(rep, "BM_JoinLeave_Ours", s, 1000),
+                 o8 = Us(rep, "BM_JoinLeave_Ours", s, 8000), r0 = Us(rep, "BM_JoinLeave_RawBullet", s, 0),
+                 r8 = Us(rep, "BM_JoinLeave_RawBullet", s, 8000);
     if (o0 > 0 && o1 > 0 && o8 > 0 && r0 > 0 && r8 > 0)
       std::printf(
           "%s: 8,000 / 0 ours %.1fx, raw Bullet %.1fx; 8,000 / 1,000 ours %.1fx; ours / raw at 8,000 %.2fx\n",
           shapes[s], o8 / o0, r8 / r0, o8 / o1, o8 / r8);
   }
-  const double q0 = rep.Get("BM_QueryAfterPlayerMoved_Ours", kBox, 0),
-               q8 = rep.Get("BM_QueryAfterPlayerMoved_Ours", kBox, 8000);
+  const double q0 = Us(rep, "BM_QueryAfterPlayerMoved_Ours", kBox, 0),
+               q8 = Us(rep, "BM_QueryAfterPlayerMoved_Ours", kBox, 8000);
   if (q0 > 0 && q8 > 0)
     std::printf("a query after the player moved: %.2f us in the empty world, %.2f us among 8,000\n", q0, q8);
   Engine::InstallScene(nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/SummaryReporter.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -278,19 +279,7 @@ void BM_CharacterControllerMove(benchmark::State& state) {
   state.counters["grounded"] = cc->isGrounded();
 }
 
-// Keeps the two ray figures to print them side by side at the end.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // With repetitions the mean (reported after the single runs) wins.
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-        ms[r.run_name.function_name] =
-            r.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+using bench::SummaryReporter;
 
 }  // namespace
 

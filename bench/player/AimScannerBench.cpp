@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/SummaryReporter.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -121,7 +122,8 @@ void BM_SameRaysThroughBulletRayTest(benchmark::State& state) {
   for (auto _ : state) {
     hits = 0;
     for (size_t i = 0; i < rays.size(); ++i) {
-      const btVector3 from = physics_backend::ToBt(rays[i].origin), to = physics_backend::ToBt(rays[i].GetPoint(lengths[i]));
+      const btVector3 from = physics_backend::ToBt(rays[i].origin),
+                      to = physics_backend::ToBt(rays[i].GetPoint(lengths[i]));
       btCollisionWorld::ClosestRayResultCallback cb(from, to);
       bw.rayTest(from, to, cb);
       hits += cb.hasHit();
@@ -131,17 +133,7 @@ void BM_SameRaysThroughBulletRayTest(benchmark::State& state) {
   state.counters["hits"] = hits;
 }
 
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-        ms[r.run_name.function_name] =
-            r.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+using bench::SummaryReporter;
 
 }  // namespace
 
