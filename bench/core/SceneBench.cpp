@@ -24,7 +24,9 @@ void WriteCrates() {
   benchData = fs::temp_directory_path() / "tarnel-bench-data";
   fs::remove_all(benchData);
   fs::create_directories(benchData / "scenes");
-  fs::copy(fs::path(TARNEL_DATA_DIR) / "materials", benchData / "materials", fs::copy_options::recursive);
+  // The crates' material draws with the kit's textures.
+  for (const char* folder : {"materials", "textures"})
+    fs::copy(fs::path(TARNEL_DATA_DIR) / folder, benchData / folder, fs::copy_options::recursive);
   std::ofstream out(benchData / "scenes" / "Crates.json");
   out << R"({"objects": [
   {"name": "Camera", "tag": "MainCamera", "position": [0, 2, -5], "components": [{"type": "Camera"}]},
