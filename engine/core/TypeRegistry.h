@@ -345,6 +345,14 @@ class TypeBuilder {
   void Handler(const char* name, void (T::*fn)(GameObject*)) {
     Add(name, MessageArg::Object, [fn](void* o, const MessageArg& a) { (static_cast<T*>(o)->*fn)(a.o); });
   }
+  // Handlers written as rows of a table: a callable on the component, with no argument or an int.
+  void Handler(const char* name, std::function<void(T&)> fn) {
+    Add(name, MessageArg::None, [fn = std::move(fn)](void* o, const MessageArg&) { fn(*static_cast<T*>(o)); });
+  }
+  void Handler(const char* name, std::function<void(T&, int)> fn) {
+    Add(name, MessageArg::Int,
+        [fn = std::move(fn)](void* o, const MessageArg& a) { fn(*static_cast<T*>(o), a.i); });
+  }
 
   // Class-wide operations: none, int, float or text argument; a result is dropped.
   template <class R>

@@ -38,6 +38,8 @@ void EventHandler::Reflect(TypeBuilder<EventHandler>& t) {
   ReflectAgent(t);
   ReflectRealms(t);
   ReflectRuns(t);
+  ReflectThreads(t);
+  ReflectFindings(t);
 }
 TARNEL_IMPLEMENT(EventHandler, "EventHandler")
 
