@@ -212,9 +212,11 @@ std::vector<int> StoryTest::Snapshot() {
   return all;
 }
 
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << row.handler << " in " << row.level << " role " << row.role;
+}
+
 void StoryTest::CheckRow(const Row& row) {
-  SCOPED_TRACE(std::string(row.handler) + " in " + row.level + " role " + std::to_string(row.role));
-  SetUp();
   MakeLevel(row.level);
   GameStat::PlayerRole = row.role;
   GameStat::RegionName = row.region;
@@ -239,5 +241,4 @@ void StoryTest::CheckRow(const Row& row) {
     EXPECT_EQ(TarnelCore::LastEntredDoor, row.exit);
     EXPECT_EQ(TarnelCore::LoadingScreen, 2);
   }
-  TearDown();
 }

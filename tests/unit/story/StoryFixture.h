@@ -74,6 +74,8 @@ struct Row {
   static constexpr int kUnchecked = -1, kNobody = -2;
 };
 
+void PrintTo(const Row& row, std::ostream* os);
+
 class StoryTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -90,7 +92,7 @@ class StoryTest : public ::testing::Test {
   static std::vector<int> Snapshot();
   static int SnapshotIndex(const V& v);
   static void Set(const V& v);
-  // One row on a fresh level of its name.
+  // One row on a fresh level of its name (after a fresh SetUp).
   void CheckRow(const Row& row);
   std::string SaveFile(const char* name) const { return (saveDir_ / name).string(); }
   bool SaveExists(const char* name) const { return std::filesystem::exists(saveDir_ / name); }

@@ -200,17 +200,14 @@ class ThreadsTable : public StoryTest {
   }
 };
 
-TEST_F(ThreadsTable, MissionAndKeys) {
-  for (const Row& row : kMission) CheckRow(row);
-}
+class ThreadRows : public ThreadsTable, public ::testing::WithParamInterface<Row> {};
 
-TEST_F(ThreadsTable, SideThreads) {
-  for (const Row& row : kThreads) CheckRow(row);
+TEST_P(ThreadRows, LeadToTheirStateMessageAndLevel) {
+  CheckRow(GetParam());
 }
-
-TEST_F(ThreadsTable, FindingsAndTrade) {
-  for (const Row& row : kTrade) CheckRow(row);
-}
+INSTANTIATE_TEST_SUITE_P(Mission, ThreadRows, ::testing::ValuesIn(kMission));
+INSTANTIATE_TEST_SUITE_P(SideThreads, ThreadRows, ::testing::ValuesIn(kThreads));
+INSTANTIATE_TEST_SUITE_P(FindingsAndTrade, ThreadRows, ::testing::ValuesIn(kTrade));
 
 TEST_F(ThreadsTable, LinesBySideQuest7) {
   struct Case {
