@@ -108,7 +108,13 @@ void SavableObject::Release() {
 }
 
 void SavableObject::JointBroke(float) {
-  // Torn off by a wall, or let go: either way nothing is carried any more.
+  // Torn off by a wall, or let go: either way nothing is carried any more. The step that broke the
+  // joint pushed with all of its break force, which alone would throw the object away at tens of
+  // metres a second; it drops where it is instead.
+  if (auto* body = GetComponent<Rigidbody>()) {
+    body->SetVelocity({0, 0, 0});
+    body->SetAngularVelocity({0, 0, 0});
+  }
   if (Interactor::TakenObject.get() == gameObject()) {
     Interactor::TakenObject = nullptr;
     Interactor::ObjectTaken = false;
