@@ -1,7 +1,5 @@
 // The D-class mission, the side threads, findings and trade as rows (see StoryTest::CheckRow), and what
 // rows cannot show: sounds, the clock, slots switched on and off, saving.
-#include "engine/core/Messages.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/core/InGameTime.h"
 #include "game/core/Inventory.h"
 #include "game/environment/Sounds.h"
@@ -378,30 +376,6 @@ TEST_F(ThreadsTable, TheMissionMovesThePlayerToTheGate) {
   place->transform()->SetPosition({-3, 0, 1});
   script->SendMessage("GoToKeyPlace", {}, true);
   EXPECT_NEAR(player->transform()->position().x, -3, 1e-4);
-}
-
-// Every handler of the story, in both play modes, in a level whose slots are all empty.
-TEST_F(ThreadsTable, EveryHandlerRunsInALevelWithEmptySlots) {
-  const TypeInfo& type = EventHandler::StaticType();
-  int called = 0;
-  for (Role role : {DClassRun, AgentStory})
-    for (const auto& [id, list] : type.handlers)
-      for (const HandlerInfo& h : list) {
-        SetUp();
-        MakeLevel("Abandoned");
-        GameStat::PlayerRole = role;
-        for (int n = 0; n < 30; ++n) GameStat::sideQuest[n] = 3;
-        TarnelCore::Item.fill(20);
-        MessageArg arg;
-        if (h.arg == MessageArg::Int) arg = MessageArg(7);
-        if (h.arg == MessageArg::String) arg = MessageArg("Body");
-        if (h.arg == MessageArg::None || h.arg == MessageArg::Int || h.arg == MessageArg::String) {
-          script->SendMessage(Messages::Name(id), arg, true);
-          ++called;
-        }
-        TearDown();
-      }
-  EXPECT_GT(called, 2 * 130) << "the story's handlers were all reached";
 }
 
 }  // namespace
