@@ -55,6 +55,8 @@ TEST_F(SavedObjects, SlotsAreTakenFromTheTopAndSharedByName) {
   EXPECT_EQ(crate->ThisID, 99);
   EXPECT_EQ(b->ThisID, 98);
   EXPECT_EQ(t->ThisID, 98) << "one name, one slot";
+  EXPECT_NEAR(glm::length(twin->transform()->position() - barrel->transform()->position()), 0, 1e-3f)
+      << "both stand at the slot's place";
   EXPECT_EQ(GameStat::AllSavedObjectName[99], "Crate");
   EXPECT_EQ(GameStat::AllSavedHP[99], 100);
 
