@@ -5,6 +5,7 @@
 #include "engine/bridge/ModelInstance.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/gui/GuiService.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
@@ -23,7 +24,7 @@
 
 namespace tarnel {
 
-void RegisterAllTypes() {
+bool RegisterAllTypes() {
   engine::RegisterInputTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterRenderTypes();
@@ -37,6 +38,7 @@ void RegisterAllTypes() {
   RegisterGameWorldgenTypes();
   RegisterGameCreaturesTypes();
   RegisterGameUiTypes();
+  return engine::TypeRegistry::Clashes().empty();
 }
 
 bool StartModules(const ModuleOptions& o, std::string& error) {

@@ -271,7 +271,10 @@ class TypeInfo {
 };
 
 namespace TypeRegistry {
-void Add(TypeInfo* type);
+// False (and logged) when a type of that name is registered already: the first keeps the name.
+bool Add(TypeInfo* type);
+// The names registered twice so far; the game does not start while there is any.
+const std::vector<std::string>& Clashes();
 const TypeInfo* Find(std::string_view name);
 const std::vector<const TypeInfo*>& All();
 // True when any registered type has a handler of this name (the validator's check).
