@@ -169,9 +169,6 @@ class AllGUI : public engine::Component {
   void EffectsOn();
   void EffectsOff();
 
-  static void ShowMsg(const std::string& StringM);
-  static void ShowMsg(const std::string& StringEng, const std::string& StringRus);
-  static void ShowTip(const std::string& StringM);
   void ShowLineMessage();
   void ShowLineTip();
 

@@ -181,17 +181,6 @@ void AllGUI::EffectsOff() {
   SetEffects(false);
 }
 
-void AllGUI::ShowMsg(const std::string& StringM) {
-  GameStat::ShowMsg(StringM);
-}
-void AllGUI::ShowMsg(const std::string& StringEng, const std::string& StringRus) {
-  GameStat::ShowMsg(StringEng, StringRus);
-}
-void AllGUI::ShowTip(const std::string& StringM) {
-  GameStat::TipLineText = StringM;
-  GameStat::TipTimer = 10;
-}
-
 // ---- panels of the menu states -2 and -3 ----
 
 void AllGUI::PausePanel() {
