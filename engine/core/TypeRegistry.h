@@ -243,6 +243,9 @@ class TypeInfo {
   Component* (*create)() = nullptr;  // null for records, class-wide records and abstract bases
   size_t size = 0;
   void* (*createRecord)() = nullptr;  // records only, used by the console to build values
+  // Records: a check of values that only mean something together (an index into a table another field
+  // chooses); the problem, or empty. Scene data with a problem is refused at the record's place.
+  std::function<std::string(const void* record)> check;
   std::vector<FieldInfo> fields;      // instance fields then class-wide ones, bases' included
   std::unordered_map<MessageId, std::vector<HandlerInfo>> handlers;  // bases' included
   // The same, sorted by id for the send path (built once the table is complete).
@@ -292,6 +295,10 @@ class TypeBuilder {
     t_.base = &b;
     for (const FieldInfo& f : b.fields) t_.fields.push_back(f);
     for (const auto& [id, hs] : b.handlers) t_.handlers[id] = hs;
+  }
+
+  void Check(std::string (*problem)(const T&)) {
+    t_.check = [problem](const void* r) { return problem(*static_cast<const T*>(r)); };
   }
 
   template <class M>

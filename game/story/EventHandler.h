@@ -154,6 +154,7 @@ class EventHandler : public engine::Component {
   // The story steps every handler is made of (StorySteps.cpp). A step that names a slot the level left
   // empty, or one past the end of its table, does nothing.
   engine::GameObject* Slot(int S) const;
+  engine::GameObject* BeaconAt(int S) const;  // the same for the Beacons table
   void OpenDialog(int S);  // the dialog on slot S becomes the open conversation
   void TalkTo(int S);      // "Talk" to slot S and everything below it
   void GoToSlot(int S) { GoTo(S, false); }

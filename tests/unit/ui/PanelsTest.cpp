@@ -32,16 +32,16 @@ void UseProbe::Reflect(TypeBuilder<UseProbe>& t) {
 TARNEL_IMPLEMENT(UseProbe, "UiUseProbe")
 
 TEST_F(Ui, MessageLineRestartsAndRunsOutByFrameTime) {
-  AllGUI::ShowMsg("first");
+  GameStat::ShowMsg("first");
   for (int i = 0; i < 90; ++i) Frame();  // 3 s at two passes a frame
-  AllGUI::ShowMsg("second");
+  GameStat::ShowMsg("second");
   Frame();
   const DrawCall* c = TextCall("second");
   ASSERT_NE(c, nullptr);
   EXPECT_TRUE(Inside(c->rect, gui->AllRects[21]));
   EXPECT_EQ(TextCall("first"), nullptr);
   EXPECT_NEAR(GameStat::MessageTimer, 10 - 2.0f / 60, 1e-4);
-  AllGUI::ShowTip("tip");
+  GameStat::ShowTip("tip");
   Frame();
   ASSERT_NE(TextCall("tip"), nullptr);
   EXPECT_TRUE(Inside(TextCall("tip")->rect, gui->AllRects[31]));
