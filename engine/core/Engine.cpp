@@ -21,6 +21,7 @@ struct State {
   std::string pendingLoad;
   std::string missingSceneFallback;
   float fixedAccumulator = 0;
+  bool runningLoads = false;  // RunPendingLoad's loop is on the stack
 };
 State& state() {
   return EngineContext::Get<State>(StateLayer::Core);
@@ -31,6 +32,10 @@ constexpr int kMaxChainedLoads = 16;       // a level whose Awake loads a level,
 
 void RunPendingLoad() {
   State& s = state();
+  // A level that asks for a load while it is installed (from Awake) leaves it to the loop below, which
+  // counts it: loading it here, inside the install, would nest a load in a load without end.
+  if (s.runningLoads) return;
+  s.runningLoads = true;
   for (int chain = 0; !s.pendingLoad.empty(); ++chain) {
     if (chain == kMaxChainedLoads) {
       Debug::LogError("scene \"" + s.pendingLoad + "\" not loaded: levels keep loading levels");
@@ -47,6 +52,7 @@ void RunPendingLoad() {
       s.pendingLoad = s.missingSceneFallback;
     }
   }
+  s.runningLoads = false;
   detail::loadWaiting = false;
 }
 }  // namespace
