@@ -45,6 +45,7 @@ void Inventory::Reflect(TypeBuilder<Inventory>& t) {
   t.Static("CoinPropertiesStatic", &Inventory::CoinPropertiesStatic);
   t.Static("LangID", &Inventory::LangID);
   t.Static("Count", &Inventory::Count);
+  t.Function("GiveItem", +[](int id) { GiveItem(id, 1); });  // one of item ID
 }
 TARNEL_IMPLEMENT(Inventory, "Inventory")
 
