@@ -5,6 +5,7 @@
 #include "engine/bridge/ModelInstance.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/EngineStats.h"
 #include "engine/gui/GuiService.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
@@ -23,6 +24,7 @@
 namespace tarnel {
 
 void RegisterAllTypes() {
+  engine::EngineStats::StaticType();
   engine::RegisterInputTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterRenderTypes();
