@@ -15,6 +15,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Render.h"
 #include "game/core/GameCore.h"
+#include "game/creatures/GameCreatures.h"
 #include "game/environment/GameEnvironment.h"
 #include "game/player/GamePlayer.h"
 #include "game/story/GameStory.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
   RegisterGamePlayerTypes();
   RegisterGameStoryTypes();
   RegisterGameWorldgenTypes();
+  RegisterGameCreaturesTypes();
   RegisterGameUiTypes();
 }
 
