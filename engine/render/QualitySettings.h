@@ -23,6 +23,7 @@ struct QualitySettings {
   // Texture filtering: 1 reads the nearest mip level; above 1 blends two levels and filters anisotropically
   // (costly in the software rasteriser).
   static inline int anisotropy = 1;
+  static inline int lightsPerObject = 4;  // the strongest point and spot lights on it, 1 to 8
 
   // "low", "default" or "high"; false (nothing changed) for any other name.
   static bool ApplyLevel(const std::string& level);

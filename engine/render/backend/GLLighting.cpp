@@ -27,11 +27,6 @@ constexpr int kLightBuckets[] = {0, 1, 2, 4, 8};
 constexpr float kShadowDistance = 28;  // of the directional light's map, from the camera
 constexpr float kSunStepTexels = 32;   // the sun's box moves this far at a time (about two metres)
 
-bool SphereTouchesBox(const Vector3& c, float r, const Bounds& b) {
-  const Vector3 d = glm::max(glm::abs(c - b.center) - b.extents, Vector3(0));
-  return glm::dot(d, d) <= r * r;
-}
-
 constexpr uint64_t kFnvStart = 1469598103934665603ull;
 uint64_t Fnv(uint64_t h, const void* data, size_t size) {
   const auto* p = static_cast<const unsigned char*>(data);
@@ -79,15 +74,31 @@ void GLScenePass::GatherLights(Camera* cam) {
   }
 }
 
+// The lights that reach the box, the strongest there first, as many as the quality allows: a long wall
+// between many lamps is lit by the few that matter most on it.
 uint64_t GLScenePass::LightsReaching(const Bounds& b, int& count) const {
-  uint64_t mask = 0;
+  const int cap = std::clamp(QualitySettings::lightsPerObject, 1, kMaxLights);
+  struct Reach {
+    float weight;
+    int index;
+  } best[kMaxLights];
   count = 0;
-  for (size_t i = 0; i < lights_.size() && count < kMaxLights; ++i) {
+  for (size_t i = 0; i < lights_.size(); ++i) {
     const FrameLight& l = lights_[i];
-    if (l.range >= 0 && !SphereTouchesBox(l.center, l.range, b)) continue;
-    mask |= 1ull << i;
-    ++count;
+    float weight = 1e30f;  // directional lights reach everything, fully
+    if (l.range >= 0) {
+      const Vector3 d = glm::max(glm::abs(l.center - b.center) - b.extents, Vector3(0));
+      const float x2 = glm::dot(d, d) / (l.range * l.range);
+      if (x2 > 1) continue;
+      weight = (l.col.x + l.col.y + l.col.z) * (1 - x2) * (1 - x2);  // the falloff at the nearest point
+    }
+    if (count == cap && weight <= best[count - 1].weight) continue;
+    int k = count < cap ? count++ : count - 1;
+    for (; k > 0 && best[k - 1].weight < weight; --k) best[k] = best[k - 1];
+    best[k] = {weight, static_cast<int>(i)};
   }
+  uint64_t mask = 0;
+  for (int k = 0; k < count; ++k) mask |= 1ull << best[k].index;
   return mask;
 }
 

@@ -202,6 +202,26 @@ TEST_F(Look, SurfacesPastTheFogsEndAreDrawnInTheFogsColour) {
   EXPECT_EQ(Render::LastFrameStats().fogged, 0) << "without fog everything is shaded";
 }
 
+TEST_F(Look, AnObjectWithTooManyLightsKeepsTheStrongestOnIt) {
+  if (delegated_) return;
+  Box("Wall", {0, 1.5f, 0.5f}, {12, 4, 0.2f}, Grey(0.8f));
+  camera_->transform()->SetPosition({0, 1.5f, -6});
+  camera_->transform()->LookAt({0, 1.5f, 0});
+  // The weak lamp reaches nearer the camera, so it comes first in the view's list of lights.
+  Light* weak = MakeLight(LightType::Point, {-4, 1.5f, -0.6f}, {-4, 1.5f, 1}, 0.6f);
+  weak->range = 6;
+  Light* strong = MakeLight(LightType::Point, {4, 1.5f, -0.6f}, {4, 1.5f, 1}, 3);
+  strong->range = 3;
+  const Vector3 weakSpot(-4, 1.5f, 0.4f), strongSpot(4, 1.5f, 0.4f);
+  QualitySettings::lightsPerObject = 1;
+  const Image one = Shoot("onelight.png");
+  QualitySettings::lightsPerObject = 2;
+  const Image two = Shoot("twolights.png");
+  EXPECT_GT(Lum(one, strongSpot), 0.5f) << "the one light kept is the strong one";
+  EXPECT_LT(Lum(one, weakSpot), 0.1f) << "the weak one is dropped";
+  EXPECT_GT(Lum(two, weakSpot), Lum(one, weakSpot) + 0.1f) << "with room for two both light the wall";
+}
+
 TEST_F(Look, ANormalMappedWallVariesInBrightnessAcrossItsFace) {
   if (delegated_) return;
   // Ridges running up the wall: normals leaning left and right in turn.
