@@ -5,8 +5,9 @@
 #include "engine/bridge/ModelInstance.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineStats.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/gui/GuiService.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
@@ -26,6 +27,7 @@
 namespace tarnel {
 
 bool RegisterAllTypes() {
+  engine::EngineStats::StaticType();
   engine::RegisterInputTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterRenderTypes();

@@ -4,6 +4,8 @@
 #include "engine/render/PostProcessing.h"
 #include "engine/render/Texture.h"
 #include "game/ui/UiHooks.h"
+#include "engine/core/EngineStats.h"
+#include "game/ui/FrameReadout.h"
 
 using namespace uitest;
 
@@ -30,6 +32,25 @@ void UseProbe::Reflect(TypeBuilder<UseProbe>& t) {
   t.Handler("Drink", &UseProbe::Drink);
 }
 TARNEL_IMPLEMENT(UseProbe, "UiUseProbe")
+
+TEST_F(Ui, TheFrameReadoutShowsTheEngineFiguresInTheTopRightCorner) {
+  auto* readout = gui->gameObject()->AddComponent<FrameReadout>();
+  auto t = std::chrono::steady_clock::time_point{};
+  for (int i = 0; i <= EngineStats::kWindow; ++i, t += std::chrono::milliseconds(25)) EngineStats::FrameStarted(t);
+  EngineStats::SetDraws(37);
+  const std::string lines = FrameReadout::Lines(40, 25, 37);
+  for (const char* figure : {" 40\n", " 25.0\n", " 37"}) EXPECT_NE(lines.find(figure), std::string::npos) << lines;
+  for (bool shown : {false, true}) {
+    readout->shown = shown;
+    rec.calls.clear();
+    passes->Run([&] { readout->OnGUI(); });
+    const DrawCall* c = TextCall(lines);
+    ASSERT_EQ(c != nullptr, shown) << "drawn only while shown";
+    if (c) {
+      EXPECT_TRUE(c->rect.x > 640 && c->rect.y < 100) << "top right";
+    }
+  }
+}
 
 TEST_F(Ui, MessageLineRestartsAndRunsOutByFrameTime) {
   GameStat::ShowMsg("first");
