@@ -130,7 +130,8 @@ struct Surface {
 };
 const Surface kWood{"wood", "WoodPlanks"}, kRust{"metal", "RustedMetal"}, kPaint{"metal", "PaintedMetal"},
     kConcrete{"concrete", "ConcreteClean"}, kCloth{"cloth", "Cloth"}, kBark{"wood", "Bark"},
-    kStone{"concrete", "ConcreteCracked"}, kLeaves{"grass", "Grass"}, kGlow{"metal", "LampGlow"};
+    kStone{"concrete", "ConcreteCracked"}, kLeaves{"grass", "Grass"}, kGlow{"metal", "LampGlow"},
+    kFlesh{"flesh", "HuskSkin"}, kShroud{"cloth", "WispShroud"}, kGun{"metal", "GunMetal"};
 
 struct NodeDef {
   explicit NodeDef(std::string n = "") : name(std::move(n)) {}
@@ -448,6 +449,9 @@ NodeDef GrassTuft() {
   return n;
 }
 
+
+#include "tools/propgen/Bodies.h"  // the creatures, the hands and the weapons
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -479,6 +483,17 @@ int main(int argc, char** argv) {
       {"Boulder", [] { return Rock(1.4f); }},
       {"Bush", Bush},
       {"GrassTuft", GrassTuft},
+      {"HuskBody", HuskBody},
+      {"HuskArm", HuskArm},
+      {"HuskLeg", HuskLeg},
+      {"HuskDead", HuskDead},
+      {"WispBody", WispBody},
+      {"WispDead", WispDead},
+      {"Hands", Hands},
+      {"Pistol", [] { return Pistol(0.2f); }},
+      {"HeavyPistol", [] { return Pistol(0.28f); }},
+      {"Knife", Knife},
+      {"CrateBroken", CrateBroken},
   };
   for (const auto& [name, recipe] : kit) {
     gSeed = static_cast<uint32_t>(std::hash<std::string>{}(name)&0xFFFF) + 1;
