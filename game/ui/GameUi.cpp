@@ -2,8 +2,14 @@
 
 #include "game/ui/AllGUI.h"
 #include "game/ui/GLBox.h"
+#include "game/ui/IIIDText.h"
+#include "game/ui/LEDClock.h"
+#include "game/ui/StatsControl.h"
 
 void RegisterGameUiTypes() {
   AllGUI::StaticType();
   GLBox::StaticType();
+  IIIDText::StaticType();
+  LEDClock::StaticType();
+  StatsControl::StaticType();
 }
