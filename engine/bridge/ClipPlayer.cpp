@@ -62,7 +62,7 @@ void ClipPlayer::Choose() {
   const Animator* a = GetComponent<Animator>();
   if (!a) return;
   for (const ClipChoice& c : choices) {
-    const float v = a->GetFloat(c.parameter) + (a->GetBool(c.parameter) ? 1.f : 0.f);
+    const float v = a->GetFloat(c.parameter);  // a true bool reads as 1
     bool holds = false;
     switch (c.condition) {
       case AnimatorCondition::Greater: holds = v > c.threshold; break;

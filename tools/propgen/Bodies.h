@@ -31,6 +31,58 @@ NodeDef HuskLeg() {
   return n;
 }
 
+// The husk whole, its limbs hung on joints, with its clips. It limps: the left leg swings further and
+// sooner than the right, and the trunk rolls with every step.
+NodeDef Husk() {
+  NodeDef n{"Husk"};
+  NodeDef body = HuskBody();
+  body.name = "Body";
+  body.at = {0, 0.95f, 0};
+  NodeDef armL = HuskArm(), armR = HuskArm();
+  armL.name = "ArmL";
+  armL.at = {-0.27f, 0.72f, 0.16f};
+  armR.name = "ArmR";
+  armR.at = {0.27f, 0.7f, 0.16f};
+  body.children = {armL, armR};
+  NodeDef legL = HuskLeg(), legR = HuskLeg();
+  legL.name = "LegL";
+  legL.at = {-0.11f, 0.95f, 0};
+  legR.name = "LegR";
+  legR.at = {0.11f, 0.95f, 0};
+  n.children = {body, legL, legR};
+  auto rot = [](const char* node, std::vector<float> t, std::vector<V3> k) { return Track{node, true, t, k}; };
+  auto move = [](const char* node, std::vector<float> t, std::vector<V3> k) { return Track{node, false, t, k}; };
+  n.clips.push_back({"Walk",
+                     {rot("LegL", {0, 0.7f, 1.1f}, {{-26, 0, 0}, {22, 0, 0}, {-26, 0, 0}}),
+                      rot("LegR", {0, 0.4f, 1.1f}, {{18, 0, 0}, {-20, 0, 0}, {18, 0, 0}}),
+                      rot("ArmL", {0, 0.55f, 1.1f}, {{16, 0, 4}, {-22, 0, 4}, {16, 0, 4}}),
+                      rot("ArmR", {0, 0.55f, 1.1f}, {{-18, 0, -4}, {14, 0, -4}, {-18, 0, -4}}),
+                      rot("Body", {0, 0.55f, 1.1f}, {{10, 0, 5}, {14, 0, -4}, {10, 0, 5}}),
+                      move("Body", {0, 0.3f, 0.55f, 0.85f, 1.1f},
+                           {{0, 0.95f, 0}, {0, 0.89f, 0}, {0, 0.95f, 0}, {0, 0.91f, 0}, {0, 0.95f, 0}})}});
+  n.clips.push_back({"Idle",
+                     {rot("Body", {0, 1.2f, 2.4f}, {{6, 0, 3}, {9, 4, -2}, {6, 0, 3}}),
+                      rot("ArmL", {0, 1.2f, 2.4f}, {{-4, 0, 4}, {2, 0, 6}, {-4, 0, 4}}),
+                      rot("ArmR", {0, 1.2f, 2.4f}, {{3, 0, -4}, {-2, 0, -6}, {3, 0, -4}}),
+                      rot("LegL", {0, 2.4f}, {{-4, 0, 0}, {-4, 0, 0}}), rot("LegR", {0, 2.4f}, {{5, 0, 0}, {5, 0, 0}})}});
+  // A blow: it rears back with the right arm up, then lunges and slashes down.
+  n.clips.push_back({"Strike",
+                     {rot("Body", {0, 0.15f, 0.3f, 0.6f}, {{6, 0, 0}, {-10, 0, 0}, {36, 0, 0}, {12, 0, 0}}),
+                      move("Body", {0, 0.3f, 0.6f}, {{0, 0.95f, 0}, {0, 0.88f, 0.2f}, {0, 0.95f, 0.05f}}),
+                      rot("ArmR", {0, 0.15f, 0.3f, 0.6f}, {{0, 0, 0}, {-150, 0, -10}, {-25, 0, 0}, {-5, 0, 0}}),
+                      rot("ArmL", {0, 0.15f, 0.3f, 0.6f}, {{0, 0, 0}, {-70, 0, 10}, {-40, 0, 0}, {-5, 0, 0}}),
+                      rot("LegL", {0, 0.3f}, {{0, 0, 0}, {-20, 0, 0}}), rot("LegR", {0, 0.3f}, {{0, 0, 0}, {15, 0, 0}})}});
+  // Badly hurt it staggers: the trunk lurches sideways and the knees give.
+  n.clips.push_back({"Stagger",
+                     {rot("Body", {0, 0.5f, 1, 1.6f}, {{18, 0, 14}, {24, 10, -12}, {14, -6, 10}, {18, 0, 14}}),
+                      move("Body", {0, 0.5f, 1, 1.6f}, {{0, 0.9f, 0}, {0, 0.82f, 0}, {0, 0.88f, 0}, {0, 0.9f, 0}}),
+                      rot("LegL", {0, 0.8f, 1.6f}, {{-30, 0, 0}, {10, 0, 0}, {-30, 0, 0}}),
+                      rot("LegR", {0, 0.8f, 1.6f}, {{12, 0, 0}, {-8, 0, 0}, {12, 0, 0}}),
+                      rot("ArmL", {0, 0.8f, 1.6f}, {{10, 0, 20}, {-10, 0, 8}, {10, 0, 20}}),
+                      rot("ArmR", {0, 0.8f, 1.6f}, {{-6, 0, -16}, {8, 0, -6}, {-6, 0, -16}})}});
+  return n;
+}
+
 // The husk where it fell: face down, one arm bent under it.
 NodeDef HuskDead() {
   NodeDef n{"HuskDead"};
