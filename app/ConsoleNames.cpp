@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/ObjectProperties.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "game/core/TarnelCore.h"
@@ -336,6 +337,7 @@ json DumpGameState() {
   json out = json::object();
   Scene* s = Engine::ActiveScene();
   out["scene"] = s ? s->name() : "";
+  out["random"] = Random::State();  // where the shared generator stands: any draw off the seed shows here
   for (const TypeInfo* type : TypeRegistry::All()) {
     json fields = json::object();
     for (const FieldInfo& f : type->fields)

@@ -14,6 +14,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Render.h"
 #include "game/core/GameCore.h"
+#include "game/creatures/GameCreatures.h"
 #include "game/environment/GameEnvironment.h"
 #include "game/player/GamePlayer.h"
 #include "game/story/GameStory.h"
@@ -34,6 +35,7 @@ void RegisterAllTypes() {
   RegisterGamePlayerTypes();
   RegisterGameStoryTypes();
   RegisterGameWorldgenTypes();
+  RegisterGameCreaturesTypes();
   RegisterGameUiTypes();
 }
 

@@ -125,7 +125,10 @@ int main(int argc, char** argv) {
     tarnel::StopModules();
     return 1;
   }
-  Random::InitState(seedOpt->count() ? seed : static_cast<int>(Time::LocalTicks() & 0x7FFFFFFF));
+  if (seedOpt->count())
+    Random::SeedRun(seed);
+  else
+    Random::InitState(Random::ClockSeed());
   QualitySettings::Load(Platform::Store());
   if (!quality.empty()) QualitySettings::ApplyLevel(quality);
   if (renderScale) QualitySettings::renderScale = *renderScale;

@@ -20,6 +20,7 @@ struct State {
   std::unique_ptr<Scene> scene;
   std::string pendingLoad;
   float fixedAccumulator = 0;
+  bool runningLoads = false;  // RunPendingLoad's loop is on the stack
 };
 State& state() {
   return EngineContext::Get<State>(StateLayer::Core);
@@ -30,6 +31,10 @@ constexpr int kMaxChainedLoads = 16;       // a level whose Awake loads a level,
 
 void RunPendingLoad() {
   State& s = state();
+  // A level that asks for a load while it is installed (from Awake) leaves it to the loop below, which
+  // counts it: loading it here, inside the install, would nest a load in a load without end.
+  if (s.runningLoads) return;
+  s.runningLoads = true;
   for (int chain = 0; !s.pendingLoad.empty(); ++chain) {
     if (chain == kMaxChainedLoads) {
       Debug::LogError("scene \"" + s.pendingLoad + "\" not loaded: levels keep loading levels");
@@ -41,6 +46,7 @@ void RunPendingLoad() {
     detail::loadWaiting = false;
     LoadScene(name);
   }
+  s.runningLoads = false;
   detail::loadWaiting = false;
 }
 }  // namespace

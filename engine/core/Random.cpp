@@ -3,28 +3,57 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/Time.h"
+
 namespace engine::Random {
 
 namespace {
 // xorshift128: small, fast and the same on every machine.
-uint32_t s[4] = {1, 0x6C078966u, 0x714ACB3Fu, 0x6C078965u};
+using State4 = std::array<uint32_t, 4>;
+State4 s = {1, 0x6C078966u, 0x714ACB3Fu, 0x6C078965u};
+// The reseeds of a seeded run come from a sequence of their own, so that they do not depend on how many
+// numbers the game drew in between.
+State4 reseeds{};
+bool seededRun = false;
 
+uint32_t Next(State4& st) {
+  uint32_t t = st[0] ^ (st[0] << 11);
+  st[0] = st[1];
+  st[1] = st[2];
+  st[2] = st[3];
+  st[3] = st[3] ^ (st[3] >> 19) ^ t ^ (t >> 8);
+  return st[3];
+}
 uint32_t Next() {
-  uint32_t t = s[0] ^ (s[0] << 11);
-  s[0] = s[1];
-  s[1] = s[2];
-  s[2] = s[3];
-  s[3] = s[3] ^ (s[3] >> 19) ^ t ^ (t >> 8);
-  return s[3];
+  return Next(s);
+}
+
+void Spread(State4& st, uint32_t seed) {
+  // Spread the seed over the state with the classic linear recurrence.
+  st[0] = seed;
+  st[1] = st[0] * 1812433253u + 1u;
+  st[2] = st[1] * 1812433253u + 1u;
+  st[3] = st[2] * 1812433253u + 1u;
 }
 }  // namespace
 
 void InitState(int seed) {
-  // Spread the seed over the state with the classic linear recurrence.
-  s[0] = static_cast<uint32_t>(seed);
-  s[1] = s[0] * 1812433253u + 1u;
-  s[2] = s[1] * 1812433253u + 1u;
-  s[3] = s[2] * 1812433253u + 1u;
+  Spread(s, static_cast<uint32_t>(seed));
+}
+
+void SeedRun(int seed) {
+  InitState(seed);
+  Spread(reseeds, static_cast<uint32_t>(seed) ^ 0x5EEDu);
+  seededRun = true;
+}
+
+int ClockSeed() {
+  const uint64_t v = seededRun ? Next(reseeds) : static_cast<uint64_t>(Time::LocalTicks());
+  return static_cast<int>(static_cast<uint32_t>(v & 0xFFFFFFFFu));
+}
+
+std::array<uint32_t, 4> State() {
+  return s;
 }
 
 int Range(int min, int max) {

@@ -6,7 +6,6 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -160,8 +159,8 @@ void GearBox::RandomAtLocation(const Vector3& ThisPos) {
 }
 
 void GearBox::CleanRandom() {
-  const auto ticks = static_cast<uint64_t>(Time::LocalTicks() + RandomMod);
-  Random::InitState(static_cast<int>(static_cast<uint32_t>(ticks & 0xFFFFFFFFu)));
+  const auto seed = static_cast<uint32_t>(Random::ClockSeed()) + static_cast<uint32_t>(RandomMod);
+  Random::InitState(static_cast<int>(seed));
   if (RandomMod < 1000)
     ++RandomMod;
   else

@@ -1,5 +1,6 @@
 #include "game/story/ClickEffect.h"
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "game/core/GameStat.h"
 #include "game/core/Lang.h"
@@ -90,7 +91,12 @@ void ClickEffect::ProcessOne() {
         GameStat::ShowMsg(e.ShowMessage[0], e.ShowMessage[1]);
       break;
     case ClickEff::StartDialog:
-      if (e.DialogID != 0) GameStat::ConvState = e.DialogID;
+      // Numbers below 0 belong to the dialogs themselves: one given here is refused.
+      if (e.DialogID > 0)
+        GameStat::ConvState = e.DialogID;
+      else if (e.DialogID < 0)
+        Debug::LogWarning(gameObject()->name() + ": a fixed conversation number is above 0, not " +
+                          std::to_string(e.DialogID));
       if (GameObject* to = e.ObjectToCall.get()) {
         if (auto* dialog = to->GetComponent<ReplyAndAnswers>())
           dialog->Talk();

@@ -68,9 +68,9 @@ void ReplyAndAnswers::Start() {
 }
 
 void ReplyAndAnswers::Init() {
-  // Instance ids are unique among live objects; 0 stays "no dialog".
-  ObjectID = gameObject()->GetInstanceID();
-  if (ObjectID == 0) ObjectID = -1;
+  // The negated instance id: unique among live objects, and never one of the story's fixed conversation
+  // numbers, which are all above 0 (instance ids start at 1, so 0 stays "no dialog").
+  ObjectID = -gameObject()->GetInstanceID();
 }
 
 void ReplyAndAnswers::Talk() {

@@ -33,7 +33,7 @@ class ReplyAndAnswers : public engine::Component {
   TARNEL_COMPONENT(ReplyAndAnswers, engine::Component)
 
  public:
-  int ObjectID = 0;
+  int ObjectID = 0;  // below 0 once started: a dialog's own conversation number
   int MainTextID = -1;
   std::shared_ptr<engine::Texture> Portrait;
   engine::Handle<engine::GameObject> ActivateObj;

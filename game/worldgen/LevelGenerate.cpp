@@ -6,7 +6,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "game/worldgen/ObjectInfo.h"
@@ -158,8 +157,7 @@ void LevelGenerate::Stream() {
   }
   const Vector3 p = PlayerT->position();
   DistanceFromStart = std::sqrt(p.x * p.x + (p.y - StartPointY) * (p.y - StartPointY) + p.z * p.z);
-  const auto ticks = static_cast<uint64_t>(Time::LocalTicks());
-  Random::InitState(static_cast<int>(static_cast<uint32_t>(ticks & 0xFFFFFFFFu)));
+  Random::InitState(Random::ClockSeed());
   for (int i = 0; i < kProbesPerFrame; ++i) GenerateScan();
 }
 

@@ -292,6 +292,28 @@ TEST_F(ObjectModel, ALevelLoadedFromAwakeWaitsUntilTheWakingLevelIsAwake) {
       << "the first level finished waking before it went";
 }
 
+// A level whose Awake loads the level again: the loads follow one another, never one inside the other,
+// and the chain stops at its limit with one error while the last copy plays on.
+TEST_F(ObjectModel, ALevelThatLoadsItselfFromAwakeStopsAtTheChainLimit) {
+  ErrorCatcher log;
+  int loads = 0;
+  Recorder::onAwake = [&loads](Recorder& r) {
+    if (r.label == "sleeper" || r.label == "quiet") return;
+    ++loads;
+    Engine::LoadScene("Good");
+  };
+  Engine::LoadScene("Good");
+  Recorder::onAwake = nullptr;
+  ASSERT_NE(Engine::ActiveScene(), nullptr);
+  EXPECT_EQ(Engine::ActiveScene()->name(), "Good");
+  EXPECT_EQ(loads, 17) << "the first load and sixteen chained ones";
+  ASSERT_EQ(log.errors.size(), 1u);
+  EXPECT_NE(log.errors[0].find("levels keep loading levels"), std::string::npos) << log.errors[0];
+  EXPECT_TRUE(Engine::PendingSceneLoad().empty());
+  EXPECT_TRUE(Engine::LoadScene("Good")) << "a later load is a plain one again";
+  EXPECT_EQ(log.errors.size(), 1u);
+}
+
 TEST_F(ObjectModel, DestroyingAComponentAndOnDestroyCascades) {
   GameObject* a = GameObject::Create("A");
   GameObject* b = GameObject::Create("B");

@@ -218,6 +218,24 @@ TEST_F(Dialogs, ClickEffectStartsADialogOrAFixedConversation) {
   EXPECT_EQ(StoryProbe::talked, (std::vector<std::string>{"Parent", "Child"}));
 }
 
+TEST_F(Dialogs, ADialogsNumberNeverMeetsAFixedConversationNumber) {
+  ReplyAndAnswers* d = MakeDialog("Talker", 100, 1);
+  Frame();
+  // However many objects a long play makes, a fixed number equal to the dialog's instance id is not it.
+  GameStat::ConvState = d->gameObject()->GetInstanceID();
+  EXPECT_FALSE(d->IsTalk());
+  d->Talk();
+  EXPECT_LT(GameStat::ConvState, 0);
+  // Nor can scene data open a dialog by a number from the dialogs' side.
+  GameStat::ConvState = 0;
+  auto* click = GameObject::Create("Button")->AddComponent<ClickEffect>();
+  click->AllEffects.assign(1, AllEff{});
+  click->AllEffects[0].Effect = ClickEff::StartDialog;
+  click->AllEffects[0].DialogID = d->ObjectID;
+  click->Click();
+  EXPECT_EQ(GameStat::ConvState, 0);
+}
+
 TEST_F(Dialogs, SixSlidesShowFromTheLastToTheFirstAndEachCallsWhenLeft) {
   GameObject* holder = FillSlot(49, "Ending");
   auto* show = holder->AddComponent<Slides>();

@@ -245,58 +245,67 @@ const Row kRows[] = {
     {"Report", AgentStory, "Men", {}, {}, ""},
 };
 
-class HandlerTable : public StoryTest {};
-
-TEST_F(HandlerTable, EachRowLeadsToItsStateMessageAndLevel) {
-  for (const Row& row : kRows) {
-    SCOPED_TRACE(std::string(row.handler) + " in " + row.level + " role " + std::to_string(row.role));
-    SetUp();
-    MakeLevel(row.level);
-    GameStat::PlayerRole = row.role;
-    GameStat::RegionName = row.region;
-    for (const V& v : row.given) Entry(v.table, v.index) = v.value;
-    std::vector<int> want = Snapshot();
-    for (const V& v : row.expect) want[SnapshotIndex(v)] = v.value;
-
-    script->SendMessage(row.handler, {}, true);
-
-    EXPECT_EQ(Snapshot(), want);
-    EXPECT_EQ(GameStat::MessageLineText, row.message);
-    EXPECT_EQ(TarnelCore::NextLevelToLoad, row.loads ? row.loads : "");
-    if (row.loads) {
-      EXPECT_EQ(TarnelCore::LastEntredDoor, row.exit);
-      EXPECT_EQ(TarnelCore::LoadingScreen, 2);
-    }
-    TearDown();
-  }
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << row.handler << " in " << row.level << " role " << row.role;
 }
 
-// The handlers that save: the saved game and the counters reach the disk.
-TEST_F(HandlerTable, SavingHandlersWriteTheSaveAndTheCounters) {
-  for (const char* handler : {"GameSave", "PosterCheck", "GetAid"}) {
-    SCOPED_TRACE(handler);
-    SetUp();
-    MakeLevel("Bunker");
+class HandlerTable : public StoryTest {};
+class HandlerRows : public StoryTest, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(HandlerRows, LeadToTheirStateMessageAndLevel) {
+  const Row& row = GetParam();
+  MakeLevel(row.level);
+  GameStat::PlayerRole = row.role;
+  GameStat::RegionName = row.region;
+  for (const V& v : row.given) Entry(v.table, v.index) = v.value;
+  std::vector<int> want = Snapshot();
+  for (const V& v : row.expect) want[SnapshotIndex(v)] = v.value;
+
+  script->SendMessage(row.handler, {}, true);
+
+  EXPECT_EQ(Snapshot(), want);
+  EXPECT_EQ(GameStat::MessageLineText, row.message);
+  EXPECT_EQ(TarnelCore::NextLevelToLoad, row.loads ? row.loads : "");
+  if (row.loads) {
+    EXPECT_EQ(TarnelCore::LastEntredDoor, row.exit);
+    EXPECT_EQ(TarnelCore::LoadingScreen, 2);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(EveryRow, HandlerRows, ::testing::ValuesIn(kRows));
+
+// The handlers that save: the progress counters always reach the disk, the saved game only in a level.
+struct Saving {
+  const char* handler;
+  const char* level;
+  bool savesGame;
+};
+void PrintTo(const Saving& c, std::ostream* os) {
+  *os << c.handler;
+}
+
+class SavingHandlers : public StoryTest, public ::testing::WithParamInterface<Saving> {};
+
+TEST_P(SavingHandlers, WriteTheirFiles) {
+  const Saving& c = GetParam();
+  MakeLevel(c.level);
+  if (c.savesGame) {  // an agent well into the story, in a conversation
     GameStat::PlayerRole = 1;
     GameStat::mainQuest[3] = 6;
     GameStat::ConvState = 3;
-    script->SendMessage(handler, {}, true);
-    EXPECT_TRUE(SaveExists("SaveGame0.lss"));
-    EXPECT_TRUE(SaveExists("GameProgress.lss"));
-    EXPECT_EQ(GameStat::CoinsTotal[3], 2) << "the rank follows every save";
-    TearDown();
-  }
-  for (const char* handler : {"SetFirstScanner", "DClassUpgrade"}) {
-    SCOPED_TRACE(handler);
-    SetUp();
-    MakeLevel("Men");
+  } else {  // the menu, with coins to spend
     GameStat::CoinsTotal[1] = 5;
-    script->SendMessage(handler, {}, true);
-    EXPECT_TRUE(SaveExists("GameProgress.lss"));
-    EXPECT_FALSE(SaveExists("SaveGame0.lss"));
-    TearDown();
+  }
+  script->SendMessage(c.handler, {}, true);
+  EXPECT_TRUE(SaveExists("GameProgress.lss"));
+  EXPECT_EQ(SaveExists("SaveGame0.lss"), c.savesGame);
+  if (c.savesGame) {
+    EXPECT_EQ(GameStat::CoinsTotal[3], 2) << "the rank follows every save";
   }
 }
+INSTANTIATE_TEST_SUITE_P(Each, SavingHandlers,
+                         ::testing::Values(Saving{"GameSave", "Bunker", true}, Saving{"PosterCheck", "Bunker", true},
+                                           Saving{"GetAid", "Bunker", true}, Saving{"SetFirstScanner", "Men", false},
+                                           Saving{"DClassUpgrade", "Men", false}));
 
 TEST_F(HandlerTable, ClockHandlers) {
   MakeLevel("Abandoned");

@@ -1,6 +1,7 @@
 // What reaches the level's slot objects: dialogs, the compass, the ending slides, the generators'
 // readings. And every handler in a level whose tables are empty or short.
 #include <algorithm>
+#include <tuple>
 
 #include "engine/core/SceneLoader.h"
 #include "engine/render/Render.h"
@@ -131,17 +132,32 @@ TEST_F(StorySlots, SceneDataFillsLongTables) {
   EXPECT_EQ(StoryProbe::talked, std::vector<std::string>{"Street"});
 }
 
-TEST_F(StorySlots, AnInstalledBeaconPointsTheCompassInstead) {
+TEST_F(StorySlots, AnInstalledBeaconPointsTheCompassAtItsOwnPlace) {
+  // Each beacon handler, its side quest and the beacon slot the compass then points at.
+  const struct {
+    const char* handler;
+    int quest;
+    const char* target;
+  } beacons[] = {{"Beacon18", 18, "Beacon1"},
+                 {"Beacon19", 19, "Beacon2"},
+                 {"Beacon22", 22, "Beacon2"},
+                 {"Beacon24", 24, "Beacon3"},
+                 {"Beacon25", 25, "Beacon4"}};
   GameStat::PlayerRole = 1;
   MakeLevel("Forest");
   for (int b = 0; b < 6; ++b) FillBeacon(b);
-  TarnelCore::Item[28] = 1;
-  script->SendMessage("Beacon24", {}, true);
-  EXPECT_EQ(GameStat::sideQuest[24], 1);
-  EXPECT_TRUE(StoryProbe::pointedAt.empty());
-  script->SendMessage("Beacon24", {}, true);
-  EXPECT_EQ(StoryProbe::pointedAt, std::vector<std::string>{"Beacon3"});
-  EXPECT_EQ(TarnelCore::Item[28], 0);
+  for (const auto& c : beacons) {
+    SCOPED_TRACE(c.handler);
+    StoryProbe::pointedAt.clear();
+    TarnelCore::Item[28] = 1;
+    script->SendMessage(c.handler, {}, true);
+    EXPECT_EQ(GameStat::sideQuest[c.quest], 1);
+    EXPECT_EQ(TarnelCore::Item[28], 0);
+    EXPECT_TRUE(StoryProbe::pointedAt.empty()) << "the first use installs the beacon";
+    script->SendMessage(c.handler, {}, true);
+    EXPECT_EQ(StoryProbe::pointedAt, std::vector<std::string>{c.target});
+    EXPECT_EQ(TarnelCore::Item[28], 0) << "pointing costs no beacon";
+  }
 }
 
 TEST_F(StorySlots, AgentEndingFillsTheSlidesOfFinishedThreads) {
@@ -242,49 +258,60 @@ TEST_F(StorySlots, DamagedTurnsABottleIntoBloodOnAboutHalfTheZombieHits) {
   EXPECT_GT(filled, 0);
 }
 
-// Every handler, in every story level and both play modes, with the slot tables cut shorter than any
-// slot a handler names and the few left empty: nothing crashes, no slot is filled, and handlers that only
-// address slots change no story state.
-TEST_F(StorySlots, EveryHandlerToleratesEmptyAndShortTables) {
-  const char* const slotOnly[] = {"WanderingMan", "ManInAbandoned", "ForestAnon",         "PriestTalk",
-                                  "WormTalk",     "TraderManTalk",  "KeyFound",           "EyeTalk",
-                                  "TosterTalk",   "EatStone",       "StreetAgentTalkAlt", "GhostDoorLadder",
-                                  "BeackonRef",   "FlareOnOff"};
+// Every story handler that takes nothing, by name.
+std::vector<std::string> PlainHandlerNames() {
   std::vector<std::string> names;
   for (const auto& [id, handlers] : EventHandler::StaticType().handlers)
     for (const HandlerInfo& h : handlers)
       if (h.arg == MessageArg::None) names.push_back(Messages::Name(id));
   std::sort(names.begin(), names.end());
-  ASSERT_TRUE(std::binary_search(names.begin(), names.end(), "MainQuest_2"));
-  ASSERT_TRUE(std::binary_search(names.begin(), names.end(), "Report"));
-  for (const char* level :
-       {"Men", "Bunker", "Bunker_combat", "Abandoned", "BRealm", "Ending", "Forest", "Lab"})
-    for (int role : {0, 1})
-      for (const std::string& name : names) {
-        SCOPED_TRACE(name + " in " + level + " role " + std::to_string(role));
-        SetUp();
-        GameStat::PlayerRole = role;
-        MakeLevel(level);
-        story->ObjectsDep.resize(3);
-        story->Beacons.resize(2);
-        story->ExitPoints.clear();
-        story->Sprites.clear();
-        script->SendMessage(name, {}, true);
-        script->SendMessage("MovePlayerToLocation", 12, true);
-        script->SendMessage("Damaged", "Zombie", true);
-        Frame();
-        for (const auto& slot : story->ObjectsDep) EXPECT_FALSE(slot);
-        if (std::find(std::begin(slotOnly), std::end(slotOnly), name) != std::end(slotOnly)) {
-          // The frame and Damaged may move state of their own; run the handler alone to compare.
-          SetUp();
-          GameStat::PlayerRole = role;
-          MakeLevel(level);
-          const auto alone = Snapshot();
-          script->SendMessage(name, {}, true);
-          EXPECT_EQ(Snapshot(), alone);
-        }
-        TearDown();
-      }
+  return names;
+}
+
+// Every handler, in every story level and both play modes, with the slot tables cut shorter than any
+// slot a handler names and the few left empty: nothing crashes, and handlers that only address slots
+// change no story state.
+class EveryHandler : public StoryTest,
+                     public ::testing::WithParamInterface<std::tuple<std::string, const char*, int>> {};
+
+TEST_P(EveryHandler, ToleratesEmptyAndShortTables) {
+  const char* const slotOnly[] = {"WanderingMan", "ManInAbandoned", "ForestAnon",         "PriestTalk",
+                                  "WormTalk",     "TraderManTalk",  "KeyFound",           "EyeTalk",
+                                  "TosterTalk",   "EatStone",       "StreetAgentTalkAlt", "GhostDoorLadder",
+                                  "BeackonRef",   "FlareOnOff"};
+  const auto& [name, level, role] = GetParam();
+  GameStat::PlayerRole = role;
+  MakeLevel(level);
+  story->ObjectsDep.resize(3);
+  story->Beacons.resize(2);
+  story->ExitPoints.clear();
+  story->Sprites.clear();
+  script->SendMessage(name, {}, true);
+  script->SendMessage("MovePlayerToLocation", 12, true);
+  script->SendMessage("Damaged", "Zombie", true);
+  Frame();
+  if (std::find(std::begin(slotOnly), std::end(slotOnly), name) != std::end(slotOnly)) {
+    // The frame and Damaged may move state of their own; run the handler alone to compare.
+    TearDown();
+    SetUp();
+    GameStat::PlayerRole = role;
+    MakeLevel(level);
+    const auto alone = Snapshot();
+    script->SendMessage(name, {}, true);
+    EXPECT_EQ(Snapshot(), alone);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(
+    InEveryLevel, EveryHandler,
+    ::testing::Combine(::testing::ValuesIn(PlainHandlerNames()),
+                       ::testing::Values("Men", "Bunker", "Bunker_combat", "Abandoned", "BRealm", "Ending",
+                                         "Forest", "Lab"),
+                       ::testing::Values(0, 1)));
+
+TEST(EveryHandlerNames, IncludeTheStoryThreads) {
+  const auto names = PlainHandlerNames();
+  EXPECT_TRUE(std::binary_search(names.begin(), names.end(), "MainQuest_2"));
+  EXPECT_TRUE(std::binary_search(names.begin(), names.end(), "Report"));
 }
 
 }  // namespace

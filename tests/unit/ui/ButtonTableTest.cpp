@@ -204,7 +204,7 @@ TEST_F(Table, APressAtRowFiftyTurnsTheLowerRowsInTheSamePass) {
   const std::vector<int>& press = rowsPerPass[2];
   // Page 0 down to row 50, then page 1 below it.
   std::vector<int> expected;
-  for (int i = 58; i >= 50; i -= 2) expected.push_back(i == 50 ? 50 : i);
+  for (int i = 58; i >= 50; i -= 2) expected.push_back(i);
   for (int i = 49; i >= 1; i -= 2) expected.push_back(i);
   EXPECT_EQ(press, expected);
   EXPECT_EQ(rowsPerPass[3].size(), 30u);  // the repaint shows page 1 only
