@@ -13,6 +13,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Render.h"
+#include "game/ads/GameAds.h"
 #include "game/core/GameCore.h"
 #include "game/creatures/GameCreatures.h"
 #include "game/environment/GameEnvironment.h"
@@ -37,6 +38,7 @@ void RegisterAllTypes() {
   RegisterGameWorldgenTypes();
   RegisterGameCreaturesTypes();
   RegisterGameUiTypes();
+  RegisterGameAdsTypes();
 }
 
 bool StartModules(const ModuleOptions& o, std::string& error) {
