@@ -25,7 +25,7 @@ void RegionControl::Reflect(TypeBuilder<RegionControl>& t) {
   RegisterEnum<RegionProp>("RegionProp", {{"Normal", RegionProp::Normal}, {"Dry", RegionProp::Dry}});
   RegisterEnum<ModeR>("ModeR", {{"Collision", ModeR::Collision}, {"YRange", ModeR::YRange}});
   t.Field("RegionName", &RegionControl::RegionName);
-  t.Field("CallText", &RegionControl::CallText).HandlerName("ObjectToCall");
+  t.Field("CallText", &RegionControl::CallText).HandlerName();  // received by ObjectToCall
   t.Field("RegionType", &RegionControl::RegionType);
   t.Field("RegionProperties", &RegionControl::RegionProperties);
   t.Field("RegionMode", &RegionControl::RegionMode);
