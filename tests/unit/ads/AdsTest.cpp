@@ -373,6 +373,18 @@ TEST_F(Ads, WebPlayerPagesSwitchAdsOffOrHandSnippetsToThePage) {
     EXPECT_EQ(Pelora::AdStatus, -1);
   }
   EXPECT_EQ(server.Requests(), 0);
+
+  // A snippet of the page's own site is fetched; text the page hands in meanwhile is taken instead.
+  Pelora::Reset();
+  Engine::InstallScene(new Scene("Level"));
+  Pelora::PageAddress = "http://127.0.0.1/play";
+  Pelora* same = Rotator({Snippet("/silent")});
+  EXPECT_EQ(Pelora::AdressLine, "http://127");
+  ASSERT_TRUE(FramesUntil([&] { return Hits("/silent") > 0; }));
+  EXPECT_EQ(Pelora::AdStatus, 0);
+  same->CathData("<a href='x'>\"" + server.Url("/l1") + "\" \"" + server.Url("/p1.png") + "\"</a>");
+  ASSERT_TRUE(FramesUntil(Showing));
+  EXPECT_EQ(same->AdUrl, (std::vector<std::string>{server.Url("/l1")}));
 }
 
 TEST_F(Ads, AdRandomRequestsOnceAtItsMenuState) {
