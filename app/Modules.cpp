@@ -16,6 +16,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Render.h"
+#include "game/ads/GameAds.h"
 #include "game/core/GameCore.h"
 #include "game/creatures/GameCreatures.h"
 #include "game/environment/GameEnvironment.h"
@@ -41,6 +42,7 @@ bool RegisterAllTypes() {
   RegisterGameWorldgenTypes();
   RegisterGameCreaturesTypes();
   RegisterGameUiTypes();
+  RegisterGameAdsTypes();
   return engine::TypeRegistry::Clashes().empty();
 }
 
