@@ -490,32 +490,6 @@ std::unique_ptr<Scene> Build(const std::string& name, const json& doc, std::vect
   return scene;
 }
 
-// Writes a live object tree as scene data: its own properties from the one table, its components'
-// fields through their codecs.
-json Serialize(const GameObject* go) {
-  json o = json::object();
-  for (const ObjectProperty& p : ObjectProperties())
-    if (p.inData) o[p.name] = p.read(*go);
-  const Transform* t = go->transform();
-  json comps = json::array();
-  for (const engine::Component* c : go->components()) {
-    if (c == t) continue;
-    json cj = json::object();
-    const TypeInfo& type = c->GetType();
-    cj["type"] = type.name;
-    for (const FieldInfo& f : type.fields)
-      if (!f.IsStatic() && !f.IsProperty())
-        cj[f.name] = f.codec->Write(f.Resolve(const_cast<engine::Component*>(c)));
-    if (!c->enabled()) cj["enabled"] = false;
-    comps.push_back(std::move(cj));
-  }
-  o["components"] = std::move(comps);
-  json kids = json::array();
-  for (const Transform* k : t->children()) kids.push_back(Serialize(k->gameObject()));
-  o["children"] = std::move(kids);
-  return o;
-}
-
 }  // namespace
 
 std::unique_ptr<Scene> SceneLoader::LoadFromText(const std::string& name, const std::string& text,
@@ -560,35 +534,6 @@ std::vector<std::string> SceneLoader::ValidateAll() {
     all.insert(all.end(), errors.begin(), errors.end());
   }
   return all;
-}
-
-GameObject* SceneLoader::CloneThroughData(const GameObject* original) {
-  Scene* scene = Engine::ActiveScene();
-  if (!original || !scene) return nullptr;
-  const json data = Serialize(original);
-  std::vector<std::string> errors;
-  LoadContext ctx;
-  ctx.scene = scene;
-  ctx.errors = &errors;
-  const bool wasLoading = scene->loading();
-  scene->SetLoading(true);
-  Builder b(*scene, ctx, errors);
-  GameObject* copy = b.Object(data, nullptr, false, "copy of " + original->name(), true);
-  ctx.RunFixups();
-  scene->SetLoading(wasLoading);
-  for (const std::string& e : errors) Debug::LogError(e);
-  if (copy && !wasLoading) {
-    std::vector<GameObject*> tree;
-    std::vector<Transform*> stack{copy->transform()};
-    while (!stack.empty()) {
-      Transform* t = stack.back();
-      stack.pop_back();
-      tree.push_back(t->gameObject());
-      for (Transform* k : t->children()) stack.push_back(k);
-    }
-    scene->Wake(tree);
-  }
-  return copy;
 }
 
 }  // namespace engine
