@@ -15,6 +15,8 @@
 #include "app/Console.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 
@@ -58,8 +60,10 @@ int gLoadsSeen = -1, gInputsSinceLoad = 0;
 void LoadSandbox() {
   engine::Application::ResetQuit();
   if (!engine::Engine::LoadScene("Sandbox")) {
-    std::fprintf(stderr, "the Sandbox does not load\n");
-    std::abort();
+    std::vector<std::string> errors;
+    engine::SceneLoader::Load("Sandbox", errors);
+    for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    fuzz::Violation("the Sandbox does not load any more");
   }
   gFresh.clear();
   for (const engine::TypeInfo* type : engine::TypeRegistry::All())
@@ -75,11 +79,10 @@ void LoadSandbox() {
 
 void Reset() {
   engine::Input::Reset();
-  if (gWatch.loads != gLoadsSeen || engine::Application::QuitRequested() || ++gInputsSinceLoad >= kReloadEvery) {
-    LoadSandbox();
-    return;
-  }
+  // First the class-wide fields, so that a reload starts from the same ones as the first load did.
   for (const ClassWide& c : gFresh) c.field->copy(c.field->address, c.value.get());
+  if (gWatch.loads != gLoadsSeen || engine::Application::QuitRequested() || ++gInputsSinceLoad >= kReloadEvery)
+    LoadSandbox();
 }
 
 }  // namespace
