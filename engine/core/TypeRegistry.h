@@ -246,7 +246,7 @@ class TypeInfo {
   // Records: a check of values that only mean something together (an index into a table another field
   // chooses); the problem, or empty. Scene data with a problem is refused at the record's place.
   std::function<std::string(const void* record)> check;
-  std::vector<FieldInfo> fields;      // instance fields then class-wide ones, bases' included
+  std::vector<FieldInfo> fields;  // instance fields then class-wide ones, bases' included
   std::unordered_map<MessageId, std::vector<HandlerInfo>> handlers;  // bases' included
   // The same, sorted by id for the send path (built once the table is complete).
   std::vector<std::pair<MessageId, const std::vector<HandlerInfo>*>> handlerIndex;
@@ -351,6 +351,13 @@ class TypeBuilder {
   }
   void Handler(const char* name, void (T::*fn)(GameObject*)) {
     Add(name, MessageArg::Object, [fn](void* o, const MessageArg& a) { (static_cast<T*>(o)->*fn)(a.o); });
+  }
+  // A handler written out in its table row, taking nothing:
+  //   t.Handler("Beacon18", [](EventHandler& e) { e.InstallBeacon(18, 1); });
+  template <class F>
+  requires std::is_invocable_v<F, T&>
+  void Handler(const char* name, F fn) {
+    Add(name, MessageArg::None, [fn](void* o, const MessageArg&) { fn(*static_cast<T*>(o)); });
   }
 
   // Class-wide operations: none, int, float or text argument; a result is dropped.

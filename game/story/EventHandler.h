@@ -58,61 +58,24 @@ class EventHandler : public engine::Component {
   void FirstAgentDialog();
   void FirstAgentDialogEnd();
   void MainQuest_1();
-  void SecondAgentDialogEnd();
   void ReadEndNote();
   void MainQuest_2();
   void MainQuest_3();
   void ExitFound();
   void RadioMonsterFound();
-  void AgentBTalk();
-  void StreetAgentTalk();
-  void StreetAgentTalkAlt();
-  void NotFromHere();
-  void NoteFound();
-  void EndingLever();
-  void WanderingMan();
-  void ManInAbandoned();
-  void ForestAnon();
-  void PriestTalk();
-  void WormTalk();
-  void TraderManTalk();
-  void KeyFound();
-  void EyeTalk();
-  void TosterTalk();
-  void EatStone();
 
   // Realms, machines, beacons and the "BRealm" level (StoryRealms.cpp).
   void PortalFwd();
   void PortalBwd();
-  void FourRealm();
   void DoorToStreet();
-  void PourWaterMachine();
-  void PourBloodMachine();
-  void PourWaterMachineDamaged();
-  void PourBloodMachineDamaged();
   void Damaged(const std::string& Name);
   void StationGhostTalk();
   void TakeGhostCard();
-  void GhostDoorLadder();
-  void EventOneOn();
-  void EventOneOff();
-  void Beacon18();
-  void Beacon19();
-  void Beacon22();
-  void Beacon24();
-  void Beacon25();
-  void PutGPOn();
   void RemoveGP();
   void WormMan();
   void PriestBWorld();
 
   // Menu entries, endings, travel, terminals and services (StoryRuns.cpp, StoryReport.cpp).
-  void CheckAgent();
-  void CheckRoom();
-  void CheckBeacon();
-  void CheckAllBeacon();
-  void CheckRadioMonster();
-  void CheckEnding();
   void SetFirstScanner();
   void DClassUpgrade();
   void QuestEnding();
@@ -120,16 +83,9 @@ class EventHandler : public engine::Component {
   void EndDoorForest();
   void DoorInWardobe();
   void AgentEnding();
-  void GoodEndingAgent();
   void EndOfGame();
   void DClassEnd();
-  void ManDead();
   void ContinueGame();
-  void LeaveForest();
-  void GoToTower();
-  void GoInsideWardrobe();
-  void GoToAbandoned();
-  void GoToBace();
   void WeaponTerminal();
   void MainScreen();
   void BWorldDoor();
@@ -137,7 +93,6 @@ class EventHandler : public engine::Component {
   void GameSave();
   void PosterCheck();
   void PassHour();
-  void FlareOnOff();
   void Report();
 
   // The story steps every handler is made of (StorySteps.cpp). A step that names a slot the level left
