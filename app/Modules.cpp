@@ -5,6 +5,8 @@
 #include "engine/bridge/ModelInstance.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/gui/GuiService.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
@@ -23,7 +25,7 @@
 
 namespace tarnel {
 
-void RegisterAllTypes() {
+bool RegisterAllTypes() {
   engine::RegisterInputTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterRenderTypes();
@@ -37,6 +39,7 @@ void RegisterAllTypes() {
   RegisterGameWorldgenTypes();
   RegisterGameCreaturesTypes();
   RegisterGameUiTypes();
+  return engine::TypeRegistry::Clashes().empty();
 }
 
 bool StartModules(const ModuleOptions& o, std::string& error) {
@@ -48,6 +51,7 @@ bool StartModules(const ModuleOptions& o, std::string& error) {
   engine::Platform::Initialize(po);
   const std::string logFile = engine::Files::Join(engine::Application::persistentDataPath, "tarnel.log");
   engine::Debug::SetLogFile(logFile);
+  engine::Engine::SetMissingSceneFallback("Men");  // a level that is not there leads back to the menu
   engine::InputModule::Initialize(o.headless);
   if (!engine::Render::Initialize(o.headless, o.width, o.height)) {
     error = "cannot open a window";

@@ -36,6 +36,21 @@ int Validate(const std::string& dataDir) {
   return 0;
 }
 
+// A range check alone lets "nan" through (every comparison with it is false): numbers on the command
+// line are finite and inside [lo, hi].
+CLI::Validator FiniteRange(double lo, double hi, const char* what) {
+  return CLI::Validator(
+      [lo, hi, what](std::string& s) {
+        char* end = nullptr;
+        const double v = std::strtod(s.c_str(), &end);
+        if (end != s.c_str() && *end == 0 && std::isfinite(v) && v >= lo && v <= hi) return std::string();
+        char range[64];
+        std::snprintf(range, sizeof range, " from %g to %g, got ", lo, hi);
+        return "expected " + std::string(what) + range + s;
+      },
+      "NUMBER");
+}
+
 std::string DefaultScene() {
   for (const std::string& n : SceneLoader::SceneNames())
     if (n == "Men") return n;
@@ -61,17 +76,7 @@ CLI::Option* AddOptions(CLI::App& cli, Options& o) {
   cli.add_flag("--headless", o.headless, "no window and no sound card (tests)");
   cli.add_option("--script", o.script, "console commands from FILE, or - for standard input");
   cli.add_option("--frames", o.frames, "run N frames (headless), then stop")->check(CLI::Range(0, 1000000000));
-  cli.add_option("--dt", o.dt, "frame time of headless runs in seconds")
-      ->check(CLI::Validator(
-          [](std::string& s) {
-            // A range check alone lets "nan" through: every comparison with it is false.
-            char* end = nullptr;
-            const double v = std::strtod(s.c_str(), &end);
-            return end != s.c_str() && *end == 0 && std::isfinite(v) && v >= 1e-4 && v <= 1.0
-                       ? std::string()
-                       : "expected seconds from 0.0001 to 1, got " + s;
-          },
-          "SECONDS"));
+  cli.add_option("--dt", o.dt, "frame time of headless runs in seconds")->check(FiniteRange(1e-4, 1.0, "seconds"));
   auto* seedOpt = cli.add_option("--seed", o.seed, "seed of the shared random generator");
   cli.add_option("--platform", o.platform, "platform the game believes it runs on")
       ->check(CLI::IsMember({"desktop", "android", "touch", "web"}));
@@ -83,11 +88,11 @@ CLI::Option* AddOptions(CLI::App& cli, Options& o) {
   cli.add_flag("--validate", o.validate, "check every scene and exit (2 on any problem)");
   cli.add_option("--quality", o.quality, "renderer quality")->check(CLI::IsMember({"low", "default", "high"}));
   cli.add_option("--render-scale", o.renderScale, "draw the 3D picture at this fraction of the window")
-      ->check(CLI::Range(0.25, 1.0));
+      ->check(FiniteRange(0.25, 1.0, "a fraction"));
   cli.add_option("--shadow-size", o.shadowSize, "shadow map size, 0 for no shadows")->check(CLI::Range(0, 8192));
   cli.add_option("--post", o.post, "post-processing on or off");
   cli.add_option("--vsync", o.vsync, "wait for the display's refresh");
-  cli.add_option("--fov", o.fov, "field of view of the player's camera, degrees")->check(CLI::Range(30.0, 120.0));
+  cli.add_option("--fov", o.fov, "field of view of the player's camera, degrees")->check(FiniteRange(30.0, 120.0, "degrees"));
   return seedOpt;
 }
 
@@ -190,7 +195,7 @@ int main(int argc, char** argv) {
   }
   o.seeded = seedOpt->count() > 0;
 
-  tarnel::RegisterAllTypes();
+  if (!tarnel::RegisterAllTypes()) return 1;  // the clash is logged
   if (o.validate) return Validate(o.dataDir);
 
   if (!o.clock.empty()) {

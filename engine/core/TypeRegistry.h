@@ -274,7 +274,10 @@ class TypeInfo {
 };
 
 namespace TypeRegistry {
-void Add(TypeInfo* type);
+// False (and logged) when a type of that name is registered already: the first keeps the name.
+bool Add(TypeInfo* type);
+// The names registered twice so far; the game does not start while there is any.
+const std::vector<std::string>& Clashes();
 const TypeInfo* Find(std::string_view name);
 const std::vector<const TypeInfo*>& All();
 // True when any registered type has a handler of this name (the validator's check).
@@ -352,12 +355,13 @@ class TypeBuilder {
   void Handler(const char* name, void (T::*fn)(GameObject*)) {
     Add(name, MessageArg::Object, [fn](void* o, const MessageArg& a) { (static_cast<T*>(o)->*fn)(a.o); });
   }
-  // A handler written out in its table row, taking nothing:
-  //   t.Handler("Beacon18", [](EventHandler& e) { e.InstallBeacon(18, 1); });
-  template <class F>
-  requires std::is_invocable_v<F, T&>
-  void Handler(const char* name, F fn) {
-    Add(name, MessageArg::None, [fn](void* o, const MessageArg&) { fn(*static_cast<T*>(o)); });
+  // Handlers written as rows of a table: a callable on the component, with no argument or an int.
+  void Handler(const char* name, std::function<void(T&)> fn) {
+    Add(name, MessageArg::None, [fn = std::move(fn)](void* o, const MessageArg&) { fn(*static_cast<T*>(o)); });
+  }
+  void Handler(const char* name, std::function<void(T&, int)> fn) {
+    Add(name, MessageArg::Int,
+        [fn = std::move(fn)](void* o, const MessageArg& a) { fn(*static_cast<T*>(o), a.i); });
   }
 
   // Class-wide operations: none, int, float or text argument; a result is dropped.

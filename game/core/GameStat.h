@@ -80,10 +80,9 @@ class GameStat {
   static inline int WeaponInUse = 0;
   static inline int LastTakenItem = 0;
   static inline bool FPSGame = false;
+  // The one look setting (the settings page's slider): every way of looking turns by it.
   static inline float ContrlSensetinity = 2;
-  // Desktop look: mouse and gamepad look axes are scaled by this; InvertLook turns the vertical round.
-  static inline float LookSensitivity = 0.15f;
-  static inline bool InvertLook = false;
+  static inline bool InvertLook = false;  // turns the vertical look round
   static inline int JoyInputX = 0;
   static inline int JoyInputY = 0;
   static inline int JoyInputRX = 0;

@@ -3,6 +3,7 @@
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
 #include "game/core/GameStat.h"
+#include "game/core/KeyBindings.h"
 #include "game/core/Lang.h"
 
 using namespace engine;
@@ -19,13 +20,14 @@ TARNEL_IMPLEMENT(ControlsHint, "ControlsHint")
 
 void ControlsHint::Update() {
   if (shown && (Input::GetAxis("Vertical") != 0 || Input::GetAxis("Horizontal") != 0 ||
-                Input::GetKeyDown(KeyCode::Space)))
+                KeyBindings::Pressed(KeyAction::Jump)))
     shown = false;
 }
 
 void ControlsHint::OnGUI() {
   // A dialog, the inventory or a menu panel has the screen to itself.
-  if (!shown || GameStat::MenState != 0 || GameStat::ConvState != 0 || GameStat::InvState != 0) return;
+  // The lines name keyboard keys: a touch device shows them once a keyboard has been used.
+  if (!shown || !GameStat::KeyboardDetected || GameStat::MenState != 0 || GameStat::ConvState != 0 || GameStat::InvState != 0) return;
   const Vector2 screen = GUI::ScreenSize();
   const float lineHeight = 22, width = 320;  // the longest line, in Russian, is about 240
   const float height = lineHeight * static_cast<float>(std::size(kLines)) + 12;

@@ -52,6 +52,7 @@ class FPSPlayer : public engine::Component {
 
   static constexpr float kPitchLimit = 60;
   static constexpr float kTouchLookScale = 65;  // drag across the whole width = 65 look units
+  static constexpr float kMouseLookScale = 0.15f;  // mouse and right-stick axes to look units
 
   void TakeDamage(float TakenDamage);
   void SpecialAttack(float TakenDamage);

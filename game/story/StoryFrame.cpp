@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
 #include "game/core/GearBox.h"
+#include "game/core/KeyBindings.h"
 #include "game/story/EventHandler.h"
 #include "game/story/StorySteps.h"
 #include "game/ui/GLBox.h"
@@ -38,6 +39,8 @@ void EventHandler::Reflect(TypeBuilder<EventHandler>& t) {
   ReflectAgent(t);
   ReflectRealms(t);
   ReflectRuns(t);
+  ReflectThreads(t);
+  ReflectFindings(t);
 }
 TARNEL_IMPLEMENT(EventHandler, "EventHandler")
 
@@ -142,7 +145,7 @@ void EventHandler::Update() {
     TipShown = 1;
     Tip(Text(46));
   }
-  if (IsLevel("BRealm") && Input::GetKeyDown(KeyCode::R)) RemoveGP();
+  if (IsLevel("BRealm") && KeyBindings::Pressed(KeyAction::RemovePossession)) RemoveGP();
   if (DClass() && PrevObsGet < Item(27)) {
     if (GameStat::MessageTimer <= 0) ShowText("+ " + Text(1015));
     PrevObsGet = Item(27);

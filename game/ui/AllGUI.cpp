@@ -251,8 +251,11 @@ void AllGUI::Caption(const Rect& r, const std::string& text, const GUIStyle& sty
   const float h = style.wordWrap && one.x > r.width ? style.CalcHeight(text, r.width) : one.y;
   const bool left = style.alignment == TextAnchor::MiddleLeft;
   const float x = left ? r.x : r.x + (r.width - w) / 2;
-  GUI::Box(Rect(x, r.y + (r.height - h) / 2, w, h), "", plate);
-  GUI::Label(r, text, style);
+  // A line that wraps grows around its box; near the bottom edge it grows upwards instead, so its last
+  // words stay on the screen.
+  const float y = std::min(r.y + (r.height - h) / 2, static_cast<float>(ScreenY) - h);
+  GUI::Box(Rect(x, y, w, h), "", plate);
+  GUI::Label(h > r.height ? Rect(r.x, y, r.width, h) : r, text, style);
 }
 
 // ---- the button table ----

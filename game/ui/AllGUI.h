@@ -190,8 +190,13 @@ class AllGUI : public engine::Component {
   // A line over the world on a dark plate fitted to its text, so it reads on bright scenes too.
   static void Caption(const engine::Rect& r, const std::string& text, const engine::GUIStyle& style);
   void Keys();
+  void BackKey();
+  void OpenPause();
   void Touches();
   void SetEffects(bool on);
   void SendAnswer(int n);
   std::vector<std::string> refused_;  // bad indexes already reported, each once
+
+  int pauseCalledAt_ = -2;  // the frame the Pause binding last fired
+  int coveredMenState_ = 0;  // the panel the pause panel covers (a slide show), back on resuming
 };

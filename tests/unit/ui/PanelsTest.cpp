@@ -51,6 +51,19 @@ TEST_F(Ui, MessageLineRestartsAndRunsOutByFrameTime) {
   EXPECT_EQ(TextCall("tip"), nullptr);
 }
 
+// A message too long for one line wraps; near the bottom edge it grows upwards, so all of it is seen.
+TEST_F(Ui, AWrappedMessageStaysOnTheScreen) {
+  std::string line;
+  for (int i = 0; i < 12; ++i) line += "a story line of many words ";
+  AllGUI::ShowMsg(line);
+  Frame();
+  const DrawCall* c = TextCall(line);
+  ASSERT_NE(c, nullptr);
+  EXPECT_GT(c->rect.height, gui->AllRects[21].height) << "it wraps";
+  EXPECT_LE(c->rect.y + c->rect.height, static_cast<float>(AllGUI::ScreenY) + 0.5f);
+  EXPECT_GE(c->rect.y, 0);
+}
+
 TEST_F(Ui, ThirstAndHungerWarningsBelowSixty) {
   GameObject* player = GameObject::Create("FPSController");
   TarnelCore::Player = player;
