@@ -8,6 +8,7 @@
 // StoryFindings.cpp for findings and trade); each file also holds the table rows that make its handlers
 // named messages, so a thread is read in one place. Handlers nothing else calls are written as those
 // rows directly.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ class EventHandler : public engine::Component {
   TARNEL_COMPONENT(EventHandler, engine::Component)
 
  public:
+  // A handler nothing else calls, written out in its table row: t.Handler("X", Row([](EventHandler& e)
+  // {...}))
+  using Row = std::function<void(EventHandler&)>;
   std::string LevelName;
   std::string TempTextValue;
   int RandomVal = 0;
@@ -110,8 +114,8 @@ class EventHandler : public engine::Component {
   // empty, or one past the end of its table, does nothing.
   engine::GameObject* Slot(int S) const;
   engine::GameObject* BeaconAt(int S) const;  // the same for the Beacons table
-  void OpenDialog(int S);  // the dialog on slot S becomes the open conversation
-  void TalkTo(int S);      // "Talk" to slot S and everything below it
+  void OpenDialog(int S);                     // the dialog on slot S becomes the open conversation
+  void TalkTo(int S);                         // "Talk" to slot S and everything below it
   void GoToSlot(int S) { GoTo(S, false); }
   void RefreshText(engine::GameObject* Target, const std::string& Text);  // its in-world text
   bool IsLevel(const char* Name) const { return LevelName == Name; }

@@ -10,30 +10,30 @@ void EventHandler::ReflectAgent(TypeBuilder<EventHandler>& t) {
   t.Handler("FirstAgentDialog", &EventHandler::FirstAgentDialog);
   t.Handler("FirstAgentDialogEnd", &EventHandler::FirstAgentDialogEnd);
   t.Handler("MainQuest_1", &EventHandler::MainQuest_1);
-  t.Handler("SecondAgentDialogEnd", [](EventHandler&) { Raise(Main(3), 3); });
+  t.Handler("SecondAgentDialogEnd", Row([](EventHandler&) { Raise(Main(3), 3); }));
   t.Handler("ReadEndNote", &EventHandler::ReadEndNote);
   t.Handler("MainQuest_2", &EventHandler::MainQuest_2);
   t.Handler("MainQuest_3", &EventHandler::MainQuest_3);
   t.Handler("ExitFound", &EventHandler::ExitFound);
   t.Handler("RadioMonsterFound", &EventHandler::RadioMonsterFound);
-  t.Handler("AgentBTalk", [](EventHandler& e) { e.OpenDialog(Side(0) == 103 ? 14 : 26); });
-  t.Handler("StreetAgentTalk", [](EventHandler& e) { e.OpenDialog(GameStat::Day != 0 ? 51 : 50); });
-  t.Handler("StreetAgentTalkAlt", [](EventHandler& e) { e.OpenDialog(52); });
-  t.Handler("NotFromHere", [](EventHandler&) { FirstTime(Main(1), 1); });
-  t.Handler("NoteFound", [](EventHandler&) {
-    if (GameStat::ConvState == 676583 && Main(1) == 1) Main(1) = 2;
-  });
-  t.Handler("EndingLever", [](EventHandler&) { Main(0) = 100; });
-  t.Handler("WanderingMan", [](EventHandler& e) { e.OpenDialog(1); });
-  t.Handler("ManInAbandoned", [](EventHandler& e) { e.OpenDialog(0); });
-  t.Handler("ForestAnon", [](EventHandler& e) { e.OpenDialog(10); });
-  t.Handler("PriestTalk", [](EventHandler& e) { e.OpenDialog(15); });
-  t.Handler("WormTalk", [](EventHandler& e) { e.OpenDialog(16); });
-  t.Handler("TraderManTalk", [](EventHandler& e) { e.OpenDialog(13); });
-  t.Handler("KeyFound", [](EventHandler& e) { e.TalkTo(6); });
-  t.Handler("EyeTalk", [](EventHandler& e) { e.TalkTo(33); });
-  t.Handler("TosterTalk", [](EventHandler& e) { e.TalkTo(28); });
-  t.Handler("EatStone", [](EventHandler& e) { e.TalkTo(7); });
+  t.Handler("AgentBTalk", Row([](EventHandler& e) { e.OpenDialog(Side(0) == 103 ? 14 : 26); }));
+  t.Handler("StreetAgentTalk", Row([](EventHandler& e) { e.OpenDialog(GameStat::Day != 0 ? 51 : 50); }));
+  t.Handler("StreetAgentTalkAlt", Row([](EventHandler& e) { e.OpenDialog(52); }));
+  t.Handler("NotFromHere", Row([](EventHandler&) { FirstTime(Main(1), 1); }));
+  t.Handler("NoteFound", Row([](EventHandler&) {
+              if (GameStat::ConvState == 676583 && Main(1) == 1) Main(1) = 2;
+            }));
+  t.Handler("EndingLever", Row([](EventHandler&) { Main(0) = 100; }));
+  t.Handler("WanderingMan", Row([](EventHandler& e) { e.OpenDialog(1); }));
+  t.Handler("ManInAbandoned", Row([](EventHandler& e) { e.OpenDialog(0); }));
+  t.Handler("ForestAnon", Row([](EventHandler& e) { e.OpenDialog(10); }));
+  t.Handler("PriestTalk", Row([](EventHandler& e) { e.OpenDialog(15); }));
+  t.Handler("WormTalk", Row([](EventHandler& e) { e.OpenDialog(16); }));
+  t.Handler("TraderManTalk", Row([](EventHandler& e) { e.OpenDialog(13); }));
+  t.Handler("KeyFound", Row([](EventHandler& e) { e.TalkTo(6); }));
+  t.Handler("EyeTalk", Row([](EventHandler& e) { e.TalkTo(33); }));
+  t.Handler("TosterTalk", Row([](EventHandler& e) { e.TalkTo(28); }));
+  t.Handler("EatStone", Row([](EventHandler& e) { e.TalkTo(7); }));
 }
 
 void EventHandler::AgentTalk() {

@@ -12,28 +12,28 @@ using namespace Story;
 void EventHandler::ReflectRealms(TypeBuilder<EventHandler>& t) {
   t.Handler("PortalFwd", &EventHandler::PortalFwd);
   t.Handler("PortalBwd", &EventHandler::PortalBwd);
-  t.Handler("FourRealm", [](EventHandler&) { Realm() = 4; });
+  t.Handler("FourRealm", Row([](EventHandler&) { Realm() = 4; }));
   t.Handler("DoorToStreet", &EventHandler::DoorToStreet);
-  t.Handler("PourWaterMachine", [](EventHandler& e) {
-    if (e.PourMachine(4, +10)) Show(639);
-  });
-  t.Handler("PourBloodMachine", [](EventHandler& e) {
-    if (e.PourMachine(41, -10)) Show(641);
-  });
-  t.Handler("PourWaterMachineDamaged", [](EventHandler& e) { e.PourDamaged(4); });
-  t.Handler("PourBloodMachineDamaged", [](EventHandler& e) { e.PourDamaged(41); });
+  t.Handler("PourWaterMachine", Row([](EventHandler& e) {
+              if (e.PourMachine(4, +10)) Show(639);
+            }));
+  t.Handler("PourBloodMachine", Row([](EventHandler& e) {
+              if (e.PourMachine(41, -10)) Show(641);
+            }));
+  t.Handler("PourWaterMachineDamaged", Row([](EventHandler& e) { e.PourDamaged(4); }));
+  t.Handler("PourBloodMachineDamaged", Row([](EventHandler& e) { e.PourDamaged(41); }));
   t.Handler("Damaged", &EventHandler::Damaged);
   t.Handler("StationGhostTalk", &EventHandler::StationGhostTalk);
   t.Handler("TakeGhostCard", &EventHandler::TakeGhostCard);
-  t.Handler("GhostDoorLadder", [](EventHandler& e) { e.MovePlayerToLocation(5); });
-  t.Handler("EventOneOn", [](EventHandler&) { SkyFast(GameStat::RegionName == "StaticTower"); });
-  t.Handler("EventOneOff", [](EventHandler&) { SkyFast(false); });
-  t.Handler("Beacon18", [](EventHandler& e) { e.InstallBeacon(18, 1); });
-  t.Handler("Beacon19", [](EventHandler& e) { e.InstallBeacon(19, 2); });
-  t.Handler("Beacon22", [](EventHandler& e) { e.InstallBeacon(22, 2); });
-  t.Handler("Beacon24", [](EventHandler& e) { e.InstallBeacon(24, 3); });
-  t.Handler("Beacon25", [](EventHandler& e) { e.InstallBeacon(25, 4); });
-  t.Handler("PutGPOn", [](EventHandler&) { LoadAt("BRealm", 0); });
+  t.Handler("GhostDoorLadder", Row([](EventHandler& e) { e.MovePlayerToLocation(5); }));
+  t.Handler("EventOneOn", Row([](EventHandler&) { SkyFast(GameStat::RegionName == "StaticTower"); }));
+  t.Handler("EventOneOff", Row([](EventHandler&) { SkyFast(false); }));
+  t.Handler("Beacon18", Row([](EventHandler& e) { e.InstallBeacon(18, 1); }));
+  t.Handler("Beacon19", Row([](EventHandler& e) { e.InstallBeacon(19, 2); }));
+  t.Handler("Beacon22", Row([](EventHandler& e) { e.InstallBeacon(22, 2); }));
+  t.Handler("Beacon24", Row([](EventHandler& e) { e.InstallBeacon(24, 3); }));
+  t.Handler("Beacon25", Row([](EventHandler& e) { e.InstallBeacon(25, 4); }));
+  t.Handler("PutGPOn", Row([](EventHandler&) { LoadAt("BRealm", 0); }));
   t.Handler("RemoveGP", &EventHandler::RemoveGP);
   t.Handler("WormMan", &EventHandler::WormMan);
   t.Handler("PriestBWorld", &EventHandler::PriestBWorld);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Files.h"
 #include "game/core/InGameTime.h"
+#include "game/core/MessageNames.h"
 #include "game/story/EventHandler.h"
 #include "game/story/Slides.h"
 #include "game/story/StorySteps.h"
@@ -11,24 +12,24 @@ using namespace engine;
 using namespace Story;
 
 void EventHandler::ReflectRuns(TypeBuilder<EventHandler>& t) {
-  t.Handler("CheckAgent", [](EventHandler& e) {
-    if (!e.MenuEntry(1)) Show(190);
-  });
-  t.Handler("CheckRoom", [](EventHandler& e) {
-    if (!e.MenuEntry(2)) Show(191);
-  });
-  t.Handler("CheckBeacon", [](EventHandler& e) {
-    if (!e.MenuEntry(3)) Show(192);
-  });
-  t.Handler("CheckAllBeacon", [](EventHandler& e) {
-    if (!e.MenuEntry(4)) Show(193);
-  });
-  t.Handler("CheckRadioMonster", [](EventHandler& e) {
-    if (!e.MenuEntry(5)) Show(663);
-  });
-  t.Handler("CheckEnding", [](EventHandler& e) {
-    if (!e.MenuEntry(6)) Show(91);
-  });
+  t.Handler("CheckAgent", Row([](EventHandler& e) {
+              if (!e.MenuEntry(1)) Show(190);
+            }));
+  t.Handler("CheckRoom", Row([](EventHandler& e) {
+              if (!e.MenuEntry(2)) Show(191);
+            }));
+  t.Handler("CheckBeacon", Row([](EventHandler& e) {
+              if (!e.MenuEntry(3)) Show(192);
+            }));
+  t.Handler("CheckAllBeacon", Row([](EventHandler& e) {
+              if (!e.MenuEntry(4)) Show(193);
+            }));
+  t.Handler("CheckRadioMonster", Row([](EventHandler& e) {
+              if (!e.MenuEntry(5)) Show(663);
+            }));
+  t.Handler("CheckEnding", Row([](EventHandler& e) {
+              if (!e.MenuEntry(6)) Show(91);
+            }));
   t.Handler("SetFirstScanner", &EventHandler::SetFirstScanner);
   t.Handler("DClassUpgrade", &EventHandler::DClassUpgrade);
   t.Handler("QuestEnding", &EventHandler::QuestEnding);
@@ -36,16 +37,16 @@ void EventHandler::ReflectRuns(TypeBuilder<EventHandler>& t) {
   t.Handler("EndDoorForest", &EventHandler::EndDoorForest);
   t.Handler("DoorInWardobe", &EventHandler::DoorInWardobe);
   t.Handler("AgentEnding", &EventHandler::AgentEnding);
-  t.Handler("GoodEndingAgent", [](EventHandler&) { ReturnToMenu(); });
+  t.Handler("GoodEndingAgent", Row([](EventHandler&) { ReturnToMenu(); }));
   t.Handler("EndOfGame", &EventHandler::EndOfGame);
   t.Handler("DClassEnd", &EventHandler::DClassEnd);
-  t.Handler("ManDead", [](EventHandler&) { GameStat::TakeCoin(1, 6); });
+  t.Handler("ManDead", Row([](EventHandler&) { GameStat::TakeCoin(1, 6); }));
   t.Handler("ContinueGame", &EventHandler::ContinueGame);
-  t.Handler("LeaveForest", [](EventHandler&) { LoadAt("Bunker", 12); });
-  t.Handler("GoToTower", [](EventHandler&) { LoadAt("Abandoned", 1); });
-  t.Handler("GoInsideWardrobe", [](EventHandler&) { LoadAt("Bunker_combat", 4); });
-  t.Handler("GoToAbandoned", [](EventHandler& e) { e.GoToSlot(12); });
-  t.Handler("GoToBace", [](EventHandler& e) { e.GoToSlot(18); });
+  t.Handler("LeaveForest", Row([](EventHandler&) { LoadAt("Bunker", 12); }));
+  t.Handler("GoToTower", Row([](EventHandler&) { LoadAt("Abandoned", 1); }));
+  t.Handler("GoInsideWardrobe", Row([](EventHandler&) { LoadAt("Bunker_combat", 4); }));
+  t.Handler("GoToAbandoned", Row([](EventHandler& e) { e.GoToSlot(12); }));
+  t.Handler("GoToBace", Row([](EventHandler& e) { e.GoToSlot(18); }));
   t.Handler("WeaponTerminal", &EventHandler::WeaponTerminal);
   t.Handler("MainScreen", &EventHandler::MainScreen);
   t.Handler("BWorldDoor", &EventHandler::BWorldDoor);
@@ -53,9 +54,9 @@ void EventHandler::ReflectRuns(TypeBuilder<EventHandler>& t) {
   t.Handler("GameSave", &EventHandler::GameSave);
   t.Handler("PosterCheck", &EventHandler::PosterCheck);
   t.Handler("PassHour", &EventHandler::PassHour);
-  t.Handler("FlareOnOff", [](EventHandler&) {
-    if (TarnelCore::Player) TarnelCore::Player->SendMessage("LightOnOff", {}, false);
-  });
+  t.Handler("FlareOnOff", Row([](EventHandler&) {
+              if (TarnelCore::Player) TarnelCore::Player->SendMessage(Msg::LightOnOff, {}, true);
+            }));
   t.Handler("Report", &EventHandler::Report);
 }
 
