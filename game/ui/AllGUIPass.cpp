@@ -15,6 +15,7 @@
 #include "game/core/GameStat.h"
 #include "game/core/KeyBindings.h"
 #include "game/core/Lang.h"
+#include "game/core/MessageNames.h"
 #include "game/core/TarnelCore.h"
 #include "game/ui/AllGUI.h"
 #include "game/ui/GLBox.h"
@@ -138,7 +139,7 @@ void AllGUI::Touches() {
     const Rect& r = AllRects[15];
     if (AllRectsFlags[15] && touchPosition.x >= r.x && touchPosition.x < r.x + r.width &&
         touchPosition.y >= r.y && touchPosition.y < r.y + r.height && TarnelCore::PlayerCamera)
-      TarnelCore::PlayerCamera->gameObject()->SendMessage("Interact", {}, false);
+      TarnelCore::PlayerCamera->gameObject()->SendMessage(Msg::Interact, {}, true);
   }
 }
 
