@@ -248,8 +248,16 @@ void AllGUI::Caption(const Rect& r, const std::string& text, const GUIStyle& sty
   const float h = style.wordWrap && one.x > r.width ? style.CalcHeight(text, r.width) : one.y;
   const bool left = style.alignment == TextAnchor::MiddleLeft;
   const float x = left ? r.x : r.x + (r.width - w) / 2;
-  GUI::Box(Rect(x, r.y + (r.height - h) / 2, w, h), "", plate);
-  GUI::Label(r, text, style);
+  const Rect box = GrowUp(r, h);
+  GUI::Box(Rect(x, box.y + (box.height - h) / 2, w, h), "", plate);
+  GUI::Label(box, text, style);
+}
+
+Rect AllGUI::GrowUp(const Rect& r, float height) {
+  // Lines beyond the box's own height push its top up; its bottom stays, and stays on the screen.
+  const float bottom = std::min(r.y + r.height, static_cast<float>(ScreenY));
+  const float h = std::max(r.height, height);
+  return Rect(r.x, std::max(0.f, bottom - h), r.width, std::min(h, bottom));
 }
 
 // ---- the button table ----

@@ -178,6 +178,14 @@ class AllGUI : public engine::Component {
   static bool Press(const engine::Rect& r, const std::string& text, engine::GUIStyle& style);
   // A line over the world on a dark plate fitted to its text, so it reads on bright scenes too.
   static void Caption(const engine::Rect& r, const std::string& text, const engine::GUIStyle& style);
+ public:
+  // The box r made tall enough for height, grown upwards and kept on the screen.
+  static engine::Rect GrowUp(const engine::Rect& r, float height);
+  // A dialog answer as its button shows it: its key, then its text.
+  static std::string AnswerLabel(int n);
+
+ private:
+  float DialogLayout();  // the top of the panel, in pixels
   void Keys();
   void BackKey();
   void OpenPause();
