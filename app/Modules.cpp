@@ -6,6 +6,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineStats.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/gui/GuiService.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
@@ -14,6 +16,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Render.h"
+#include "game/ads/GameAds.h"
 #include "game/core/GameCore.h"
 #include "game/creatures/GameCreatures.h"
 #include "game/environment/GameEnvironment.h"
@@ -24,7 +27,8 @@
 
 namespace tarnel {
 
-void RegisterAllTypes() {
+bool RegisterAllTypes() {
+  engine::EngineStats::StaticType();
   engine::RegisterInputTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterRenderTypes();
@@ -38,6 +42,8 @@ void RegisterAllTypes() {
   RegisterGameWorldgenTypes();
   RegisterGameCreaturesTypes();
   RegisterGameUiTypes();
+  RegisterGameAdsTypes();
+  return engine::TypeRegistry::Clashes().empty();
 }
 
 bool StartModules(const ModuleOptions& o, std::string& error) {

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/EngineContext.h"
+#include "engine/core/EngineStats.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
@@ -141,6 +142,7 @@ const std::string& PendingSceneLoad() {
 
 void RunFrame(float realDeltaTime) {
   State& s = state();
+  EngineStats::FrameStarted();
   Time::unscaledDeltaTime = realDeltaTime;
   Time::deltaTime = realDeltaTime * Time::timeScale;
   Time::unscaledTime += realDeltaTime;

@@ -148,6 +148,11 @@ void GameStat::ShowMsg(const std::string& StringM) {
   MessageTimer = 10;
 }
 
+void GameStat::ShowTip(const std::string& StringM) {
+  TipLineText = StringM;
+  TipTimer = 10;
+}
+
 void GameStat::ShowMsg(const std::string& StringEng, const std::string& StringRus) {
   MessageTimer = 10;
   if (Language == 0)

@@ -130,6 +130,8 @@ class GameStat {
   static void ShowMsg(const std::string& StringM);
   // Picks the text of the current language; another language keeps the old text but restarts the timer.
   static void ShowMsg(const std::string& StringEng, const std::string& StringRus);
+  // The tip line over the message line, for as long as a message stays.
+  static void ShowTip(const std::string& StringM);
   // Straight-line distance from the object to the player, also kept in ToPlayer.
   static float ThisToPlayer(engine::GameObject* Obj);
   // Values of the key-value store; the second argument only picks the form.

@@ -67,6 +67,7 @@ void Inventory::GiveItem(int ID, int Qa) {
     return;
   }
   TarnelCore::Item[ID] += Qa;
+  GameStat::LastTakenItem = ID;  // a weapon just taken goes into the hands
   // The lowest matching record wins; with none the name of the last gift stays.
   for (size_t i = AllItemsStatic.size(); i-- > 0;)
     if (AllItemsStatic[i].ItemID == ID) LangID = AllItemsStatic[i].NameTextLine;

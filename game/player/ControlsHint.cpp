@@ -12,7 +12,7 @@ using namespace engine;
 
 namespace {
 // Interface lines of the keys the player has: a title, then one line a key.
-const int kLines[] = {200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211};
+const int kLines[] = {200, 201, 202, 203, 204, 205, 206, 207, 216, 217, 208, 209, 210, 211, 212};
 }  // namespace
 
 void ControlsHint::Reflect(TypeBuilder<ControlsHint>& t) {

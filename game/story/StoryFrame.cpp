@@ -39,6 +39,8 @@ void EventHandler::Reflect(TypeBuilder<EventHandler>& t) {
   ReflectAgent(t);
   ReflectRealms(t);
   ReflectRuns(t);
+  ReflectThreads(t);
+  ReflectFindings(t);
 }
 TARNEL_IMPLEMENT(EventHandler, "EventHandler")
 
@@ -245,9 +247,6 @@ void EventHandler::CheckProgress() {
 }
 
 void EventHandler::BeackonRef() {
-  auto beacon = [this](int i) -> GameObject* {
-    return i < static_cast<int>(Beacons.size()) ? Beacons[i].get() : nullptr;
-  };
   const auto& happening = GameStat::ActiveHappenings;
   struct Row {
     int quest;
@@ -265,15 +264,15 @@ void EventHandler::BeackonRef() {
   for (int i = 0; i < 5; ++i) {
     const Row& r = rows[i];
     if (Side(r.quest) == 0) {
-      RefreshText(beacon(i), Text(1020));
+      RefreshText(BeaconAt(i), Text(1020));
       continue;
     }
-    RefreshText(beacon(i), r.name);
+    RefreshText(BeaconAt(i), r.name);
     if (!r.hasValue) {
-      RefreshText(beacon(5 + i), Text(168));
+      RefreshText(BeaconAt(5 + i), Text(168));
       continue;
     }
     Oms = r.value;
-    RefreshText(beacon(5 + i), Decimal(Oms) + " " + Text(171));
+    RefreshText(BeaconAt(5 + i), Decimal(Oms) + " " + Text(171));
   }
 }

@@ -215,17 +215,6 @@ void AllGUI::EffectsOff() {
   SetEffects(false);
 }
 
-void AllGUI::ShowMsg(const std::string& StringM) {
-  GameStat::ShowMsg(StringM);
-}
-void AllGUI::ShowMsg(const std::string& StringEng, const std::string& StringRus) {
-  GameStat::ShowMsg(StringEng, StringRus);
-}
-void AllGUI::ShowTip(const std::string& StringM) {
-  GameStat::TipLineText = StringM;
-  GameStat::TipTimer = 10;
-}
-
 // ---- panels of the menu states -2 and -3 ----
 
 void AllGUI::PausePanel() {
@@ -286,8 +275,8 @@ void AllGUI::SlidePanel() {
 
 // ---- one row of the table ----
 
-void AllGUI::ButtonProcess() {
-  Buttons& b = AllButtons[Counters[0]];
+void AllGUI::ButtonProcess(int Row) {
+  Buttons& b = AllButtons[Row];
   if (b.TextLine == -1) {
     const auto lang = static_cast<size_t>(GameStat::Language);
     ButtionShow = lang < b.ButtonText.size() ? b.ButtonText[lang] : std::string();
@@ -298,23 +287,23 @@ void AllGUI::ButtonProcess() {
   const Rect& r = b.CalculatedRect;
   switch (b.Mode) {
     case ModeButton::ChangeMenState:
-      DesignProcess();
+      DesignProcess(Row);
       if (Press(r, ButtionShow, Texts[7])) GameStat::MenState = b.SetMenState;
       break;
     case ModeButton::LoadLevel:
-      DesignProcess();
+      DesignProcess(Row);
       if (Press(r, ButtionShow, Texts[7])) LoadingScreen(b.LoadLevelName);
       break;
     case ModeButton::NewGameOrContinue:
-      DesignProcess();
-      ProcessNewGame(GameSaves[0] == 1 && !b.NewGameOnly ? 1 : 0);
+      DesignProcess(Row);
+      ProcessNewGame(Row, GameSaves[0] == 1 && !b.NewGameOnly ? 1 : 0);
       break;
     case ModeButton::QuitApp:
-      DesignProcess();
+      DesignProcess(Row);
       if (Press(r, ButtionShow, Texts[7])) engine::Platform::Quit();
       break;
     case ModeButton::CallMess:
-      DesignProcess();
+      DesignProcess(Row);
       if (Press(r, ButtionShow, Texts[7])) {
         if (b.CallSelf) {
           gameObject()->SendMessage(b.MessToCall, {}, true);
@@ -348,18 +337,18 @@ void AllGUI::ButtonProcess() {
       }
       break;
     case ModeButton::NoClick:
-      DesignProcess();
+      DesignProcess(Row);
       GUI::Label(r, ButtionShow, Texts[2]);
       break;
     case ModeButton::OpenURL:
-      DesignProcess();
+      DesignProcess(Row);
       if (Press(r, ButtionShow, Texts[2])) Links::OpenURL(b.LoadLevelName);
       break;
   }
 }
 
-void AllGUI::ProcessNewGame(int Mode) {
-  const Buttons& b = AllButtons[Counters[0]];
+void AllGUI::ProcessNewGame(int Row, int Mode) {
+  const Buttons& b = AllButtons[Row];
   if (Mode == 1)
     ButtionShow = Lang::TranslateCons(17);
   else
