@@ -11,10 +11,11 @@ cd "$root"
 
 preset="${PRESET:-release}"
 build="$root/build/$preset"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"  # JOBS=N caps the build on a shared machine
 
 configure() {
   if [[ ! -f "$build/CMakeCache.txt" ]]; then
+    echo "Configuring the $preset build in $build ..." >&2
     cmake --preset "$preset" >/dev/null
   fi
 }
@@ -39,9 +40,16 @@ case "${1:-}" in
     ;;
   *)
     configure
-    # The build's own chatter ("ninja: no work to do.") must not mix with the game's output, which a
-    # --script run prints for its caller; the build speaks on stderr, and only when it fails.
-    if ! log="$(cmake --build "$build" -j "$jobs" --target tarnel 2>&1)"; then
+    # The build's own chatter must not mix with the game's output, which a --script run prints for its
+    # caller: the build speaks on stderr. On a terminal it shows its progress (the first build takes
+    # minutes); otherwise only a failure is shown.
+    if [[ -t 2 ]]; then
+      if [[ ! -x "$build/app/tarnel" ]]; then
+        echo "Building the game for the first time ($jobs jobs); this takes a few minutes ..." >&2
+      fi
+      cmake --build "$build" -j "$jobs" --target tarnel >&2
+      echo "Starting the game ..." >&2
+    elif ! log="$(cmake --build "$build" -j "$jobs" --target tarnel 2>&1)"; then
       printf '%s\n' "$log" >&2
       exit 1
     fi
