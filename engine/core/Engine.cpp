@@ -20,6 +20,7 @@ struct State {
   InterfacePasses* passes = nullptr;
   std::unique_ptr<Scene> scene;
   std::string pendingLoad;
+  std::string missingSceneFallback;
   float fixedAccumulator = 0;
   bool runningLoads = false;  // RunPendingLoad's loop is on the stack
 };
@@ -45,7 +46,12 @@ void RunPendingLoad() {
     const std::string name = std::move(s.pendingLoad);
     s.pendingLoad.clear();
     detail::loadWaiting = false;
-    LoadScene(name);
+    if (LoadScene(name) || s.missingSceneFallback.empty() || name == s.missingSceneFallback) continue;
+    const std::vector<std::string> names = SceneLoader::SceneNames();
+    if (!std::binary_search(names.begin(), names.end(), name)) {
+      Debug::LogError("there is no scene \"" + name + "\"; going to \"" + s.missingSceneFallback + "\"");
+      s.pendingLoad = s.missingSceneFallback;
+    }
   }
   s.runningLoads = false;
   detail::loadWaiting = false;
@@ -118,6 +124,10 @@ bool LoadScene(const std::string& name) {
   }
   InstallScene(scene.release());
   return true;
+}
+
+void SetMissingSceneFallback(const std::string& name) {
+  state().missingSceneFallback = name;
 }
 
 void LoadSceneAtEndOfFrame(const std::string& name) {

@@ -328,6 +328,69 @@ struct Reader {
     }
     return true;
   }
+
+  // Clips: every channel's node and sampler must exist, its keys must be finite and in order, and there
+  // must be one value a key (three for cubic splines, whose middle one is the value; the tangents are
+  // dropped and the curve runs linearly). Weight channels are skipped.
+  bool Animations(Model& m) {
+    for (size_t a = 0; a < g.animations.size(); ++a) {
+      const tinygltf::Animation& src = g.animations[a];
+      const std::string what = "animation " + std::to_string(a);
+      AnimationClip clip;
+      clip.name = src.name.empty() ? "Clip" + std::to_string(a) : src.name;
+      for (size_t k = 0; k < src.channels.size(); ++k) {
+        const tinygltf::AnimationChannel& ch = src.channels[k];
+        const std::string where = what + " channel " + std::to_string(k);
+        AnimationChannel out;
+        if (ch.target_path == "translation")
+          out.path = AnimationChannel::Path::Translation;
+        else if (ch.target_path == "rotation")
+          out.path = AnimationChannel::Path::Rotation;
+        else if (ch.target_path == "scale")
+          out.path = AnimationChannel::Path::Scale;
+        else if (ch.target_path == "weights")
+          continue;
+        else
+          return Fail(where + ": unknown target \"" + ch.target_path + "\"");
+        if (ch.target_node < 0 || static_cast<size_t>(ch.target_node) >= m.nodes.size())
+          return Fail(where + ": node " + std::to_string(ch.target_node) + " does not exist");
+        if (ch.sampler < 0 || static_cast<size_t>(ch.sampler) >= src.samplers.size())
+          return Fail(where + ": sampler " + std::to_string(ch.sampler) + " does not exist");
+        const tinygltf::AnimationSampler& s = src.samplers[static_cast<size_t>(ch.sampler)];
+        out.node = ch.target_node;
+        out.step = s.interpolation == "STEP";
+        const bool cubic = s.interpolation == "CUBICSPLINE";
+        int comps = 0;
+        if (!Elements(s.input, TINYGLTF_TYPE_SCALAR, out.times, comps, where.c_str())) return false;
+        for (size_t i = 0; i < out.times.size(); ++i)
+          if (out.times[i] < 0 || (i > 0 && out.times[i] < out.times[i - 1]))
+            return Fail(where + ": its key times go backwards");
+        const bool rotation = out.path == AnimationChannel::Path::Rotation;
+        std::vector<float> raw;
+        if (!Elements(s.output, rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3, raw, comps, where.c_str()))
+          return false;
+        const size_t per = static_cast<size_t>(comps) * (cubic ? 3 : 1);
+        if (out.times.empty() || raw.size() != out.times.size() * per)
+          return Fail(where + ": " + std::to_string(raw.size() / std::max<size_t>(per, 1)) + " values for " +
+                      std::to_string(out.times.size()) + " keys");
+        out.values.reserve(out.times.size() * static_cast<size_t>(comps));
+        for (size_t i = 0; i < out.times.size(); ++i) {
+          const float* v = &raw[i * per + (cubic ? static_cast<size_t>(comps) : 0)];
+          // The mirror of the nodes: x flips for positions, y and z for rotations.
+          if (rotation)
+            out.values.insert(out.values.end(), {v[0], -v[1], -v[2], v[3]});
+          else if (out.path == AnimationChannel::Path::Translation)
+            out.values.insert(out.values.end(), {-v[0], v[1], v[2]});
+          else
+            out.values.insert(out.values.end(), {v[0], v[1], v[2]});
+        }
+        clip.duration = std::max(clip.duration, out.times.back());
+        clip.channels.push_back(std::move(out));
+      }
+      m.clips.push_back(std::move(clip));
+    }
+    return true;
+  }
 };
 
 }  // namespace
@@ -356,7 +419,7 @@ std::shared_ptr<Model> Read(const std::string& bytes, const std::string& baseDir
   }
   auto m = std::make_shared<Model>();
   Reader r{g, error};
-  if (!r.Textures(*m) || !r.Materials(*m) || !r.Meshes(*m) || !r.Nodes(*m)) return nullptr;
+  if (!r.Textures(*m) || !r.Materials(*m) || !r.Meshes(*m) || !r.Nodes(*m) || !r.Animations(*m)) return nullptr;
   return m;
 }
 
