@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ./game.sh [ARGS...]      install what is missing, build, start the game (ARGS go to tarnel)
 # ./game.sh test [ARGS]    the same set-up, then the whole test suite (ARGS go to ctest)
-# ./game.sh bench          build and run the benchmarks
+# ./game.sh bench          build and run the benchmarks, then one table of their goals (and JSON)
+# ./game.sh bench --check  the same, failing when a ratio goal is missed (absolute times are shown only)
 # PRESET=debug|asan ./game.sh test   picks another build
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -30,13 +31,31 @@ case "${1:-}" in
     ;;
   bench)
     shift
+    check=0
+    if [[ "${1:-}" == "--check" ]]; then check=1; shift; fi
     configure
     cmake --build "$build" -j "$jobs" --target benchmarks
+    # Every program prints its goals as "goal<TAB>..." lines; they are gathered into one table and JSON.
+    goals="$build/bench-goals.tsv"
+    : > "$goals"
     for b in "$build"/bench/bench_*; do
       [[ -x "$b" ]] || continue
       echo "== $(basename "$b")"
-      "$b" "$@"
-    done
+      "$b" "$@" | tee /dev/stderr | grep $'^goal\t' >> "$goals" || true
+    done 2>&1
+    echo
+    printf '%-64s %-12s %-14s %-14s %-7s %s\n' measure goal figure peer ratio met
+    awk -F'\t' '{printf "%-64s %-12s %-14s %-14s %-7s %s\n", $2, $3, $4, $5, $6, $7}' "$goals"
+    awk -F'\t' 'BEGIN {print "["} {printf "%s  {\"measure\": \"%s\", \"goal\": \"%s\", \"figure\": \"%s\", \"peer\": \"%s\", \"ratio\": \"%s\", \"met\": %s, \"kind\": \"%s\"}", (NR > 1 ? ",\n" : ""), $2, $3, $4, $5, $6, ($7 == "met" ? "true" : "false"), $8} END {print "\n]"}' "$goals" > "$build/bench-goals.json"
+    echo "(also in $build/bench-goals.json)"
+    if (( check )); then
+      missed="$(awk -F'\t' '$8 == "ratio" && $7 != "met"' "$goals" | wc -l)"
+      if (( missed > 0 )); then
+        echo "bench --check: $missed ratio goal(s) missed" >&2
+        exit 1
+      fi
+      echo "bench --check: every ratio goal met"
+    fi
     ;;
   *)
     configure
