@@ -99,11 +99,22 @@ const Console::Command Console::kCommands[] = {
     {"dump", 0, &Console::Dump},
 };
 
-Console::Console(Hooks hooks) : hooks_(std::move(hooks)) {}
+Console::Console(Hooks hooks) : hooks_(std::move(hooks)) {
+  // An error the game logs while the script runs (a save that failed, a level refused) fails the run.
+  listener_ = Debug::AddListener([this](LogLevel level, std::string_view) {
+    if (level == LogLevel::Error && !reporting_) ++failures_;
+  });
+}
+
+Console::~Console() {
+  Debug::RemoveListener(listener_);
+}
 
 void Console::Fail(const std::string& message) {
   ++failures_;
+  reporting_ = true;
   Debug::LogError(message);
+  reporting_ = false;
 }
 
 void Console::ReleasePendingKeys() {
@@ -146,6 +157,11 @@ bool Console::Execute(const std::string& rawLine) {
   }
   const Words w = SplitWords(line);
   if (w.empty()) return true;
+  if (quitLine_ > 0) {
+    Fail("line " + std::to_string(lineNo_) + ": the game quit at line " + std::to_string(quitLine_) +
+         "; this line and the rest of the script do not run");
+    return false;
+  }
   for (const Command& c : kCommands) {
     if (w[0] != c.name) continue;
     if (w.size() < c.args + 1) {
@@ -154,6 +170,7 @@ bool Console::Execute(const std::string& rawLine) {
       return true;
     }
     (this->*c.run)(w);
+    if (Application::QuitRequested()) quitLine_ = lineNo_;
     return !quit_;
   }
   Fail("line " + std::to_string(lineNo_) + ": unknown command \"" + w[0] + "\"");
@@ -192,8 +209,8 @@ void Console::Load(const Words& w) {
       return;
     }
     TarnelCore::LoadLevel(w[1], exit);
-  } else if (!Engine::LoadScene(w[1])) {
-    ++failures_;
+  } else {
+    Engine::LoadScene(w[1]);  // a refused level logs its errors, which fail the run
   }
 }
 

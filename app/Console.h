@@ -19,13 +19,18 @@ class Console {
     std::function<bool(const std::string& path)> screenshot;
   };
   explicit Console(Hooks hooks);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
-  // Runs one line; false once the script asked to quit.
+  // Runs one line; false once the script asked to quit, or once the game has quit (that line and every
+  // later one fail: nothing runs them).
   bool Execute(const std::string& line);
   // Runs every line until the end or "quit".
   void Run(std::istream& in);
 
-  // Failed expectations, unknown names and commands; the run exits 1 when there was any.
+  // Failed expectations, unknown names and commands, and errors the game logged meanwhile; the run exits
+  // 1 when there was any.
   int failures() const { return failures_; }
 
   // The value of a console name as it is printed ("1.75", "\"text\"", "[1, 2]"); false when unknown.
@@ -65,6 +70,9 @@ class Console {
   int failures_ = 0;
   int lineNo_ = 0;
   bool quit_ = false;
+  int quitLine_ = 0;        // the line during which the game quit
+  bool reporting_ = false;  // the console's own error line, counted once
+  int listener_ = 0;
 };
 
 }  // namespace tarnel

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -90,7 +91,7 @@ bool WalkChain(Target& t, const TypeInfo& type, void* instance, const std::strin
       t.field = f;
       first = false;
     }
-    if (!instance && !f->IsStatic()) {
+    if (!instance && !f->IsStatic() && !(f->flags & kFieldClassWideValue)) {
       t.error = current->name + "." + fieldName + " is not class-wide";
       return false;
     }
@@ -267,12 +268,27 @@ bool WriteTarget(const Target& t, const json& v, std::string& error) {
   LoadContext ctx;
   ctx.scene = Engine::ActiveScene();
   ctx.immediate = true;
+  std::vector<std::string> parts;  // an array or record reports a bad part here
+  ctx.errors = &parts;
   if (t.object) return FindObjectProperty(t.property)->write(*t.object, v, ctx, error);
   if (!t.codec) {
     error = t.error;
     return false;
   }
-  if (!t.codec->Read(t.address, v, ctx, error)) return false;
+  // An array or record is read part by part: a refused value puts the whole field back as it was.
+  std::shared_ptr<void> before;
+  void* field = t.field && t.field->make && t.field->copy && (t.field->IsStatic() || t.instance)
+                    ? t.field->Resolve(t.instance)
+                    : nullptr;
+  if (field) {
+    before = t.field->make();
+    t.field->copy(before.get(), field);
+  }
+  if (!t.codec->Read(t.address, v, ctx, error)) {
+    if (field) t.field->copy(field, before.get());
+    if (error.empty() && !parts.empty()) error = parts.front();
+    return false;
+  }
   if (t.field && t.field->changed && t.instance) t.field->changed(t.instance);
   return true;
 }

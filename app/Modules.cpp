@@ -5,6 +5,9 @@
 #include "engine/bridge/ModelInstance.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineStats.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/gui/GuiService.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
@@ -13,6 +16,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Render.h"
+#include "game/ads/GameAds.h"
 #include "game/core/GameCore.h"
 #include "game/creatures/GameCreatures.h"
 #include "game/environment/GameEnvironment.h"
@@ -23,7 +27,8 @@
 
 namespace tarnel {
 
-void RegisterAllTypes() {
+bool RegisterAllTypes() {
+  engine::EngineStats::StaticType();
   engine::RegisterInputTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterRenderTypes();
@@ -37,6 +42,8 @@ void RegisterAllTypes() {
   RegisterGameWorldgenTypes();
   RegisterGameCreaturesTypes();
   RegisterGameUiTypes();
+  RegisterGameAdsTypes();
+  return engine::TypeRegistry::Clashes().empty();
 }
 
 bool StartModules(const ModuleOptions& o, std::string& error) {
@@ -48,6 +55,7 @@ bool StartModules(const ModuleOptions& o, std::string& error) {
   engine::Platform::Initialize(po);
   const std::string logFile = engine::Files::Join(engine::Application::persistentDataPath, "tarnel.log");
   engine::Debug::SetLogFile(logFile);
+  engine::Engine::SetMissingSceneFallback("Men");  // a level that is not there leads back to the menu
   engine::InputModule::Initialize(o.headless);
   if (!engine::Render::Initialize(o.headless, o.width, o.height)) {
     error = "cannot open a window";

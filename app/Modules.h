@@ -13,8 +13,9 @@ struct ModuleOptions {
   int platform = -1;
 };
 
-// Every component and record type of the engine and the game.
-void RegisterAllTypes();
+// Every component and record type of the engine and the game; false when two share a name (each clash
+// is logged), which the game must not start with.
+bool RegisterAllTypes();
 // False with a reason when a module cannot start (no display, for one).
 bool StartModules(const ModuleOptions& options, std::string& error);
 void StopModules();

@@ -36,151 +36,181 @@ int Validate(const std::string& dataDir) {
   return 0;
 }
 
+// A range check alone lets "nan" through (every comparison with it is false): numbers on the command
+// line are finite and inside [lo, hi].
+CLI::Validator FiniteRange(double lo, double hi, const char* what) {
+  return CLI::Validator(
+      [lo, hi, what](std::string& s) {
+        char* end = nullptr;
+        const double v = std::strtod(s.c_str(), &end);
+        if (end != s.c_str() && *end == 0 && std::isfinite(v) && v >= lo && v <= hi) return std::string();
+        char range[64];
+        std::snprintf(range, sizeof range, " from %g to %g, got ", lo, hi);
+        return "expected " + std::string(what) + range + s;
+      },
+      "NUMBER");
+}
+
 std::string DefaultScene() {
   for (const std::string& n : SceneLoader::SceneNames())
     if (n == "Men") return n;
   return "Sandbox";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  CLI::App cli{"Tarnel: a first-person exploration and horror adventure"};
+// Everything the command line may give.
+struct Options {
   std::string scene, script, platform = "desktop", dataDir, saveDir, clock;
   bool headless = false, validate = false;
   int frames = -1, seed = 0, width = 1280, height = 720;
+  bool seeded = false;
   double dt = 1.0 / 60.0;
-  cli.add_option("--scene", scene, "scene to start in");
-  cli.add_flag("--headless", headless, "no window and no sound card (tests)");
-  cli.add_option("--script", script, "console commands from FILE, or - for standard input");
-  cli.add_option("--frames", frames, "run N frames (headless), then stop")->check(CLI::Range(0, 1000000000));
-  cli.add_option("--dt", dt, "frame time of headless runs in seconds")
-      ->check(CLI::Validator(
-          [](std::string& s) {
-            // A range check alone lets "nan" through: every comparison with it is false.
-            char* end = nullptr;
-            const double v = std::strtod(s.c_str(), &end);
-            return end != s.c_str() && *end == 0 && std::isfinite(v) && v >= 1e-4 && v <= 1.0
-                       ? std::string()
-                       : "expected seconds from 0.0001 to 1, got " + s;
-          },
-          "SECONDS"));
-  auto* seedOpt = cli.add_option("--seed", seed, "seed of the shared random generator");
-  cli.add_option("--platform", platform, "platform the game believes it runs on")
-      ->check(CLI::IsMember({"desktop", "android", "touch", "web"}));
-  cli.add_option("--data-dir", dataDir, "the shipped data folder");
-  cli.add_option("--save-dir", saveDir, "folder for saved games and settings");
-  cli.add_option("--width", width, "window width")->check(CLI::Range(64, 16384));
-  cli.add_option("--height", height, "window height")->check(CLI::Range(64, 16384));
-  cli.add_option("--clock", clock, "pin the local clock, e.g. 2026-01-01T12:00:00");
-  cli.add_flag("--validate", validate, "check every scene and exit (2 on any problem)");
   // Renderer quality: a level, then single settings over it; stored settings are the starting point.
   std::string quality;
   std::optional<float> renderScale, fov;
   std::optional<int> shadowSize;
   std::optional<bool> post, vsync;
-  cli.add_option("--quality", quality, "renderer quality")->check(CLI::IsMember({"low", "default", "high"}));
-  cli.add_option("--render-scale", renderScale, "draw the 3D picture at this fraction of the window")
-      ->check(CLI::Range(0.25, 1.0));
-  cli.add_option("--shadow-size", shadowSize, "shadow map size, 0 for no shadows")
-      ->check(CLI::Range(0, 8192));
-  cli.add_option("--post", post, "post-processing on or off");
-  cli.add_option("--vsync", vsync, "wait for the display's refresh");
-  cli.add_option("--fov", fov, "field of view of the player's camera, degrees")
-      ->check(CLI::Range(30.0, 120.0));
-  try {
-    cli.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return cli.exit(e) == 0 ? 0 : 2;
-  }
+};
 
-  tarnel::RegisterAllTypes();
-  if (validate) return Validate(dataDir);
+CLI::Option* AddOptions(CLI::App& cli, Options& o) {
+  cli.add_option("--scene", o.scene, "scene to start in");
+  cli.add_flag("--headless", o.headless, "no window and no sound card (tests)");
+  cli.add_option("--script", o.script, "console commands from FILE, or - for standard input");
+  cli.add_option("--frames", o.frames, "run N frames (headless), then stop")->check(CLI::Range(0, 1000000000));
+  cli.add_option("--dt", o.dt, "frame time of headless runs in seconds")->check(FiniteRange(1e-4, 1.0, "seconds"));
+  auto* seedOpt = cli.add_option("--seed", o.seed, "seed of the shared random generator");
+  cli.add_option("--platform", o.platform, "platform the game believes it runs on")
+      ->check(CLI::IsMember({"desktop", "android", "touch", "web"}));
+  cli.add_option("--data-dir", o.dataDir, "the shipped data folder");
+  cli.add_option("--save-dir", o.saveDir, "folder for saved games and settings");
+  cli.add_option("--width", o.width, "window width")->check(CLI::Range(64, 16384));
+  cli.add_option("--height", o.height, "window height")->check(CLI::Range(64, 16384));
+  cli.add_option("--clock", o.clock, "pin the local clock, e.g. 2026-01-01T12:00:00");
+  cli.add_flag("--validate", o.validate, "check every scene and exit (2 on any problem)");
+  cli.add_option("--quality", o.quality, "renderer quality")->check(CLI::IsMember({"low", "default", "high"}));
+  cli.add_option("--render-scale", o.renderScale, "draw the 3D picture at this fraction of the window")
+      ->check(FiniteRange(0.25, 1.0, "a fraction"));
+  cli.add_option("--shadow-size", o.shadowSize, "shadow map size, 0 for no shadows")->check(CLI::Range(0, 8192));
+  cli.add_option("--post", o.post, "post-processing on or off");
+  cli.add_option("--vsync", o.vsync, "wait for the display's refresh");
+  cli.add_option("--fov", o.fov, "field of view of the player's camera, degrees")->check(FiniteRange(30.0, 120.0, "degrees"));
+  return seedOpt;
+}
 
-  if (!clock.empty()) {
-    int64_t ticks;
-    if (!Time::ParseClock(clock.c_str(), ticks)) {
-      std::fprintf(stderr, "--clock: expected YYYY-MM-DDTHH:MM:SS, got %s\n", clock.c_str());
-      return 2;
+// The stored quality, with what the command line chose over it; a choice made there is kept.
+void ApplyQuality(const Options& o) {
+  QualitySettings::Load(Platform::Store());
+  if (!o.quality.empty()) QualitySettings::ApplyLevel(o.quality);
+  if (o.renderScale) QualitySettings::renderScale = *o.renderScale;
+  if (o.shadowSize) QualitySettings::shadows = *o.shadowSize > 0;
+  if (o.shadowSize && *o.shadowSize > 0) QualitySettings::shadowSize = *o.shadowSize;
+  if (o.post) QualitySettings::postProcessing = *o.post;
+  if (o.vsync) QualitySettings::vsync = *o.vsync;
+  if (o.fov) QualitySettings::fieldOfView = *o.fov;
+  if (!o.quality.empty() || o.renderScale || o.shadowSize || o.post || o.vsync || o.fov)
+    QualitySettings::Save(Platform::Store());
+}
+
+void RunFrames(int n, float dt) {
+  for (int i = 0; i < n && !Application::QuitRequested(); ++i) Engine::RunFrame(dt);
+}
+
+// The console's commands from the file (or standard input), then the frames asked for; 1 on a mistake.
+int RunScript(const Options& o) {
+  const float dt = static_cast<float>(o.dt);
+  tarnel::Console console({[dt](int n) { RunFrames(n, dt); }, &tarnel::Screenshot});
+  int exitCode = 0;
+  if (o.script == "-") {
+    console.Run(std::cin);
+  } else {
+    std::ifstream in(o.script);
+    if (!in) {
+      Debug::LogError("cannot read the script " + o.script);
+      exitCode = 1;
+    } else {
+      console.Run(in);
     }
-    Time::PinClock(ticks);
   }
-  if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    std::fprintf(stderr,
-                 "No display found. Run headless instead, for example:\n"
-                 "  ./game.sh --headless --scene Sandbox --frames 10\n");
-    return 1;
-  }
+  if (o.frames > 0) RunFrames(o.frames, dt);
+  return console.failures() > 0 ? 1 : exitCode;
+}
 
+// A real window: real frame times until the player quits (or the frames asked for are done).
+void RunWindow(int frames) {
+  auto last = std::chrono::steady_clock::now();
+  int left = frames;
+  while (!Application::QuitRequested() && left != 0) {
+    const auto now = std::chrono::steady_clock::now();
+    float real = std::chrono::duration<float>(now - last).count();
+    last = now;
+    if (real > 0.1f) real = 0.1f;  // a stall (window dragged, debugger) must not jump the game
+    Engine::RunFrame(real);
+    if (left > 0) --left;
+  }
+}
+
+// Starts the modules and plays; the exit code.
+int Play(const Options& o) {
   tarnel::ModuleOptions mo;
-  mo.headless = headless;
-  mo.width = width;
-  mo.height = height;
-  mo.dataDir = dataDir;
-  mo.saveDir = saveDir;
-  Platform::ParsePlatform(platform, mo.platform);
+  mo.headless = o.headless;
+  mo.width = o.width;
+  mo.height = o.height;
+  mo.dataDir = o.dataDir;
+  mo.saveDir = o.saveDir;
+  Platform::ParsePlatform(o.platform, mo.platform);
   std::string error;
   if (!tarnel::StartModules(mo, error)) {
     std::fprintf(stderr, "%s. Without a display, run with --headless.\n", error.c_str());
     tarnel::StopModules();
     return 1;
   }
-  if (seedOpt->count())
-    Random::SeedRun(seed);
+  if (o.seeded)
+    Random::SeedRun(o.seed);
   else
     Random::InitState(Random::ClockSeed());
-  QualitySettings::Load(Platform::Store());
-  if (!quality.empty()) QualitySettings::ApplyLevel(quality);
-  if (renderScale) QualitySettings::renderScale = *renderScale;
-  if (shadowSize) QualitySettings::shadows = *shadowSize > 0;
-  if (shadowSize && *shadowSize > 0) QualitySettings::shadowSize = *shadowSize;
-  if (post) QualitySettings::postProcessing = *post;
-  if (vsync) QualitySettings::vsync = *vsync;
-  if (fov) QualitySettings::fieldOfView = *fov;
-  // What the player chose on the command line is kept for the next start.
-  if (!quality.empty() || renderScale || shadowSize || post || vsync || fov)
-    QualitySettings::Save(Platform::Store());
+  ApplyQuality(o);
 
-  if (scene.empty()) scene = DefaultScene();
-  int exitCode = 0;
-  if (!Engine::LoadScene(scene)) exitCode = 1;
-
-  const float frameDt = static_cast<float>(dt);
-  auto runFrames = [&](int n) {
-    for (int i = 0; i < n && !Application::QuitRequested(); ++i) Engine::RunFrame(frameDt);
-  };
-
-  if (!script.empty()) {
-    tarnel::Console console({runFrames, &tarnel::Screenshot});
-    if (script == "-") {
-      console.Run(std::cin);
-    } else {
-      std::ifstream in(script);
-      if (!in) {
-        Debug::LogError("cannot read the script " + script);
-        exitCode = 1;
-      } else {
-        console.Run(in);
-      }
-    }
-    if (frames > 0) runFrames(frames);
-    if (console.failures() > 0) exitCode = 1;
-  } else if (headless) {
-    runFrames(frames < 0 ? 1 : frames);
+  int exitCode = Engine::LoadScene(o.scene.empty() ? DefaultScene() : o.scene) ? 0 : 1;
+  if (!o.script.empty()) {
+    if (RunScript(o) != 0) exitCode = 1;
+  } else if (o.headless) {
+    RunFrames(o.frames < 0 ? 1 : o.frames, static_cast<float>(o.dt));
   } else {
-    // A real window: real frame times until the player quits.
-    auto last = std::chrono::steady_clock::now();
-    int left = frames;
-    while (!Application::QuitRequested() && left != 0) {
-      const auto now = std::chrono::steady_clock::now();
-      float real = std::chrono::duration<float>(now - last).count();
-      last = now;
-      if (real > 0.1f) real = 0.1f;  // a stall (window dragged, debugger) must not jump the game
-      Engine::RunFrame(real);
-      if (left > 0) --left;
-    }
+    RunWindow(o.frames);
   }
   Engine::Shutdown();
   tarnel::StopModules();
   return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Tarnel: a first-person exploration and horror adventure"};
+  Options o;
+  CLI::Option* seedOpt = AddOptions(cli, o);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e) == 0 ? 0 : 2;
+  }
+  o.seeded = seedOpt->count() > 0;
+
+  if (!tarnel::RegisterAllTypes()) return 1;  // the clash is logged
+  if (o.validate) return Validate(o.dataDir);
+
+  if (!o.clock.empty()) {
+    int64_t ticks;
+    if (!Time::ParseClock(o.clock.c_str(), ticks)) {
+      std::fprintf(stderr, "--clock: expected YYYY-MM-DDTHH:MM:SS, got %s\n", o.clock.c_str());
+      return 2;
+    }
+    Time::PinClock(ticks);
+  }
+  if (!o.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr,
+                 "No display found. Run headless instead, for example:\n"
+                 "  ./game.sh --headless --scene Sandbox --frames 10\n");
+    return 1;
+  }
+  return Play(o);
 }

@@ -179,10 +179,6 @@ void Instantiate6(benchmark::State& state, const char* goal) {
 GameObject* ByFieldCopy(const GameObject* g) {
   return Instantiate(g);
 }
-void BM_Instantiate6_Before_ThroughSceneData(benchmark::State& state) {
-  Instantiate6<&SceneLoader::CloneThroughData>(state, "the old way, for comparison");
-}
-BENCHMARK(BM_Instantiate6_Before_ThroughSceneData)->Unit(benchmark::kMicrosecond);
 void BM_Instantiate6_After_FieldCopy(benchmark::State& state) {
   Instantiate6<&ByFieldCopy>(state, "goal <= 8 us");
 }

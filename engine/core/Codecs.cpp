@@ -25,10 +25,13 @@ using codecs::Cached;
 using codecs::Describe;
 using codecs::Fail;
 
+// out changes only when the value is taken.
 bool ReadFloat(const json& v, float& out) {
   if (!v.is_number()) return false;
-  out = v.get<float>();
-  return std::isfinite(out);
+  const float f = v.get<float>();
+  if (!std::isfinite(f)) return false;
+  out = f;
+  return true;
 }
 
 class BoolC final : public FieldCodec {

@@ -110,7 +110,7 @@ bool ReadElements(const FieldCodec* element, void* base, size_t stride, const js
     ctx.at.steps.back() = {nullptr, i};
     std::string err;
     if (!element->Read(static_cast<char*>(base) + i * stride, v[i], ctx, err)) {
-      ctx.Error(err);
+      if (!err.empty()) ctx.Error(err);  // a record reports its own problems at their places
       ok = false;
     }
   }
@@ -218,6 +218,13 @@ class RecordC final : public FieldCodec {
     }
     ctx.place = place;
     e.clear();
+    if (ok && type_.check) {
+      const std::string problem = type_.check(dst);
+      if (!problem.empty()) {
+        ctx.Error(problem);
+        ok = false;
+      }
+    }
     return ok;
   }
   const TypeInfo* Record() const override { return &type_; }

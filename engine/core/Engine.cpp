@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/EngineContext.h"
+#include "engine/core/EngineStats.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
@@ -19,6 +20,7 @@ struct State {
   InterfacePasses* passes = nullptr;
   std::unique_ptr<Scene> scene;
   std::string pendingLoad;
+  std::string missingSceneFallback;
   float fixedAccumulator = 0;
   bool runningLoads = false;  // RunPendingLoad's loop is on the stack
 };
@@ -44,7 +46,12 @@ void RunPendingLoad() {
     const std::string name = std::move(s.pendingLoad);
     s.pendingLoad.clear();
     detail::loadWaiting = false;
-    LoadScene(name);
+    if (LoadScene(name) || s.missingSceneFallback.empty() || name == s.missingSceneFallback) continue;
+    const std::vector<std::string> names = SceneLoader::SceneNames();
+    if (!std::binary_search(names.begin(), names.end(), name)) {
+      Debug::LogError("there is no scene \"" + name + "\"; going to \"" + s.missingSceneFallback + "\"");
+      s.pendingLoad = s.missingSceneFallback;
+    }
   }
   s.runningLoads = false;
   detail::loadWaiting = false;
@@ -119,6 +126,10 @@ bool LoadScene(const std::string& name) {
   return true;
 }
 
+void SetMissingSceneFallback(const std::string& name) {
+  state().missingSceneFallback = name;
+}
+
 void LoadSceneAtEndOfFrame(const std::string& name) {
   state().pendingLoad = name;
 }
@@ -128,6 +139,7 @@ const std::string& PendingSceneLoad() {
 
 void RunFrame(float realDeltaTime) {
   State& s = state();
+  EngineStats::FrameStarted();
   Time::unscaledDeltaTime = realDeltaTime;
   Time::deltaTime = realDeltaTime * Time::timeScale;
   Time::unscaledTime += realDeltaTime;

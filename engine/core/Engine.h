@@ -42,6 +42,9 @@ Scene* ActiveScene();
 bool LoadScene(const std::string& name);
 // Loads at the end of the current frame (level changes).
 void LoadSceneAtEndOfFrame(const std::string& name);
+// A level change to a scene the data folder does not have goes to this scene instead (logged as an
+// error), so play never ends on a level that cannot come. Empty: the running scene goes on.
+void SetMissingSceneFallback(const std::string& name);
 const std::string& PendingSceneLoad();
 void SetFocus(bool focused);
 // OnApplicationQuit to every component, then the scene goes.

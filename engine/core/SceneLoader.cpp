@@ -160,6 +160,7 @@ class Builder {
       Err(placeIn, "expected an object {name, components, ...}");
       return nullptr;
     }
+    if (!Spend(placeIn)) return nullptr;
     GameObject* go = scene_.NewObject("GameObject", parent, isTemplate);
     // One pass over the keys; the properties then go in the table's order ("active" last).
     const auto& table = ObjectProperties();
@@ -291,10 +292,23 @@ class Builder {
       Err(place, "expected a prefab name");
       return roots;
     }
+    if (auto at = std::find(including_.begin(), including_.end(), prefab); at != including_.end()) {
+      // The first turn of a cycle ends it; a cycle met again (from another include, or entered at
+      // another of its prefabs) is told once.
+      std::vector<std::string> members(at, including_.end());
+      std::string path;
+      for (const std::string& m : members) path += m + " > ";
+      std::rotate(members.begin(), std::min_element(members.begin(), members.end()), members.end());
+      std::string key;
+      for (const std::string& m : members) key += m + "/";
+      if (cycles_.insert(key).second) Err(place, "prefab \"" + prefab + "\" includes itself: " + path + prefab);
+      return roots;
+    }
     if (depth > 8) {
       Err(place, "prefabs include each other too deeply");
       return roots;
     }
+    if (!Spend(place)) return roots;
     const fs::path file = fs::path(Application::dataPath) / "prefabs" / (prefab + ".json");
     std::string text;
     if (!ReadText(file, text)) {
@@ -307,7 +321,9 @@ class Builder {
       Err(prefab + ".json", "expected {\"objects\": [...]}");
       return roots;
     }
+    including_.push_back(prefab);
     roots = Objects(doc["objects"], prefab + ".json: objects", depth + 1);
+    including_.pop_back();
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       if (it.key() == "prefab") continue;
       if ((it.key() != "set" && it.key() != "add") || !it->is_object()) {
@@ -415,6 +431,12 @@ class Builder {
 
  private:
   static constexpr int kMaxObjectDepth = 64;
+  // Objects and includes one load may build: prefabs that include others many times over multiply.
+  static constexpr size_t kMaxBuilt = 50000;
+  bool Spend(const std::string& place) {
+    if (built_ == kMaxBuilt) Err(place, "more than " + std::to_string(kMaxBuilt) + " objects and includes");
+    return ++built_ <= kMaxBuilt;
+  }
   struct HandlerCheck {
     std::string place, name;
     const char* receiver;
@@ -425,6 +447,9 @@ class Builder {
   std::vector<std::string>& errors_;
   std::vector<HandlerCheck> handlerChecks_;
   int depth_ = 0;
+  std::vector<std::string> including_;  // the prefabs being included, outermost first
+  std::set<std::string> cycles_;        // told already
+  size_t built_ = 0;
 };
 
 std::unique_ptr<Scene> Build(const std::string& name, const json& doc, std::vector<std::string>& errors) {
@@ -463,32 +488,6 @@ std::unique_ptr<Scene> Build(const std::string& name, const json& doc, std::vect
   b.CheckHandlers();
   if (!errors.empty()) return nullptr;
   return scene;
-}
-
-// Writes a live object tree as scene data: its own properties from the one table, its components'
-// fields through their codecs.
-json Serialize(const GameObject* go) {
-  json o = json::object();
-  for (const ObjectProperty& p : ObjectProperties())
-    if (p.inData) o[p.name] = p.read(*go);
-  const Transform* t = go->transform();
-  json comps = json::array();
-  for (const engine::Component* c : go->components()) {
-    if (c == t) continue;
-    json cj = json::object();
-    const TypeInfo& type = c->GetType();
-    cj["type"] = type.name;
-    for (const FieldInfo& f : type.fields)
-      if (!f.IsStatic() && !f.IsProperty())
-        cj[f.name] = f.codec->Write(f.Resolve(const_cast<engine::Component*>(c)));
-    if (!c->enabled()) cj["enabled"] = false;
-    comps.push_back(std::move(cj));
-  }
-  o["components"] = std::move(comps);
-  json kids = json::array();
-  for (const Transform* k : t->children()) kids.push_back(Serialize(k->gameObject()));
-  o["children"] = std::move(kids);
-  return o;
 }
 
 }  // namespace
@@ -535,35 +534,6 @@ std::vector<std::string> SceneLoader::ValidateAll() {
     all.insert(all.end(), errors.begin(), errors.end());
   }
   return all;
-}
-
-GameObject* SceneLoader::CloneThroughData(const GameObject* original) {
-  Scene* scene = Engine::ActiveScene();
-  if (!original || !scene) return nullptr;
-  const json data = Serialize(original);
-  std::vector<std::string> errors;
-  LoadContext ctx;
-  ctx.scene = scene;
-  ctx.errors = &errors;
-  const bool wasLoading = scene->loading();
-  scene->SetLoading(true);
-  Builder b(*scene, ctx, errors);
-  GameObject* copy = b.Object(data, nullptr, false, "copy of " + original->name(), true);
-  ctx.RunFixups();
-  scene->SetLoading(wasLoading);
-  for (const std::string& e : errors) Debug::LogError(e);
-  if (copy && !wasLoading) {
-    std::vector<GameObject*> tree;
-    std::vector<Transform*> stack{copy->transform()};
-    while (!stack.empty()) {
-      Transform* t = stack.back();
-      stack.pop_back();
-      tree.push_back(t->gameObject());
-      for (Transform* k : t->children()) stack.push_back(k);
-    }
-    scene->Wake(tree);
-  }
-  return copy;
 }
 
 }  // namespace engine

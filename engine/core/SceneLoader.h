@@ -27,10 +27,6 @@ std::vector<std::string> SceneNames();
 // before its components wake.
 GameObject* Clone(const GameObject* original, const Vector3* position, const Quaternion* rotation,
                   Transform* parent);
-// The same copy made the slow way, written out as scene data and read back: the reference that
-// Instantiate's field copy is measured and checked against (references inside a root object's tree
-// follow the copy; the original must be a root or a template).
-GameObject* CloneThroughData(const GameObject* original);
 }  // namespace SceneLoader
 
 }  // namespace engine

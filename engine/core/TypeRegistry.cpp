@@ -1,8 +1,8 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+
+#include "engine/core/Debug.h"
 
 namespace engine {
 
@@ -66,6 +66,7 @@ namespace TypeRegistry {
 namespace {
 struct State {
   std::vector<const TypeInfo*> all;
+  std::vector<std::string> clashes;
 };
 State& state() {
   static State s;
@@ -73,15 +74,22 @@ State& state() {
 }
 }  // namespace
 
-void Add(TypeInfo* type) {
-  auto& all = state().all;
-  for (const TypeInfo* t : all)
+bool Add(TypeInfo* type) {
+  State& s = state();
+  for (const TypeInfo* t : s.all)
     if (t->name == type->name) {
       // Scene data and the console name types: two of one name would silently stand for each other.
-      std::fprintf(stderr, "[error] two types are registered as \"%s\"\n", type->name.c_str());
-      std::abort();
+      // The first keeps the name; the game refuses to start (Clashes).
+      Debug::LogError("two types are registered as \"" + type->name + "\"");
+      s.clashes.push_back(type->name);
+      return false;
     }
-  all.push_back(type);
+  s.all.push_back(type);
+  return true;
+}
+
+const std::vector<std::string>& Clashes() {
+  return state().clashes;
 }
 
 const TypeInfo* Find(std::string_view name) {

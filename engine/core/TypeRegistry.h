@@ -171,6 +171,7 @@ enum FieldFlags : uint32_t {
   kFieldHandlerName = 1,    // holds the name of a named-message handler; the validator checks it
   kFieldStoryLine = 2,      // holds a story text line number (Lang.txt); the text tests check it exists
   kFieldInterfaceLine = 4,  // holds an interface text line number (ConstatntLang.txt)
+  kFieldClassWideValue = 8, // a read-only value of the class, computed without an instance
 };
 
 struct FieldInfo {
@@ -243,6 +244,9 @@ class TypeInfo {
   Component* (*create)() = nullptr;  // null for records, class-wide records and abstract bases
   size_t size = 0;
   void* (*createRecord)() = nullptr;  // records only, used by the console to build values
+  // Records: a check of values that only mean something together (an index into a table another field
+  // chooses); the problem, or empty. Scene data with a problem is refused at the record's place.
+  std::function<std::string(const void* record)> check;
   std::vector<FieldInfo> fields;      // instance fields then class-wide ones, bases' included
   std::unordered_map<MessageId, std::vector<HandlerInfo>> handlers;  // bases' included
   // The same, sorted by id for the send path (built once the table is complete).
@@ -271,7 +275,10 @@ class TypeInfo {
 };
 
 namespace TypeRegistry {
-void Add(TypeInfo* type);
+// False (and logged) when a type of that name is registered already: the first keeps the name.
+bool Add(TypeInfo* type);
+// The names registered twice so far; the game does not start while there is any.
+const std::vector<std::string>& Clashes();
 const TypeInfo* Find(std::string_view name);
 const std::vector<const TypeInfo*>& All();
 // True when any registered type has a handler of this name (the validator's check).
@@ -289,6 +296,10 @@ class TypeBuilder {
     t_.base = &b;
     for (const FieldInfo& f : b.fields) t_.fields.push_back(f);
     for (const auto& [id, hs] : b.handlers) t_.handlers[id] = hs;
+  }
+
+  void Check(std::string (*problem)(const T&)) {
+    t_.check = [problem](const void* r) { return problem(*static_cast<const T*>(r)); };
   }
 
   template <class M>
@@ -328,6 +339,21 @@ class TypeBuilder {
     return Push(std::move(f));
   }
 
+  // A class-wide read-only value ("engine.fps"): the console reads it, scene data cannot set it.
+  template <class R>
+  FieldInfo& StaticProperty(const char* name, R (*getter)()) {
+    using V = std::remove_cvref_t<R>;
+    FieldInfo f;
+    f.name = name;
+    f.codec = CodecOf<V>::Get();
+    f.flags |= kFieldClassWideValue;
+    f.read = [getter](const void*, const std::function<void(const void*)>& use) {
+      const V value = getter();
+      use(&value);
+    };
+    return Push(std::move(f));
+  }
+
   void Handler(const char* name, void (T::*fn)()) {
     Add(name, MessageArg::None, [fn](void* o, const MessageArg&) { (static_cast<T*>(o)->*fn)(); });
   }
@@ -344,6 +370,14 @@ class TypeBuilder {
   }
   void Handler(const char* name, void (T::*fn)(GameObject*)) {
     Add(name, MessageArg::Object, [fn](void* o, const MessageArg& a) { (static_cast<T*>(o)->*fn)(a.o); });
+  }
+  // Handlers written as rows of a table: a callable on the component, with no argument or an int.
+  void Handler(const char* name, std::function<void(T&)> fn) {
+    Add(name, MessageArg::None, [fn = std::move(fn)](void* o, const MessageArg&) { fn(*static_cast<T*>(o)); });
+  }
+  void Handler(const char* name, std::function<void(T&, int)> fn) {
+    Add(name, MessageArg::Int,
+        [fn = std::move(fn)](void* o, const MessageArg& a) { fn(*static_cast<T*>(o), a.i); });
   }
 
   // Class-wide operations: none, int, float or text argument; a result is dropped.

@@ -133,6 +133,18 @@ bool Validate(std::string_view url, std::string* reason) {
   return CheckAuthority(after.substr(0, after.find_first_of("/?#")), reason);
 }
 
+bool ValidateRedirect(std::string_view from, std::string_view to, std::string* reason) {
+  if (!Validate(to, reason)) return false;
+  auto secure = [](std::string_view url) {
+    if (url.size() < 8) return false;
+    for (size_t i = 0; i < 8; ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != "https://"[i]) return false;
+    return true;
+  };
+  if (secure(from) && !secure(to)) return Refuse(reason, "from https to plain http");
+  return true;
+}
+
 bool OpenURL(std::string_view url) {
   std::string why;
   if (!Validate(url, &why)) {

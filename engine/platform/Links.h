@@ -10,6 +10,10 @@ namespace engine::Links {
 // or non-ASCII characters), well-formed %-escapes and port. Otherwise false with the reason.
 bool Validate(std::string_view url, std::string* reason = nullptr);
 
+// Validate for the target of a redirect, and one rule more: a request that is on https stays on https
+// (a plain http target would send the rest of the exchange in the clear).
+bool ValidateRedirect(std::string_view from, std::string_view to, std::string* reason = nullptr);
+
 // Opens an address in the system's browser after Validate; a refused address is logged, never opened.
 bool OpenURL(std::string_view url);
 

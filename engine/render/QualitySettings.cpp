@@ -16,6 +16,7 @@ void QualitySettings::Reflect(TypeBuilder<QualitySettings>& t) {
   t.Static("vsync", &QualitySettings::vsync);
   t.Static("fieldOfView", &QualitySettings::fieldOfView);
   t.Static("anisotropy", &QualitySettings::anisotropy);
+  t.Static("lightsPerObject", &QualitySettings::lightsPerObject);
 }
 TARNEL_IMPLEMENT(QualitySettings, "QualitySettings")
 
@@ -29,11 +30,12 @@ bool QualitySettings::ApplyLevel(const std::string& level) {
     float renderScale;
     bool post;
     int anisotropy;
+    int lights;
   };
   static const Level kLevels[] = {
-      {"low", false, 1024, false, false, 0.4f, false, 1},
-      {"default", true, 1024, false, true, 0.6f, true, 1},
-      {"high", true, 2048, true, true, 1.f, true, 2},
+      {"low", false, 1024, false, false, 0.4f, false, 1, 4},
+      {"default", true, 1024, false, true, 0.6f, true, 1, 4},
+      {"high", true, 2048, true, true, 1.f, true, 2, 8},
   };
   for (const Level& l : kLevels) {
     if (level != l.name) continue;
@@ -44,6 +46,7 @@ bool QualitySettings::ApplyLevel(const std::string& level) {
     renderScale = l.renderScale;
     postProcessing = l.post;
     anisotropy = l.anisotropy;
+    lightsPerObject = l.lights;
     return true;
   }
   return false;
@@ -65,6 +68,7 @@ void QualitySettings::Load(const KeyValueStore& s) {
   vsync = s.GetInt("quality.vsync", vsync) != 0;
   fieldOfView = std::clamp(s.GetFloat("quality.fieldOfView", fieldOfView), 0.f, 120.f);
   anisotropy = std::clamp(s.GetInt("quality.anisotropy", anisotropy), 1, 16);
+  lightsPerObject = std::clamp(s.GetInt("quality.lightsPerObject", lightsPerObject), 1, 8);
 }
 
 void QualitySettings::Save(KeyValueStore& s) {
@@ -77,6 +81,7 @@ void QualitySettings::Save(KeyValueStore& s) {
   s.SetInt("quality.vsync", vsync);
   s.SetFloat("quality.fieldOfView", fieldOfView);
   s.SetInt("quality.anisotropy", anisotropy);
+  s.SetInt("quality.lightsPerObject", lightsPerObject);
 }
 
 }  // namespace engine

@@ -218,7 +218,6 @@ void GameStat::BuildSettingsText() {
   AddFloat(ContrlSensetinity);
   AddFloat(static_cast<float>(Language));
   // Added later, after the language, so older readers still find the first two where they were.
-  AddFloat(LookSensitivity);
   AddFloat(InvertLook ? 1.f : 0.f);
 }
 
@@ -299,12 +298,9 @@ bool GameStat::ReadSettingsText(const std::string& text) {
   // The language is there only when the field has a second value (the trailing empty part counts).
   int language = 0;
   if (values.size() > 2 && SaveText::ReadInt(values[1], language) && language >= 0) Language = language;
-  // The desktop look setting came later: a file without it keeps the current one.
-  float look = 0;
-  if (values.size() > 3 && SaveText::ReadFloat(values[2], look) && look > 0 && std::isfinite(look))
-    LookSensitivity = look;
+  // The inverted look came later: a file without it keeps the current one.
   int invert = 0;
-  if (values.size() > 4 && SaveText::ReadInt(values[3], invert)) InvertLook = invert != 0;
+  if (values.size() > 3 && SaveText::ReadInt(values[2], invert)) InvertLook = invert != 0;
   return true;
 }
 

@@ -68,7 +68,6 @@ void GameStat::Reflect(TypeBuilder<GameStat>& t) {
   STAT(LastTakenItem);
   STAT(FPSGame);
   STAT(ContrlSensetinity);
-  STAT(LookSensitivity);
   STAT(InvertLook);
   STAT(JoyInputX);
   STAT(JoyInputY);
@@ -99,6 +98,22 @@ void GameStat::Reflect(TypeBuilder<GameStat>& t) {
   STAT(MainEffectObject);
   STAT(AllObjects);
 #undef STAT
+  // Class-wide operations the console reaches (call GameStat.SaveGame, call GameStat.DamagePlayer 10).
+  t.Function("SaveGame", &GameStat::SaveGame);
+  t.Function("LoadGame", &GameStat::LoadGame);
+  t.Function("SaveCoins", &GameStat::SaveCoins);
+  t.Function("LoadCoins", &GameStat::LoadCoins);
+  t.Function("SaveGameSettings", &GameStat::SaveGameSettings);
+  t.Function("LoadStatisics", &GameStat::LoadStatisics);
+  t.Function("ResetGame", &GameStat::ResetGame);
+  t.Function("DamagePlayer", static_cast<void (*)(float)>(&GameStat::DamagePlayer));
+  t.Function("GiveCoin", +[](int n) { GiveCoin(n, 0); });  // of the first coin type
+  t.Function("TakeCoin", +[](int n) { TakeCoin(n, 0); });
+  t.Function("InflSpend", &GameStat::InflSpend);
+  t.Function("Pause", &GameStat::Pause);
+  t.Function("UnPause", &GameStat::UnPause);
+  t.Function("Leveling", &GameStat::Leveling);
+  t.Function("ShowMsg", static_cast<void (*)(const std::string&)>(&GameStat::ShowMsg));
 }
 TARNEL_IMPLEMENT(GameStat, "GameStat")
 
@@ -131,6 +146,11 @@ void GameStat::PlatformDetection() {
 void GameStat::ShowMsg(const std::string& StringM) {
   MessageLineText = StringM;
   MessageTimer = 10;
+}
+
+void GameStat::ShowTip(const std::string& StringM) {
+  TipLineText = StringM;
+  TipTimer = 10;
 }
 
 void GameStat::ShowMsg(const std::string& StringEng, const std::string& StringRus) {

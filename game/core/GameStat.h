@@ -80,10 +80,9 @@ class GameStat {
   static inline int WeaponInUse = 0;
   static inline int LastTakenItem = 0;
   static inline bool FPSGame = false;
+  // The one look setting (the settings page's slider): every way of looking turns by it.
   static inline float ContrlSensetinity = 2;
-  // Desktop look: mouse and gamepad look axes are scaled by this; InvertLook turns the vertical round.
-  static inline float LookSensitivity = 0.15f;
-  static inline bool InvertLook = false;
+  static inline bool InvertLook = false;  // turns the vertical look round
   static inline int JoyInputX = 0;
   static inline int JoyInputY = 0;
   static inline int JoyInputRX = 0;
@@ -131,6 +130,8 @@ class GameStat {
   static void ShowMsg(const std::string& StringM);
   // Picks the text of the current language; another language keeps the old text but restarts the timer.
   static void ShowMsg(const std::string& StringEng, const std::string& StringRus);
+  // The tip line over the message line, for as long as a message stays.
+  static void ShowTip(const std::string& StringM);
   // Straight-line distance from the object to the player, also kept in ToPlayer.
   static float ThisToPlayer(engine::GameObject* Obj);
   // Values of the key-value store; the second argument only picks the form.

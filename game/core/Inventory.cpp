@@ -45,6 +45,7 @@ void Inventory::Reflect(TypeBuilder<Inventory>& t) {
   t.Static("CoinPropertiesStatic", &Inventory::CoinPropertiesStatic);
   t.Static("LangID", &Inventory::LangID);
   t.Static("Count", &Inventory::Count);
+  t.Function("GiveItem", +[](int id) { GiveItem(id, 1); });  // one of item ID
 }
 TARNEL_IMPLEMENT(Inventory, "Inventory")
 
@@ -66,6 +67,7 @@ void Inventory::GiveItem(int ID, int Qa) {
     return;
   }
   TarnelCore::Item[ID] += Qa;
+  GameStat::LastTakenItem = ID;  // a weapon just taken goes into the hands
   // The lowest matching record wins; with none the name of the last gift stays.
   for (size_t i = AllItemsStatic.size(); i-- > 0;)
     if (AllItemsStatic[i].ItemID == ID) LangID = AllItemsStatic[i].NameTextLine;

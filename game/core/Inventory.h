@@ -44,7 +44,7 @@ class Inventory : public engine::Component {
   static inline int LangID = 0;  // name line of the item given last
   static inline int Count = 0;
 
-  // The player gets Qa of item ID, with "+Qa name" on the message line.
+  // The player gets Qa of item ID, with "+Qa name" on the message line; it becomes the last taken item.
   static void GiveItem(int ID, int Qa);
   // A trader sale: HowMany of GetType for Spend of the trader currency, up to a holding of Max.
   static void Store(int Spend, int GetType, int HowMany, int Max);

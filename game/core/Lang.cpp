@@ -17,6 +17,7 @@ void Lang::Reflect(TypeBuilder<Lang>& t) {
   t.Static("LinesInit", &Lang::LinesInit);
   t.Static("LinesConstInit", &Lang::LinesConstInit);
   t.Static("TextServer", &Lang::TextServer);
+  t.Function("SwitchLanguage", &Lang::SwitchLanguage);
 }
 TARNEL_IMPLEMENT(Lang, "Lang")
 

@@ -31,6 +31,8 @@ void TarnelCore::Reflect(TypeBuilder<TarnelCore>& t) {
   t.Static("NextLevelToLoad", &TarnelCore::NextLevelToLoad);
   t.Static("Item", &TarnelCore::Item);
   t.Handler("MovePlayer", &TarnelCore::MovePlayerToObject);
+  t.Function("FindPlayer", &TarnelCore::FindPlayer);
+  t.Function("LoadLevel", +[](const std::string& level) { LoadLevel(level, 0); });
 }
 TARNEL_IMPLEMENT(TarnelCore, "TarnelCore")
 

@@ -24,6 +24,7 @@ void Sounds::Reflect(TypeBuilder<Sounds>& t) {
   t.Static("SoundToPlay", &Sounds::SoundToPlay);
   t.Static("SoundPosition", &Sounds::SoundPosition);
   t.Handler("PlaySound", &Sounds::PlayNamed);
+  t.Function("PlaySound", static_cast<void (*)(const std::string&)>(&Sounds::PlaySound));
 }
 TARNEL_IMPLEMENT(Sounds, "Sounds")
 

@@ -3,13 +3,14 @@
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
 #include "game/core/GameStat.h"
+#include "game/core/KeyBindings.h"
 #include "game/core/Lang.h"
 
 using namespace engine;
 
 namespace {
 // Interface lines of the keys the player has: a title, then one line a key.
-const int kLines[] = {200, 201, 202, 203, 204, 205, 206, 207, 212, 213, 208, 209, 210, 211};
+const int kLines[] = {200, 201, 202, 203, 204, 205, 206, 207, 216, 217, 208, 209, 210, 211, 212};
 }  // namespace
 
 void ControlsHint::Reflect(TypeBuilder<ControlsHint>& t) {
@@ -19,13 +20,14 @@ TARNEL_IMPLEMENT(ControlsHint, "ControlsHint")
 
 void ControlsHint::Update() {
   if (shown && (Input::GetAxis("Vertical") != 0 || Input::GetAxis("Horizontal") != 0 ||
-                Input::GetKeyDown(KeyCode::Space)))
+                KeyBindings::Pressed(KeyAction::Jump)))
     shown = false;
 }
 
 void ControlsHint::OnGUI() {
   // A dialog, the inventory or a menu panel has the screen to itself.
-  if (!shown || GameStat::MenState != 0 || GameStat::ConvState != 0 || GameStat::InvState != 0) return;
+  // The lines name keyboard keys: a touch device shows them once a keyboard has been used.
+  if (!shown || !GameStat::KeyboardDetected || GameStat::MenState != 0 || GameStat::ConvState != 0 || GameStat::InvState != 0) return;
   const Vector2 screen = GUI::ScreenSize();
   const float lineHeight = 22, width = 320;  // the longest line, in Russian, is about 240
   const float height = lineHeight * static_cast<float>(std::size(kLines)) + 12;

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/core/GameStat.h"
+#include "game/core/KeyBindings.h"
 #include "game/core/TarnelCore.h"
 #include "game/player/Joystick.h"
 
@@ -37,6 +38,7 @@ void FPSPlayer::Reflect(TypeBuilder<FPSPlayer>& t) {
   t.Field("StrafeSpeedI", &FPSPlayer::StrafeSpeedI);
   t.Field("PlayerSpeedI", &FPSPlayer::PlayerSpeedI);
   t.Field("RegenDelay", &FPSPlayer::RegenDelay);
+  t.Handler("SetRegeneration", &FPSPlayer::SetRegeneration);
   t.Field("rotation", &FPSPlayer::rotation);
   t.Field("CrounchBool", &FPSPlayer::CrounchBool);
   t.Field("XMove", &FPSPlayer::XMove);
@@ -158,13 +160,13 @@ void FPSPlayer::ReadLook() {
   const int touches = Input::touchCount();
   if (touches == 0) {
     // Mouse or the gamepad's right stick, scaled by the desktop look setting.
-    PlayerLook = Vector2(Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")) * GameStat::LookSensitivity;
+    PlayerLook = Vector2(Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")) * kMouseLookScale;
     if (GameStat::InvertLook) PlayerLook.y = -PlayerLook.y;
     // The gamepad's left stick (and the arrows) walk in the stick's steps; WASD keep their own speeds.
-    const bool wasd = Input::GetKey(KeyCode::W) || Input::GetKey(KeyCode::A) || Input::GetKey(KeyCode::S) ||
-                      Input::GetKey(KeyCode::D);
+    const bool wasd = KeyBindings::Held(KeyAction::Forward) || KeyBindings::Held(KeyAction::StrafeLeft) ||
+                      KeyBindings::Held(KeyAction::Backward) || KeyBindings::Held(KeyAction::StrafeRight);
     if (!wasd) {
-      const bool run = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::PadLeftStick);
+      const bool run = KeyBindings::Held(KeyAction::Run);
       XMove = Joystick::PadStep(-Input::GetAxis("Horizontal"), run);
       YMove = Joystick::PadStep(-Input::GetAxis("Vertical"), run);
     }
@@ -230,13 +232,11 @@ void FPSPlayer::Update() {
 
   if (CrDelay != 0) --CrDelay;
   if (LightDelay != 0) --LightDelay;
-  if (Input::GetKey(KeyCode::C) || Input::GetKey(KeyCode::LeftControl) ||
-      Input::GetKey(KeyCode::RightControl))
-    Crounch();
+  if (KeyBindings::Held(KeyAction::Crouch)) Crounch();
 
   CharacterController* cc = GetComponent<CharacterController>();
   if (cc && cc->isGrounded()) {
-    if (PlayerIsJumping && Input::GetKey(KeyCode::Space)) cc->Move(transform()->up());
+    if (PlayerIsJumping && KeyBindings::Held(KeyAction::Jump)) cc->Move(transform()->up());
     if (FallingTime > 0) {
       const float damage = FallDamage(FallingTime);
       if (damage > 0 && DamageOnFall) GameStat::DamagePlayer(damage, 0);
@@ -247,9 +247,10 @@ void FPSPlayer::Update() {
   }
 
   const float v = PlayerInitSpeed;
-  PlayerSpeedI = ForwardSpeed(v, YMove, Input::GetKey(KeyCode::W), Input::GetKey(KeyCode::LeftShift),
-                              Input::GetKey(KeyCode::S));
-  StrafeSpeedI = StrafeSpeed(v, XMove, Input::GetKey(KeyCode::A), Input::GetKey(KeyCode::D));
+  PlayerSpeedI = ForwardSpeed(v, YMove, KeyBindings::Held(KeyAction::Forward), KeyBindings::Held(KeyAction::Run),
+                              KeyBindings::Held(KeyAction::Backward));
+  StrafeSpeedI =
+      StrafeSpeed(v, XMove, KeyBindings::Held(KeyAction::StrafeLeft), KeyBindings::Held(KeyAction::StrafeRight));
   XMove = YMove = 0;
   if (GameStat::TimeStat == 2) return;
 

@@ -52,10 +52,13 @@ class FPSPlayer : public engine::Component {
 
   static constexpr float kPitchLimit = 60;
   static constexpr float kTouchLookScale = 65;  // drag across the whole width = 65 look units
+  static constexpr float kMouseLookScale = 0.15f;  // mouse and right-stick axes to look units
 
   void TakeDamage(float TakenDamage);
   void SpecialAttack(float TakenDamage);
   void Crounch();
+  // A region the player stands in turns health regeneration on (1) or off (0).
+  void SetRegeneration(int on) { Regeneration = on != 0; }
   void LightOnOff();
   void LightOnOffH();
   void LookAtThis(engine::GameObject* LookAt);

@@ -8,9 +8,11 @@
 #include "game/player/Joystick.h"
 #include "game/player/Notice.h"
 #include "game/player/Pickups.h"
+#include "game/player/SavableObject.h"
 
 void RegisterGamePlayerTypes() {
   FPSPlayer::StaticType();
+  SavableObject::StaticType();
   Joystick::StaticType();
   AllB::StaticType();
   InputManager::StaticType();

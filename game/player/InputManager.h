@@ -12,6 +12,9 @@ struct AllB {
   std::string Name;  // the handler sent
   engine::Handle<engine::GameObject> ObjectToCall;
   std::vector<engine::KeyCode> Keys = std::vector<engine::KeyCode>(10, engine::KeyCode::None);
+  // A row of the game's key-binding table ("Take", "Inventory" ...): when set, its keys are the ones that
+  // fire, and Keys is not read.
+  std::string Action;
 };
 
 class InputManager : public engine::Component {
@@ -29,4 +32,7 @@ class InputManager : public engine::Component {
 
   void Start() override;
   void Update() override;
+
+ private:
+  const std::vector<engine::KeyCode>& KeysOf(const AllB& b) const;
 };

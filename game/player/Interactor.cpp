@@ -136,14 +136,21 @@ void Interactor::Update() {
   if (body) body->SetEnabled(true);
 }
 
+// A conversation, the pause panel and a slide show have the keys to themselves: E pages a show and a
+// mouse press answers a dialog rather than clicking the world behind them (which would start the
+// conversation again from its first line).
+bool Interactor::PanelOpen() {
+  return GameStat::ConvState != 0 || GameStat::MenState == -2 || GameStat::MenState == -3;
+}
+
 void Interactor::Interact() {
-  if (GameStat::TimeStat == 3 || !Hit.collider || CoolDown > 0) return;
+  if (GameStat::TimeStat == 3 || PanelOpen() || !Hit.collider || CoolDown > 0) return;
   Hit.gameObject()->SendMessage(Msg::Click, {}, false);
   CoolDown = kCoolDownFrames;
 }
 
 void Interactor::Take() {
-  if (GameStat::TimeStat == 3 || !Hit.collider) return;
+  if (GameStat::TimeStat == 3 || PanelOpen() || !Hit.collider) return;
   Hit.gameObject()->SendMessage(Msg::Take, {}, false);
 }
 

@@ -47,6 +47,7 @@ class Interactor : public engine::Component {
 
   void Interact();
   void Take();
+  static bool PanelOpen();
   void AttackInteract(float Damage, float Range, const std::string& message);
 
   // The caption line for what the centre ray hit, or -1 for none.

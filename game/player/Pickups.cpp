@@ -27,6 +27,7 @@ void TakableItem::Reflect(TypeBuilder<TakableItem>& t) {
   t.Field("PackedPosion", &TakableItem::PackedPosion);
   t.Field("PlayerDist", &TakableItem::PlayerDist);
   t.Handler("Click", &TakableItem::Click);
+  t.Handler("Take", &TakableItem::Click);  // the take key does what the aim caption says
 }
 TARNEL_IMPLEMENT(TakableItem, "TakableItem")
 
@@ -37,6 +38,7 @@ void TakeItem::Reflect(TypeBuilder<TakeItem>& t) {
   t.Field("ItemID", &TakeItem::ItemID);
   t.Field("distance", &TakeItem::distance);
   t.Handler("Click", &TakeItem::Click);
+  t.Handler("Take", &TakeItem::Click);
 }
 TARNEL_IMPLEMENT(TakeItem, "TakeItem")
 

@@ -31,8 +31,20 @@ void AllEff::Reflect(TypeBuilder<AllEff>& t) {
   t.Field("DialogID", &AllEff::DialogID);
   t.Field("CallMessage", &AllEff::CallMessage).flags = kFieldHandlerName;
   t.Field("ShowMessage", &AllEff::ShowMessage);
+  t.Check(&AllEff::IndexProblem);
 }
 TARNEL_IMPLEMENT(AllEff, "AllEff")
+
+std::string AllEff::IndexProblem(const AllEff& e) {
+  const int quests = static_cast<int>(GameStat::mainQuest.size());
+  if (e.Effect == ClickEff::IncreaseGameValueTo && e.AffectedValue != ValEff::MenState &&
+      (e.GameValue < 0 || e.GameValue >= quests))
+    return "GameValue " + std::to_string(e.GameValue) + " is outside the quest tables (0 to " +
+           std::to_string(quests - 1) + ")";
+  if (e.Effect == ClickEff::StartDialog && e.DialogID < 0)
+    return "DialogID " + std::to_string(e.DialogID) + ": a fixed conversation number is above 0";
+  return "";
+}
 
 void ClickEffect::Reflect(TypeBuilder<ClickEffect>& t) {
   t.Field("UsedCall", &ClickEffect::UsedCall);
@@ -92,11 +104,10 @@ void ClickEffect::ProcessOne() {
       break;
     case ClickEff::StartDialog:
       // Numbers below 0 belong to the dialogs themselves: one given here is refused.
-      if (e.DialogID > 0)
+      if (const std::string problem = AllEff::IndexProblem(e); !problem.empty())
+        Debug::LogWarning(gameObject()->name() + ": ClickEffect " + problem);
+      else if (e.DialogID > 0)
         GameStat::ConvState = e.DialogID;
-      else if (e.DialogID < 0)
-        Debug::LogWarning(gameObject()->name() + ": a fixed conversation number is above 0, not " +
-                          std::to_string(e.DialogID));
       if (GameObject* to = e.ObjectToCall.get()) {
         if (auto* dialog = to->GetComponent<ReplyAndAnswers>())
           dialog->Talk();
@@ -105,7 +116,9 @@ void ClickEffect::ProcessOne() {
       }
       break;
     case ClickEff::IncreaseGameValueTo:
-      if (e.GameValue >= 0 && e.GameValue < 30) {
+      if (const std::string problem = AllEff::IndexProblem(e); !problem.empty()) {
+        Debug::LogWarning(gameObject()->name() + ": ClickEffect " + problem);
+      } else {
         if (e.AffectedValue == ValEff::SideQuest) Story::Raise(Story::Side(e.GameValue), e.TargetValue);
         if (e.AffectedValue == ValEff::MainQuest) Story::Raise(Story::Main(e.GameValue), e.TargetValue);
       }

@@ -33,6 +33,9 @@ struct AllEff {
   int DialogID = 0;
   std::string CallMessage;
   std::array<std::string, 2> ShowMessage;  // per language, used when DialogID is 0
+  // The validator's check, also refused at run time: a quest index outside the tables, a conversation
+  // number below 1.
+  static std::string IndexProblem(const AllEff& e);
 };
 
 class ClickEffect : public engine::Component {

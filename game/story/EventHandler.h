@@ -4,8 +4,10 @@
 // story handlers that doors, click effects, dialogs, buttons and key bindings call by name.
 //
 // The frame is StoryFrame.cpp; the handlers live in one file per thread (StoryAgent.cpp, StoryRealms.cpp,
-// StoryRuns.cpp with StoryReport.cpp); each file also holds the table rows that make its handlers named
-// messages, so a thread is read in one place.
+// StoryRuns.cpp with StoryReport.cpp, StoryThreads.cpp for the D-class mission and the side threads,
+// StoryFindings.cpp for findings and trade); each file also holds the table rows that make its handlers
+// named messages, so a thread is read in one place. Handlers nothing else calls are written as those
+// rows directly.
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,9 +142,19 @@ class EventHandler : public engine::Component {
   void FlareOnOff();
   void Report();
 
+  // The D-class mission steps other handlers share (StoryThreads.cpp).
+  void DClassMission();
+  void StartDMission();
+  void MCompl();  // the mission is complete, said once
+
+  // A finding reported for the first time: its reward, and true; again: line 26, and false
+  // (StoryFindings.cpp).
+  bool UniItemFound(int ItemID);
+
   // The story steps every handler is made of (StorySteps.cpp). A step that names a slot the level left
   // empty, or one past the end of its table, does nothing.
   engine::GameObject* Slot(int S) const;
+  engine::GameObject* BeaconAt(int S) const;  // the same for the Beacons table
   void OpenDialog(int S);  // the dialog on slot S becomes the open conversation
   void TalkTo(int S);      // "Talk" to slot S and everything below it
   void GoToSlot(int S) { GoTo(S, false); }
@@ -153,6 +165,8 @@ class EventHandler : public engine::Component {
   static void ReflectAgent(engine::TypeBuilder<EventHandler>& t);
   static void ReflectRealms(engine::TypeBuilder<EventHandler>& t);
   static void ReflectRuns(engine::TypeBuilder<EventHandler>& t);
+  static void ReflectThreads(engine::TypeBuilder<EventHandler>& t);
+  static void ReflectFindings(engine::TypeBuilder<EventHandler>& t);
   void FirstFrame();
   void BunkerFirstFrame();
   void MenChecks();

@@ -5,7 +5,9 @@
 #include "game/story/EventHandler.h"
 #include "game/story/EventTarnel.h"
 #include "game/story/FindLocation.h"
+#include "game/story/HideOnCondition.h"
 #include "game/story/Lock.h"
+#include "game/story/QuestDependentObject.h"
 #include "game/story/RemoteOrKnob.h"
 #include "game/story/ReplyAndAnswers.h"
 #include "game/story/Slides.h"
@@ -46,4 +48,7 @@ void RegisterGameStoryTypes() {
   DoorsAndKeys::StaticType();
   RemoteOrKnob::StaticType();
   Lock::StaticType();
+  QuestObjeccts::StaticType();
+  QuestDependentObject::StaticType();
+  HideOnCondition::StaticType();
 }

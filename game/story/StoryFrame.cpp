@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
 #include "game/core/GearBox.h"
+#include "game/core/KeyBindings.h"
 #include "game/story/EventHandler.h"
 #include "game/story/StorySteps.h"
 #include "game/ui/GLBox.h"
@@ -38,6 +39,8 @@ void EventHandler::Reflect(TypeBuilder<EventHandler>& t) {
   ReflectAgent(t);
   ReflectRealms(t);
   ReflectRuns(t);
+  ReflectThreads(t);
+  ReflectFindings(t);
 }
 TARNEL_IMPLEMENT(EventHandler, "EventHandler")
 
@@ -142,7 +145,7 @@ void EventHandler::Update() {
     TipShown = 1;
     Tip(Text(46));
   }
-  if (IsLevel("BRealm") && Input::GetKeyDown(KeyCode::R)) RemoveGP();
+  if (IsLevel("BRealm") && KeyBindings::Pressed(KeyAction::RemovePossession)) RemoveGP();
   if (DClass() && PrevObsGet < Item(27)) {
     if (GameStat::MessageTimer <= 0) ShowText("+ " + Text(1015));
     PrevObsGet = Item(27);
@@ -244,9 +247,6 @@ void EventHandler::CheckProgress() {
 }
 
 void EventHandler::BeackonRef() {
-  auto beacon = [this](int i) -> GameObject* {
-    return i < static_cast<int>(Beacons.size()) ? Beacons[i].get() : nullptr;
-  };
   const auto& happening = GameStat::ActiveHappenings;
   struct Row {
     int quest;
@@ -264,15 +264,15 @@ void EventHandler::BeackonRef() {
   for (int i = 0; i < 5; ++i) {
     const Row& r = rows[i];
     if (Side(r.quest) == 0) {
-      RefreshText(beacon(i), Text(1020));
+      RefreshText(BeaconAt(i), Text(1020));
       continue;
     }
-    RefreshText(beacon(i), r.name);
+    RefreshText(BeaconAt(i), r.name);
     if (!r.hasValue) {
-      RefreshText(beacon(5 + i), Text(168));
+      RefreshText(BeaconAt(5 + i), Text(168));
       continue;
     }
     Oms = r.value;
-    RefreshText(beacon(5 + i), Decimal(Oms) + " " + Text(171));
+    RefreshText(BeaconAt(5 + i), Decimal(Oms) + " " + Text(171));
   }
 }

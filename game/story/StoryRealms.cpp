@@ -152,11 +152,8 @@ void EventHandler::InstallBeacon(int Quest, int RealBeakon) {
   CloseDialog();
   if (Side(Quest) != 0) {
     // Already standing: the compass points at it instead.
-    auto beacon = [this](int i) -> GameObject* {
-      return i >= 0 && i < static_cast<int>(Beacons.size()) ? Beacons[i].get() : nullptr;
-    };
-    GameObject* compass = beacon(5);
-    GameObject* target = beacon(RealBeakon);
+    GameObject* compass = BeaconAt(5);
+    GameObject* target = BeaconAt(RealBeakon);
     if (compass && target) compass->SendMessage(Msg::Init, target, true);
     return;
   }

@@ -28,8 +28,7 @@ void ShowText(const std::string& Line) {
 }
 
 void Tip(const std::string& Line) {
-  GameStat::TipLineText = Line;
-  GameStat::TipTimer = 10;
+  GameStat::ShowTip(Line);
 }
 
 void SaveCounters() {
@@ -54,6 +53,11 @@ void SetButtonText(const std::string& Text, int Button) {
 GameObject* EventHandler::Slot(int S) const {
   if (S < 0 || S >= static_cast<int>(ObjectsDep.size())) return nullptr;
   return ObjectsDep[S].get();
+}
+
+GameObject* EventHandler::BeaconAt(int S) const {
+  if (S < 0 || S >= static_cast<int>(Beacons.size())) return nullptr;
+  return Beacons[S].get();
 }
 
 void EventHandler::OpenDialog(int S) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
+#include "engine/core/Debug.h"
 #include "engine/gui/GUI.h"
 #include "engine/render/Texture.h"
 #include "game/core/GameStat.h"
@@ -82,6 +84,7 @@ void Buttons::Reflect(TypeBuilder<Buttons>& t) {
   t.Field("SetMenState", &Buttons::SetMenState);
   t.Field("QType", &Buttons::QType);
   t.Field("QCheck", &Buttons::QCheck);
+  t.Check(&Buttons::IndexProblem);
 }
 TARNEL_IMPLEMENT(Buttons, "Buttons")
 
@@ -248,17 +251,20 @@ void AllGUI::Caption(const Rect& r, const std::string& text, const GUIStyle& sty
   const float h = style.wordWrap && one.x > r.width ? style.CalcHeight(text, r.width) : one.y;
   const bool left = style.alignment == TextAnchor::MiddleLeft;
   const float x = left ? r.x : r.x + (r.width - w) / 2;
-  GUI::Box(Rect(x, r.y + (r.height - h) / 2, w, h), "", plate);
-  GUI::Label(r, text, style);
+  // A line that wraps grows around its box; near the bottom edge it grows upwards instead, so its last
+  // words stay on the screen.
+  const float y = std::min(r.y + (r.height - h) / 2, static_cast<float>(ScreenY) - h);
+  GUI::Box(Rect(x, y, w, h), "", plate);
+  GUI::Label(h > r.height ? Rect(r.x, y, r.width, h) : r, text, style);
 }
 
 // ---- the button table ----
 
 void AllGUI::EvaluateButtons() {
   const int p = GameStat::DetectedPlatform;
-  for (Counters[0] = static_cast<int>(AllButtons.size()) - 1; Counters[0] >= 0; --Counters[0]) {
+  for (int row = static_cast<int>(AllButtons.size()) - 1; row >= 0; --row) {
     bool pass = false;
-    switch (AllButtons[Counters[0]].ShowOnPlatform) {
+    switch (AllButtons[row].ShowOnPlatform) {
       case Platform::All:
         pass = true;
         break;
@@ -276,20 +282,56 @@ void AllGUI::EvaluateButtons() {
         break;
     }
     // ShowAtEngine adds a second evaluation only inside the development editor, which never hosts us.
-    if (pass) ButtonConditions();
+    if (pass) ButtonConditions(row);
   }
 }
 
-bool AllGUI::CheckMenState() const {
-  const Buttons& b = AllButtons[Counters[0]];
+bool AllGUI::CheckMenState(int Row) const {
+  const Buttons& b = AllButtons[Row];
   return b.ShowOnMenState == GameStat::MenState &&
          (b.SubMenState == -1 || b.SubMenState == GameStat::SubMenState);
 }
 
-bool AllGUI::QuestProsses() {
-  const Buttons& b = AllButtons[Counters[0]];
-  const int n = static_cast<int>(b.VariableAndValue.x);
-  TempVal = b.QType == QuestType::MainQuest ? GameStat::mainQuest[n] : GameStat::sideQuest[n];
+Buttons::Table Buttons::ReadsTable() const {
+  auto of = [](const auto& t, const char* name) { return Table{t.data(), static_cast<int>(t.size()), name}; };
+  switch (ShowOnCondition) {
+    case Condition::MenStatAndQuest:
+    case Condition::DialogAndQuest:
+      return QType == QuestType::MainQuest ? of(GameStat::mainQuest, "mainQuest") : of(GameStat::sideQuest, "sideQuest");
+    case Condition::MenStateAndCoin:
+      return of(GameStat::CoinsTotal, "CoinsTotal");
+    default:
+      return {};
+  }
+}
+
+std::string Buttons::IndexProblem(const Buttons& b) {
+  const Table t = b.ReadsTable();
+  const float x = b.VariableAndValue.x;
+  if (!t.data || (x >= 0 && x < static_cast<float>(t.size))) return "";
+  std::ostringstream out;
+  out << "VariableAndValue.x " << x << " is outside " << t.name << " (0 to " << t.size - 1 << ")";
+  return out.str();
+}
+
+const int* AllGUI::RowEntry(int Row) {
+  const Buttons& b = AllButtons[Row];
+  const std::string problem = Buttons::IndexProblem(b);
+  if (problem.empty()) return b.ReadsTable().data + static_cast<int>(b.VariableAndValue.x);
+  const std::string line = gameObject()->name() + ": AllGUI.AllButtons[" + std::to_string(Row) + "] \"" +
+                           b.Name + "\": " + problem + "; the row stays hidden";
+  if (std::find(refused_.begin(), refused_.end(), line) == refused_.end()) {
+    refused_.push_back(line);
+    Debug::LogWarning(line);
+  }
+  return nullptr;
+}
+
+bool AllGUI::QuestProsses(int Row) {
+  const Buttons& b = AllButtons[Row];
+  const int* entry = RowEntry(Row);
+  if (!entry) return false;
+  TempVal = *entry;
   const float v = static_cast<float>(TempVal);
   return b.QCheck == QuestCheck::Same ? v == b.VariableAndValue.y : v >= b.VariableAndValue.y;
 }
@@ -300,24 +342,23 @@ bool Talking(const Buttons& b) {
 }
 }  // namespace
 
-void AllGUI::ButtonConditions() {
-  const Buttons& b = AllButtons[Counters[0]];
+void AllGUI::ButtonConditions(int Row) {
+  const Buttons& b = AllButtons[Row];
   const float y = b.VariableAndValue.y;
-  const int n = static_cast<int>(b.VariableAndValue.x);
   const bool free = GameStat::ConvState == 0;
   bool show = false;
   switch (b.ShowOnCondition) {
     case Condition::MenState:
-      show = free && CheckMenState();
+      show = free && CheckMenState(Row);
       break;
     case Condition::MenStatAndQuest:
-      show = QuestProsses() && CheckMenState();
+      show = QuestProsses(Row) && CheckMenState(Row);
       break;
     case Condition::MenStateAndCoin:
-      show = static_cast<float>(GameStat::CoinsTotal[n]) == y && CheckMenState();
+      if (const int* coins = RowEntry(Row)) show = static_cast<float>(*coins) == y && CheckMenState(Row);
       break;
     case Condition::MenStateAndConstant:
-      show = y == 1 && CheckMenState();
+      show = y == 1 && CheckMenState(Row);
       break;
     case Condition::Weapon:
       show = free && static_cast<float>(GameStat::WeaponUsing) == y;
@@ -335,7 +376,7 @@ void AllGUI::ButtonConditions() {
       show = Talking(b);
       break;
     case Condition::DialogAndQuest:
-      show = Talking(b) && QuestProsses();
+      show = Talking(b) && QuestProsses(Row);
       break;
     case Condition::MenStateAndLang:
       show = false;
@@ -344,11 +385,11 @@ void AllGUI::ButtonConditions() {
       show = free;
       break;
   }
-  if (show) ButtonProcess();
+  if (show) ButtonProcess(Row);
 }
 
-void AllGUI::DesignProcess() {
-  const Buttons& b = AllButtons[Counters[0]];
+void AllGUI::DesignProcess(int Row) {
+  const Buttons& b = AllButtons[Row];
   switch (b.UsingDesign) {
     case Design::BlackStripe:
       if (b.Size.x != 0) GLBox::UILine(b.Position.x, 1 - b.Position.y, b.Size.x, -b.Size.y);

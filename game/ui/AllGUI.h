@@ -86,6 +86,16 @@ struct Buttons {
   QuestType QType = QuestType::MainQuest;
   QuestCheck QCheck = QuestCheck::Same;
   engine::Rect CalculatedRect{0, 0, 0, 0};
+
+  // The story table this row's condition reads at VariableAndValue.x (data null when it reads none).
+  struct Table {
+    const int* data = nullptr;
+    int size = 0;
+    const char* name = "";
+  };
+  Table ReadsTable() const;
+  // The validator's check: an index outside that table.
+  static std::string IndexProblem(const Buttons& b);
 };
 
 class AllGUI : public engine::Component {
@@ -131,13 +141,17 @@ class AllGUI : public engine::Component {
   void StyleTexts();
 
   // The button table.
+  // Each row's own steps take the row's place in AllButtons.
   void EvaluateButtons();
-  void ButtonConditions();
-  bool CheckMenState() const;
-  bool QuestProsses();
-  void DesignProcess();
-  void ButtonProcess();
-  void ProcessNewGame(int Mode);
+  void ButtonConditions(int Row);
+  bool CheckMenState(int Row) const;
+  bool QuestProsses(int Row);
+  void DesignProcess(int Row);
+  void ButtonProcess(int Row);
+  void ProcessNewGame(int Row, int Mode);
+  // The entry of the story table a row reads at its VariableAndValue.x; null, with a log line the first
+  // time, when the index is outside the table.
+  const int* RowEntry(int Row);
   static void SetButtonText(const std::string& String, int ButtonN);
 
   // The pass and its panels.
@@ -155,9 +169,6 @@ class AllGUI : public engine::Component {
   void EffectsOn();
   void EffectsOff();
 
-  static void ShowMsg(const std::string& StringM);
-  static void ShowMsg(const std::string& StringEng, const std::string& StringRus);
-  static void ShowTip(const std::string& StringM);
   void ShowLineMessage();
   void ShowLineTip();
 
@@ -179,7 +190,13 @@ class AllGUI : public engine::Component {
   // A line over the world on a dark plate fitted to its text, so it reads on bright scenes too.
   static void Caption(const engine::Rect& r, const std::string& text, const engine::GUIStyle& style);
   void Keys();
+  void BackKey();
+  void OpenPause();
   void Touches();
   void SetEffects(bool on);
   void SendAnswer(int n);
+  std::vector<std::string> refused_;  // bad indexes already reported, each once
+
+  int pauseCalledAt_ = -2;  // the frame the Pause binding last fired
+  int coveredMenState_ = 0;  // the panel the pause panel covers (a slide show), back on resuming
 };

@@ -9,6 +9,7 @@
 #include "engine/render/Texture.h"
 #include "game/core/GameStat.h"
 #include "game/core/Inventory.h"
+#include "game/core/KeyBindings.h"
 #include "game/core/Lang.h"
 #include "game/core/MessageNames.h"
 #include "game/core/TarnelCore.h"
@@ -19,8 +20,8 @@ using namespace engine;
 
 namespace {
 const char* const kDigits[] = {"0", "1", "2", "3", "4", "5"};
-constexpr KeyCode kDigitKeys[] = {KeyCode::None,   KeyCode::Alpha1, KeyCode::Alpha2,
-                                  KeyCode::Alpha3, KeyCode::Alpha4, KeyCode::Alpha5};
+constexpr KeyAction kAnswerKeys[] = {KeyAction::Count, KeyAction::Answer1, KeyAction::Answer2,
+                                     KeyAction::Answer3, KeyAction::Answer4};
 }  // namespace
 
 void AllGUI::ShowCaptions() {
@@ -101,15 +102,15 @@ void AllGUI::DialogPanel() {
   for (Counters[6] = 1; Counters[6] <= 4; ++Counters[6]) {
     const int n = Counters[6];
     if (!ValidAnswer(T[n])) continue;
-    if (GUI::Button(AllRects[4 + n], std::string(kDigits[n]) + ". " + T[n], Texts[6])) SendAnswer(n);
-    if (Input::GetKeyDown(kDigitKeys[n]) && CoolDown == 0) {
+    if (GUI::Button(AllRects[4 + n], KeyBindings::Label(kAnswerKeys[n]) + ". " + T[n], Texts[6])) SendAnswer(n);
+    if (KeyBindings::Pressed(kAnswerKeys[n]) && CoolDown == 0) {
       SendAnswer(n);
       CoolDown = 10;
     }
   }
   if (GameStat::PlayerCanLeave) {
-    if (GUI::Button(AllRects[9], "5. " + Lang::TranslateCons(14), Texts[6]) ||
-        Input::GetKeyDown(KeyCode::Alpha5))
+    if (GUI::Button(AllRects[9], KeyBindings::Label(KeyAction::Leave) + ". " + Lang::TranslateCons(14), Texts[6]) ||
+        KeyBindings::Pressed(KeyAction::Leave))
       GameStat::ConvState = 0;
   }
   if (PortraitImg) GUI::DrawTexture(AllRects[17], PortraitImg.get());

@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "engine/text/Text.h"
 #include "game/core/GameStat.h"
+#include "game/core/KeyBindings.h"
 #include "game/core/Lang.h"
 #include "game/core/TarnelCore.h"
 #include "game/ui/AllGUI.h"
@@ -91,25 +92,42 @@ void AllGUI::Keys() {
     --CoolDown;
     return;
   }
-  if (Input::GetKeyDown(KeyCode::N)) {
+  if (KeyBindings::Pressed(KeyAction::HideInterface)) {
     CoolDown = 10;
     GameStat::NoInterface = GameStat::NoInterface == 0 ? 1 : 0;
   }
+  // The inventory's own key closes it again (its binding row only fires while it is shut).
+  if (GameStat::InvState != 0 && KeyBindings::Pressed(KeyAction::Inventory)) {
+    CoolDown = 30;
+    GameStat::InvState = 0;
+    return;
+  }
+  BackKey();
+}
+
+void AllGUI::BackKey() {
   if (EscapeIsBack) {
-    if (!Input::GetKey(KeyCode::Escape)) return;
+    // Held, it goes back page by page and finally quits.
+    if (!KeyBindings::Held(KeyAction::Back)) return;
     CoolDown = 10;
     if (GameStat::MenState == 0)
       engine::Platform::Quit();
     else if (GameStat::MenState > 0 || GameStat::MenState == -1)
       GameStat::MenState = 0;
-  } else if (Input::GetKeyDown(KeyCode::Escape)) {
-    // In play levels Escape opens the pause panel and closes it again.
-    CoolDown = 10;
-    if (GameStat::MenState == -2)
-      Resume();
-    else
-      Pause();
+    return;
   }
+  if (!KeyBindings::Pressed(KeyAction::Back)) return;
+  // In play levels it closes the top panel; with none open (or a conversation that cannot be left) it
+  // pauses, and closes the pause panel again.
+  CoolDown = 10;
+  if (GameStat::MenState == -2)
+    Resume();
+  else if (GameStat::InvState != 0)
+    GameStat::InvState = 0;
+  else if (GameStat::ConvState != 0 && GameStat::PlayerCanLeave && GameStat::MenState == 0)
+    GameStat::ConvState = 0;
+  else
+    OpenPause();
 }
 
 void AllGUI::Touches() {
@@ -140,9 +158,21 @@ void AllGUI::LoadNextLevel(const std::string& Level) {
 }
 
 void AllGUI::Pause() {
-  if (GameStat::PlayerHP <= 0) return;
+  // Held, the binding sends this every frame: only a new press opens or closes the panel.
+  const bool newPress = Time::frameCount > pauseCalledAt_ + 1;
+  pauseCalledAt_ = Time::frameCount;
+  if (!newPress) return;
+  if (GameStat::MenState == -2)
+    Resume();
+  else
+    OpenPause();
+}
+
+void AllGUI::OpenPause() {
+  if (GameStat::PlayerHP <= 0 || GameStat::MenState == -2) return;
   GameStat::InvState = 0;
-  if (GameStat::MenState == -2) return;
+  // A slide show waits under the panel; a conversation keeps its state anyway.
+  coveredMenState_ = GameStat::MenState == -3 ? -3 : 0;
   GameStat::MenState = -2;
   GameStat::Pause();
   Input::SetCursorLocked(false);
@@ -150,8 +180,9 @@ void AllGUI::Pause() {
 
 void AllGUI::Resume() {
   GameStat::UnPause();
-  GameStat::MenState = 0;
-  Input::SetCursorLocked(true);
+  GameStat::MenState = coveredMenState_;
+  coveredMenState_ = 0;
+  Input::SetCursorLocked(GameStat::MenState == 0 && GameStat::ConvState == 0);
 }
 
 void AllGUI::Inventory() {
@@ -179,17 +210,6 @@ void AllGUI::EffectsOn() {
 }
 void AllGUI::EffectsOff() {
   SetEffects(false);
-}
-
-void AllGUI::ShowMsg(const std::string& StringM) {
-  GameStat::ShowMsg(StringM);
-}
-void AllGUI::ShowMsg(const std::string& StringEng, const std::string& StringRus) {
-  GameStat::ShowMsg(StringEng, StringRus);
-}
-void AllGUI::ShowTip(const std::string& StringM) {
-  GameStat::TipLineText = StringM;
-  GameStat::TipTimer = 10;
 }
 
 // ---- panels of the menu states -2 and -3 ----
@@ -221,7 +241,10 @@ void AllGUI::SlidePanel() {
     if (slide.Picture) GUI::DrawTexture(AllRects[34], slide.Picture);
     if (slide.TextID != -1) GUI::Label(AllRects[4], Lang::Translate(slide.TextID), Texts[2]);
   }
-  if (Press(AllRects[33], Lang::TranslateCons(4), Texts[0])) {
+  // The keys and the pad's A page it as the button does.
+  const bool key = CoolDown == 0 && KeyBindings::Pressed(KeyAction::NextSlide);
+  if (key) CoolDown = 10;
+  if (Press(AllRects[33], Lang::TranslateCons(4), Texts[0]) || key) {
     if (have && UiHooks::NextSlide)
       UiHooks::NextSlide();
     else
@@ -231,8 +254,8 @@ void AllGUI::SlidePanel() {
 
 // ---- one row of the table ----
 
-void AllGUI::ButtonProcess() {
-  Buttons& b = AllButtons[Counters[0]];
+void AllGUI::ButtonProcess(int Row) {
+  Buttons& b = AllButtons[Row];
   if (b.TextLine == -1) {
     const auto lang = static_cast<size_t>(GameStat::Language);
     ButtionShow = lang < b.ButtonText.size() ? b.ButtonText[lang] : std::string();
@@ -243,23 +266,23 @@ void AllGUI::ButtonProcess() {
   const Rect& r = b.CalculatedRect;
   switch (b.Mode) {
     case ModeButton::ChangeMenState:
-      DesignProcess();
+      DesignProcess(Row);
       if (Press(r, ButtionShow, Texts[7])) GameStat::MenState = b.SetMenState;
       break;
     case ModeButton::LoadLevel:
-      DesignProcess();
+      DesignProcess(Row);
       if (Press(r, ButtionShow, Texts[7])) LoadingScreen(b.LoadLevelName);
       break;
     case ModeButton::NewGameOrContinue:
-      DesignProcess();
-      ProcessNewGame(GameSaves[0] == 1 && !b.NewGameOnly ? 1 : 0);
+      DesignProcess(Row);
+      ProcessNewGame(Row, GameSaves[0] == 1 && !b.NewGameOnly ? 1 : 0);
       break;
     case ModeButton::QuitApp:
-      DesignProcess();
+      DesignProcess(Row);
       if (Press(r, ButtionShow, Texts[7])) engine::Platform::Quit();
       break;
     case ModeButton::CallMess:
-      DesignProcess();
+      DesignProcess(Row);
       if (Press(r, ButtionShow, Texts[7])) {
         if (b.CallSelf) {
           gameObject()->SendMessage(b.MessToCall, {}, true);
@@ -284,18 +307,18 @@ void AllGUI::ButtonProcess() {
       }
       break;
     case ModeButton::NoClick:
-      DesignProcess();
+      DesignProcess(Row);
       GUI::Label(r, ButtionShow, Texts[2]);
       break;
     case ModeButton::OpenURL:
-      DesignProcess();
+      DesignProcess(Row);
       if (Press(r, ButtionShow, Texts[2])) Links::OpenURL(b.LoadLevelName);
       break;
   }
 }
 
-void AllGUI::ProcessNewGame(int Mode) {
-  const Buttons& b = AllButtons[Counters[0]];
+void AllGUI::ProcessNewGame(int Row, int Mode) {
+  const Buttons& b = AllButtons[Row];
   if (Mode == 1)
     ButtionShow = Lang::TranslateCons(17);
   else

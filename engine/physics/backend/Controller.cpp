@@ -91,36 +91,54 @@ ColliderState* StateOf(const btCollisionObject* co, int childIndex) {
   return nullptr;
 }
 
-}  // namespace
+// One move of one capsule: the sweeps, the slide along what it hits and what it touched on the way.
+class Mover {
+ public:
+  Mover(World& world, btDiscreteDynamicsWorld& w, CharacterController* cc, ColliderState* st)
+      : world_(world), w_(w), st_(st), shape_(static_cast<btConvexShape*>(st->shape)), self_(st->object) {
+    skin_ = std::clamp(cc->skinWidth, 0.001f, std::max(0.001f, st->desc.radius * 0.5f));
+    cosSlope_ = std::cos(glm::radians(std::clamp(cc->slopeLimit, 0.0f, 90.0f)));
+    stepOffset_ = std::clamp(cc->stepOffset, 0.0f, 2 * (st->desc.halfSegment + st->desc.radius));
+    const float feet = st->query.center.y - st->desc.halfSegment - st->desc.radius;
+    // Highest contact met sideways that still counts as ground: a step above the ground we stand on (a
+    // skin below the feet), or where the round bottom meets the steepest walkable slope.
+    stepTop_ = feet - skin_ + std::max(stepOffset_, st->desc.radius * (1 - cosSlope_) + skin_) + 0.01f;
+  }
 
-ControllerMoveResult World::MoveController(CharacterController* cc, ColliderState* st, const Vector3& motion,
-                                           bool wasGrounded) {
-  ControllerMoveResult res;
-  SyncForQuery();  // also applies a new height or radius
-  if (!st->inWorld || !st->object) return res;
+  // Out of any overlap left by others moving into us; the place every attempt starts from.
+  void Recover(Vector3 pos) {
+    for (int i = 0; i < 4; ++i) {
+      self_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
+      PenetrationCallback pc(self_);
+      w_.contactTest(self_, pc);
+      if (pc.found.empty()) break;
+      btVector3 push(0, 0, 0);
+      for (const auto& d : pc.found) push += d.push * (d.depth + 1e-4f);
+      pos += FromBt(push);
+    }
+    afterRecovery_ = pos;
+  }
 
-  btDiscreteDynamicsWorld& w = impl_->world;
-  auto* shape = static_cast<btConvexShape*>(st->shape);
-  btCollisionObject* self = st->object;
-  const float skin = std::clamp(cc->skinWidth, 0.001f, std::max(0.001f, st->desc.radius * 0.5f));
-  const float cosSlope = std::cos(glm::radians(std::clamp(cc->slopeLimit, 0.0f, 90.0f)));
-  const float stepOffset = std::clamp(cc->stepOffset, 0.0f, 2 * (st->desc.halfSegment + st->desc.radius));
+  // The whole move: a step up over an edge when walking on the ground, else (or when the step would land
+  // on something too steep to stand on) as if there were no step offset.
+  void Move(const Vector3& motion, bool wasGrounded) {
+    const Vector3 h(motion.x, 0, motion.z);
+    const bool canStep = wasGrounded && motion.y <= 0 && glm::length(h) > kTiny && stepOffset_ > 0;
+    if (!Attempt(motion, canStep ? stepOffset_ : 0)) Attempt(motion, 0);
+  }
 
-  const Vector3 start = st->query.center;
-  Vector3 pos = start;
-  const float feet = start.y - st->desc.halfSegment - st->desc.radius;
-  // Highest contact met sideways that still counts as ground: a step above the ground we stand on (a skin
-  // below the feet), or where the round bottom meets the steepest walkable slope.
-  const float stepTop = feet - skin + std::max(stepOffset, st->desc.radius * (1 - cosSlope) + skin) + 0.01f;
-  float travelled = 0;
+  Vector3 pos{0};
+  int flags = 0;
+  std::vector<ControllerMoveResult::Contact> contacts;
 
-  auto sweep = [&](const Vector3& from, const Vector3& dir, float len) {
+ private:
+  SweepHit Sweep(const Vector3& from, const Vector3& dir, float len) const {
     SweepHit h;
     if (len <= 0) return h;
     const btVector3 f = ToBt(from), t = ToBt(from + dir * len);
-    SweepCallback cb(f, t, self);
-    w.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), f),
-                      btTransform(btQuaternion::getIdentity(), t), cb, 0);
+    SweepCallback cb(f, t, self_);
+    w_.convexSweepTest(shape_, btTransform(btQuaternion::getIdentity(), f),
+                       btTransform(btQuaternion::getIdentity(), t), cb, 0);
     if (!cb.hasHit()) return h;
     h.hit = true;
     h.dist = cb.m_closestHitFraction * len;
@@ -132,22 +150,21 @@ ControllerMoveResult World::MoveController(CharacterController* cc, ColliderStat
     h.object = cb.m_hitCollisionObject;
     h.childIndex = cb.childIndex;
     return h;
-  };
+  }
 
   // The capsule's round bottom meets a step's edge at a slant. Whether that edge is something to stand
   // on is told by the surface just beyond it, under the contact.
-  auto groundBeyond = [&](const SweepHit& h) {
+  bool GroundBeyond(const SweepHit& h) const {
     Vector3 in(-h.normal.x, 0, -h.normal.z);
     const float l = glm::length(in);
     if (l < 1e-4f || h.normal.y <= 0.05f) return false;
     const Vector3 o = h.point + in / l * 0.02f + Vector3(0, 0.05f, 0);
     RayResult r;
-    return Raycast(o, Vector3(0, -1, 0), 0.1f, LayerMask::kAllLayers, false, r, st) && r.normal.y >= cosSlope;
-  };
+    return world_.Raycast(o, Vector3(0, -1, 0), 0.1f, LayerMask::kAllLayers, false, r, st_) &&
+           r.normal.y >= cosSlope_;
+  }
 
-  int flags = 0;
-  std::vector<ControllerMoveResult::Contact> contacts;
-  auto touch = [&](const SweepHit& h, const Vector3& dir, bool walkable) {
+  void Touch(const SweepHit& h, const Vector3& dir, bool walkable) {
     if (walkable) {
       flags |= CollisionFlags::Below;
     } else if (h.normal.y < -0.5f) {
@@ -159,43 +176,31 @@ ControllerMoveResult World::MoveController(CharacterController* cc, ColliderStat
     if (!cs) return;
     for (const auto& c : contacts)
       if (c.state == cs) return;  // one report per collider and move
-    contacts.push_back({cs, h.point, h.normal, dir, travelled});
-  };
-
-  // 1. Out of any overlap left by others moving into us.
-  for (int i = 0; i < 4; ++i) {
-    self->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
-    PenetrationCallback pc(self);
-    w.contactTest(self, pc);
-    if (pc.found.empty()) break;
-    btVector3 push(0, 0, 0);
-    for (const auto& d : pc.found) push += d.push * (d.depth + 1e-4f);
-    pos += FromBt(push);
+    contacts.push_back({cs, h.point, h.normal, dir, travelled_});
   }
-  const Vector3 afterRecovery = pos;
 
   // Slides along what it hits; horizontal passes treat steep ground as wall, so walls never lift us.
-  auto slide = [&](Vector3& p, Vector3 remaining, bool horizontal, bool* landedSteep) {
+  void Slide(Vector3 remaining, bool horizontal, bool* landedSteep) {
     const Vector3 wanted = remaining;
     Vector3 prevN(0);
     for (int i = 0; i < kSlideIterations; ++i) {
       const float len = glm::length(remaining);
       if (len < kTiny) break;
       const Vector3 dir = remaining / len;
-      const SweepHit h = sweep(p, dir, len + skin);
+      const SweepHit h = Sweep(pos, dir, len + skin_);
       if (!h.hit) {
-        p += remaining;
-        travelled += len;
+        pos += remaining;
+        travelled_ += len;
         break;
       }
-      const float step = std::clamp(h.dist - skin, 0.0f, len);
-      p += dir * step;
-      travelled += step;
+      const float step = std::clamp(h.dist - skin_, 0.0f, len);
+      pos += dir * step;
+      travelled_ += step;
       Vector3 n = h.normal;
       // Ground is walkable when gentle enough (or, landing, an edge with flat ground beyond) and no
       // higher than a step above where we stand: the round bottom would otherwise ride up any edge.
-      const bool walkable = (n.y >= cosSlope || (!horizontal && groundBeyond(h))) && h.point.y <= stepTop;
-      touch(h, dir, walkable);
+      const bool walkable = (n.y >= cosSlope_ || (!horizontal && GroundBeyond(h))) && h.point.y <= stepTop_;
+      Touch(h, dir, walkable);
       if (!horizontal) {
         if (walkable) break;  // standing: no creeping down gentle slopes
         if (landedSteep && n.y > 0) *landedSteep = true;
@@ -206,54 +211,76 @@ ControllerMoveResult World::MoveController(CharacterController* cc, ColliderStat
         if (l < 1e-4f) break;
         n /= l;
       }
-      Vector3 left = dir * (len - step);
-      left -= n * glm::dot(left, n);
-      if (i > 0 && glm::dot(left, prevN) < 0) {
-        // In a crease between two surfaces: only along their common edge.
-        Vector3 crease = glm::cross(prevN, n);
-        const float cl = glm::length(crease);
-        left = cl > 1e-4f ? crease / cl * glm::dot(left, crease / cl) : Vector3(0);
-      }
-      if (glm::dot(left, wanted) <= 0) break;  // never slide back against the wish
-      remaining = left;
+      if (!SlideOn(dir * (len - step), n, wanted, i > 0 ? &prevN : nullptr, remaining)) break;
       prevN = n;
     }
-  };
+  }
 
-  const Vector3 h(motion.x, 0, motion.z);
-  const float up = std::max(motion.y, 0.0f), down = std::max(-motion.y, 0.0f);
-  const bool canStep = wasGrounded && motion.y <= 0 && glm::length(h) > kTiny && stepOffset > 0;
+  // What is left of a move after meeting a surface of normal n: along it, and in a crease between it and
+  // the surface met before, only along their common edge. False when nothing of the wish is left.
+  static bool SlideOn(Vector3 left, const Vector3& n, const Vector3& wanted, const Vector3* prevN,
+                      Vector3& remaining) {
+    left -= n * glm::dot(left, n);
+    if (prevN && glm::dot(left, *prevN) < 0) {
+      Vector3 crease = glm::cross(*prevN, n);
+      const float cl = glm::length(crease);
+      left = cl > 1e-4f ? crease / cl * glm::dot(left, crease / cl) : Vector3(0);
+    }
+    if (glm::dot(left, wanted) <= 0) return false;  // never slide back against the wish
+    remaining = left;
+    return true;
+  }
 
-  auto run = [&](float lift) {
-    pos = afterRecovery;
-    travelled = 0;
+  // Up (the wanted rise, or the step lift), along, then down (the wanted fall plus the lift, landing on
+  // the step when there is one). False when a step lift landed on ground too steep to stand on.
+  bool Attempt(const Vector3& motion, float lift) {
+    pos = afterRecovery_;
+    travelled_ = 0;
     flags = 0;
     contacts.clear();
-    // 2. Up: the wanted rise, or the step lift.
+    const float up = std::max(motion.y, 0.0f), down = std::max(-motion.y, 0.0f);
     float lifted = 0;
     const float rise = up + lift;
     if (rise > 0) {
-      const SweepHit s = sweep(pos, Vector3(0, 1, 0), rise + skin);
-      lifted = s.hit ? std::clamp(s.dist - skin, 0.0f, rise) : rise;
+      const SweepHit s = Sweep(pos, Vector3(0, 1, 0), rise + skin_);
+      lifted = s.hit ? std::clamp(s.dist - skin_, 0.0f, rise) : rise;
       pos.y += lifted;
-      travelled += lifted;
-      if (s.hit && up > 0) touch(s, Vector3(0, 1, 0), false);
+      travelled_ += lifted;
+      if (s.hit && up > 0) Touch(s, Vector3(0, 1, 0), false);
     }
     const float liftUsed = lift > 0 ? lifted : 0;
-    // 3. Along.
-    slide(pos, h, true, nullptr);
-    // 4. Down: the wanted fall plus the lift, landing on the step when there is one.
+    Slide(Vector3(motion.x, 0, motion.z), true, nullptr);
     bool steep = false;
     const float drop = down + liftUsed;
-    if (drop > 0) slide(pos, Vector3(0, -drop, 0), false, &steep);
+    if (drop > 0) Slide(Vector3(0, -drop, 0), false, &steep);
     return lift == 0 || !steep;
-  };
-  // Climbing onto something too steep to stand on is no step: move as if there were no step offset.
-  if (!run(canStep ? stepOffset : 0)) run(0);
+  }
 
-  res.flags = flags;
-  res.contacts = std::move(contacts);
-  res.delta = pos - start;
+  World& world_;
+  btDiscreteDynamicsWorld& w_;
+  ColliderState* st_;
+  btConvexShape* shape_;
+  btCollisionObject* self_;
+  float skin_ = 0, cosSlope_ = 0, stepOffset_ = 0, stepTop_ = 0;
+  Vector3 afterRecovery_{0};
+  float travelled_ = 0;
+};
+
+}  // namespace
+
+ControllerMoveResult World::MoveController(CharacterController* cc, ColliderState* st, const Vector3& motion,
+                                           bool wasGrounded) {
+  ControllerMoveResult res;
+  SyncForQuery();  // also applies a new height or radius
+  if (!st->inWorld || !st->object) return res;
+
+  const Vector3 start = st->query.center;
+  Mover m(*this, impl_->world, cc, st);
+  m.Recover(start);
+  m.Move(motion, wasGrounded);
+  res.flags = m.flags;
+  res.contacts = std::move(m.contacts);
+  res.delta = m.pos - start;
 
   // The capsule's centre moved by delta; so does the transform.
   Transform* t = st->transform;

@@ -190,7 +190,7 @@ WebClient::Impl::Redirect WebClient::Impl::FollowRedirect(Transfer& t, CURLcode 
     return Redirect::Answered;
   }
   std::string why;
-  if (!Links::Validate(next, &why)) {
+  if (!Links::ValidateRedirect(t.current, next, &why)) {
     FinishWith(t, WebStatus::Refused, "refused redirect: " + why);
     return Redirect::Answered;
   }

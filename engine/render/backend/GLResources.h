@@ -76,7 +76,9 @@ class GLResources {
   // The GPU copy of t, bound to the active unit; fallback (white when 0) for none or a broken one.
   // Colour pictures are sRGB, so sampling gives linear values; data (normals, roughness) is not.
   GLuint TextureGpu(const Texture* t, bool srgb = false, GLuint fallback = 0);
-  // Anisotropic filtering for every texture from now on (1: none).
+  // Anisotropic filtering for every texture from now on (1: none). Above 1 the two nearest mip levels are
+  // blended too; at 1 each pixel reads the nearest level only, which halves the software rasteriser's
+  // texture reads for a seam between levels that the scaled-up picture hides.
   void SetAnisotropy(int level);
   // Glyph atlas page, uploaded again when glyphs were added.
   const GpuAtlas& AtlasGpu(int page);
@@ -112,6 +114,7 @@ class GLResources {
   void Filter(const Texture* t);
   GLuint emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0, white_ = 0, flatNormal_ = 0, instanceVbo_ = 0;
   float anisotropy_ = 1, maxAnisotropy_ = 1;
+  bool blendMips_ = false;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture*, GpuTexture> textures_;
   std::vector<GpuAtlas> atlases_;

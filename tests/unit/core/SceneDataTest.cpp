@@ -160,6 +160,28 @@ TEST_F(SceneData, BadDataNamesEveryProblemWithItsPlaceAndKeepsTheRunningScene) {
   EXPECT_EQ(Engine::ActiveScene(), before);
 }
 
+// Prefabs that include each other: the first turn of a cycle ends it, and a cycle is told once however
+// often and wherever it is entered (one that includes itself: app.validate_names_a_prefab_cycle).
+// Includes that multiply without a cycle stop at the limit of what one load may build.
+TEST_F(SceneData, PrefabCyclesAndIncludesThatMultiplyEndInOneError) {
+  const struct {
+    const char* includes;
+    const char* error;
+  } cases[] = {
+      {R"({"prefab": "CycleA"}, {"prefab": "CycleB"})",
+       R"(CycleB.json: objects[1]: prefab "CycleA" includes itself: CycleA > CycleB > CycleA)"},
+      {R"({"prefab": "Wide1"})", "more than 50000 objects and includes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.includes);
+    std::vector<std::string> errors;
+    EXPECT_EQ(SceneLoader::LoadFromText("Includes", std::string(R"({"objects": [)") + c.includes + "]}", errors),
+              nullptr);
+    ASSERT_EQ(errors.size(), 1u) << errors[0] << "\n" << errors.back();
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+  }
+}
+
 TEST_F(SceneData, ARefusedSceneLeavesClassWideReferencesAlone) {
   ASSERT_TRUE(Engine::LoadScene("Good"));
   Holder::SharedRef = GameObject::Find("Hub");

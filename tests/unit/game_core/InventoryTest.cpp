@@ -75,10 +75,12 @@ TEST_F(InventoryTest, GiftsNameTheItemAndKeyboardBuildsSayWhereTheInventoryIs) {
     EXPECT_EQ(GameStat::MessageLineText, c.message);
     EXPECT_EQ(TarnelCore::Item[c.id], before + c.count);
     EXPECT_EQ(GameStat::MessageTimer, 10);
+    EXPECT_EQ(GameStat::LastTakenItem, c.id) << "the weapons look for what was taken last";
   }
   GameStat::MessageLineText.clear();
   Inventory::GiveItem(100, 1);
   EXPECT_EQ(GameStat::MessageLineText, "") << "an item outside the table is refused";
+  EXPECT_EQ(GameStat::LastTakenItem, 55);
 }
 
 TEST_F(InventoryTest, TraderSalesAtTheirLimits) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "TextLineScan.h"
@@ -144,6 +145,75 @@ TEST(LangData, EveryCharacterHasAGlyphInTheShippedFont) {
   Text::Shutdown();
 }
 
+// Item numbers the code names: Item(N) and Item[N] (also through a named constant of the same file),
+// UseOne(N), GiveItem(N, …) and Store(spend, N, …).
+void ScanItems(const std::string& text, const std::string& where, std::map<int, std::string>& out) {
+  static const std::regex literal(
+      R"(\bItem(?:\(|\[)(\d+)[\)\]]|\bUseOne\((\d+)\)|\bGiveItem\((\d+),|\bStore\(\d+,\s*(\d+),)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it)
+    for (int g : {1, 2, 3, 4})
+      if ((*it)[g].matched) out.emplace(std::stoi((*it)[g].str()), where);
+  static const std::regex constant(R"(\b(k\w+) = (\d+)\b)"), named(R"(\bItem\[(k\w+)\])");
+  std::map<std::string, int> constants;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), constant); it != std::sregex_iterator(); ++it)
+    constants[(*it)[1].str()] = std::stoi((*it)[2].str());
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), named); it != std::sregex_iterator(); ++it)
+    if (constants.count((*it)[1].str())) out.emplace(constants[(*it)[1].str()], where);
+}
+
+// Item fields of scene objects (pickups, keyed doors, the torch), wherever they stand.
+void ScanSceneItems(const nlohmann::json& j, const std::string& where, std::map<int, std::string>& out) {
+  if (j.is_object()) {
+    if (j.contains("AllItems")) return;  // the catalogue itself
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const bool itemField = it.key() == "ItemID" || it.key() == "KeyItemID" || it.key() == "LightItemID";
+      if (itemField && it.value().is_number_integer() && it.value().get<int>() >= 0)
+        out.emplace(it.value().get<int>(), where + " " + it.key());
+      else
+        ScanSceneItems(it.value(), where, out);
+    }
+  } else if (j.is_array()) {
+    for (const auto& e : j) ScanSceneItems(e, where, out);
+  }
+}
+
+TEST(LangData, EveryItemTheGameNamesHasACatalogueEntryNamedInBothLanguages) {
+  std::map<int, std::string> used;
+  for (const char* folder : {"game", "app"})
+    for (const auto& e : std::filesystem::recursive_directory_iterator(kSources / folder))
+      if (e.is_regular_file() && (e.path().extension() == ".cpp" || e.path().extension() == ".h"))
+        ScanItems(ReadAll(e.path()), std::filesystem::relative(e.path(), kSources).string(), used);
+  for (const char* folder : {"scenes", "prefabs"})
+    for (const auto& e : std::filesystem::recursive_directory_iterator(kData / folder))
+      if (e.is_regular_file() && e.path().extension() == ".json")
+        ScanSceneItems(nlohmann::json::parse(ReadAll(e.path()), nullptr, false, true),
+                       std::filesystem::relative(e.path(), kData).string(), used);
+  // Fixed numbers of the story that must stay what they are, whether or not a caller is written yet.
+  for (int n : {1, 2, 3, 4, 6, 8, 9, 13, 14, 17, 18, 19, 21, 23, 24, 25, 27, 28, 29, 30, 32, 33, 34, 37, 39,
+                40, 41, 42})
+    used.emplace(n, "the story's item table");
+  used.erase(22);  // the agent's first-visit flag, never shown
+
+  const TextFile story = Load("Lang.txt");
+  const auto catalogue = nlohmann::json::parse(ReadAll(kData / "prefabs/ItemCatalogue.json"), nullptr, false,
+                                               true)["objects"][0]["components"][0]["AllItems"];
+  ASSERT_TRUE(catalogue.is_array());
+  std::vector<std::string> problems;
+  for (const auto& [n, where] : used) {
+    int line = -1;
+    for (const auto& e : catalogue)
+      if (e.value("ItemID", -1) == n && line < 0) line = e.value("NameTextLine", -1);
+    auto it = story.lines.find(line);
+    if (line < 0)
+      problems.push_back("item " + std::to_string(n) + " (" + where + ") has no named catalogue entry");
+    else if (it == story.lines.end() || it->second.size() < 2 || it->second[0].empty() || it->second[1].empty())
+      problems.push_back("item " + std::to_string(n) + ": name line " + std::to_string(line) + " is missing");
+  }
+  EXPECT_TRUE(problems.empty()) << Join(problems);
+  EXPECT_GT(std::count_if(used.begin(), used.end(), [](const auto& u) { return u.second.ends_with(".cpp"); }),
+            10) << "the sources were read";
+}
+
 // The scanner itself: each kind of use in a small source text and a small scene.
 class LineHolder : public Component {
   TARNEL_COMPONENT(LineHolder, Component)
@@ -175,7 +245,8 @@ TEST(LangData, ScannerFindsEveryKindOfUse) {
   ScanSource(
       "ShowMsg(Lang::Translate(9) + Lang::Translate( 38 ));\n  x = Lang::TranslateCons(19);\n"
       "Translate(n); MyTranslate(7); Translate(-1);\n"
-      "Show(244); Show(9, 38); ShowText(Text(3) + Text(n)); slides->SetText(2, 659); ShowMsg(5);",
+      "Show(244); Show(9, 38); ShowText(Text(3) + Text(n)); slides->SetText(2, 659); ShowMsg(5);\n"
+      "{\"BoxFound\", 43, Shows(563, 242)}, ShowBy7(189, 204, 207, 208); Shows(n);",
       "a.cpp", uses);
   const auto scene = nlohmann::json::parse(R"({
     "objects": [
@@ -194,11 +265,27 @@ TEST(LangData, ScannerFindsEveryKindOfUse) {
   std::sort(found.begin(), found.end());
   EXPECT_EQ(found,
             (std::vector<std::string>{
-                "i12@s.json > LineHolder.Rows[0] > LineHolderRow.Caption", "i19@a.cpp:2",
+                "i12@s.json > LineHolder.Rows[0] > LineHolderRow.Caption",
+                "i19@a.cpp:2",
                 "i31@s.json > set Sign#LineHolder.Rows[2] > LineHolderRow.Caption",
-                "s120@s.json > LineHolder.TextID", "s121@s.json > LineHolder.TextID",
-                "s122@s.json > LineHolder.TextID", "s244@a.cpp:4", "s38@a.cpp:1", "s38@a.cpp:4", "s3@a.cpp:4",
-                "s400@s.json > set Sign#LineHolder.TextID", "s659@a.cpp:4", "s9@a.cpp:1", "s9@a.cpp:4"}));
+                "s120@s.json > LineHolder.TextID",
+                "s121@s.json > LineHolder.TextID",
+                "s122@s.json > LineHolder.TextID",
+                "s189@a.cpp:5",
+                "s204@a.cpp:5",
+                "s207@a.cpp:5",
+                "s208@a.cpp:5",
+                "s242@a.cpp:5",
+                "s244@a.cpp:4",
+                "s38@a.cpp:1",
+                "s38@a.cpp:4",
+                "s3@a.cpp:4",
+                "s400@s.json > set Sign#LineHolder.TextID",
+                "s563@a.cpp:5",
+                "s659@a.cpp:4",
+                "s9@a.cpp:1",
+                "s9@a.cpp:4"
+            }));
 }
 
 }  // namespace

@@ -237,8 +237,7 @@ TEST_F(Saves, SettingsFile) {
     const char* text;  // nullptr: no file
     float sensitivity;
     int language;
-    float look = 0.3f;  // what was set before the read stays unless the file has it
-    bool invert = false;
+    bool invert = false;  // what was set before the read stays unless the file has it
   };
   const Case cases[] = {
       {"both values", "3.5|1|", 3.5f, 1},
@@ -248,21 +247,19 @@ TEST_F(Saves, SettingsFile) {
       {"a bad sensitivity keeps both", "x|1|", 5, 7},
       {"a bad language is left alone", "3|-1|", 3, 7},
       {"no file", nullptr, 5, 7},
-      {"with the look setting", "3|1|0.4|1|", 3, 1, 0.4f, true},
-      {"look setting off again", "3|1|0.4|0|", 3, 1, 0.4f, false},
-      {"a bad look value keeps the old one", "3|1|-2|1|", 3, 1, 0.3f, true},
+      {"with the inverted look", "3|1|1|", 3, 1, true},
+      {"inverted look off again", "3|1|0|", 3, 1, false},
+      {"a bad inverted look keeps the old one", "3|1|x|", 3, 1, false},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(PathOf(GameStat::kSettingsFile));
     if (c.text) Write(GameStat::kSettingsFile, c.text);
     GameStat::ContrlSensetinity = 5;
     GameStat::Language = 7;
-    GameStat::LookSensitivity = 0.3f;
     GameStat::InvertLook = false;
     GameStat::LoadStatisics();
     EXPECT_EQ(GameStat::ContrlSensetinity, c.sensitivity) << c.what;
     EXPECT_EQ(GameStat::Language, c.language) << c.what;
-    EXPECT_FLOAT_EQ(GameStat::LookSensitivity, c.look) << c.what;
     EXPECT_EQ(GameStat::InvertLook, c.invert) << c.what;
   }
   std::filesystem::remove(PathOf(GameStat::kSettingsFile));
@@ -272,11 +269,9 @@ TEST_F(Saves, SettingsFile) {
 
   GameStat::ContrlSensetinity = 2.5f;
   GameStat::Language = 1;
-  GameStat::LookSensitivity = 0.25f;
   GameStat::InvertLook = true;
   GameStat::SaveGameSettings();
-  EXPECT_EQ(Read(GameStat::kSettingsFile), "2.5|1|0.25|1|");
-  GameStat::LookSensitivity = 0.15f;
+  EXPECT_EQ(Read(GameStat::kSettingsFile), "2.5|1|1|");
   GameStat::InvertLook = false;
 }
 

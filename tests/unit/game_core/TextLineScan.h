@@ -32,14 +32,21 @@ inline void ScanSource(const std::string& text, const std::string& where, std::v
         1 + static_cast<size_t>(std::count(text.begin(), text.begin() + m.position(0), '\n'));
     out.push_back({m[1].matched, std::stoi(m[2].str()), where + ":" + std::to_string(lineNo)});
   }
+  // Show(N), Show(N, M), Text(N), a story table's row of lines Shows(N, …) or ShowBy7(N, …), and a
+  // slide's SetText(S, N): every number of the list is a story line.
   static const std::regex step(
-      R"(\b(?:Show|Text)\s*\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\)|\bSetText\s*\(\s*\d+\s*,\s*(\d+)\s*\))");
+      R"(\b(?:Show|Shows|ShowBy7|Text)\s*\(\s*(\d+(?:\s*,\s*\d+)*)\s*\)|\bSetText\s*\(\s*\d+\s*,\s*(\d+)\s*\))");
+  static const std::regex number(R"(\d+)");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), step); it != std::sregex_iterator(); ++it) {
     const auto& m = *it;
     const std::string at =
         where + ":" + std::to_string(1 + std::count(text.begin(), text.begin() + m.position(0), '\n'));
-    for (int g : {1, 2, 3})
-      if (m[g].matched) out.push_back({false, std::stoi(m[g].str()), at});
+    for (int g : {1, 2}) {
+      if (!m[g].matched) continue;
+      const std::string list = m[g].str();
+      for (auto n = std::sregex_iterator(list.begin(), list.end(), number); n != std::sregex_iterator(); ++n)
+        out.push_back({false, std::stoi(n->str()), at});
+    }
   }
 }
 

@@ -65,6 +65,27 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"https://example.com/%zz", false},
         LinkCase{"https://example.com/" + std::string(5000, 'a'), false}));
 
+// A redirect target passes the same checks, and a request on https never steps down to plain http.
+TEST(LinkValidation, RedirectsStayOnHttps) {
+  const struct {
+    const char *from, *to;
+    bool ok;
+  } cases[] = {
+      {"https://example.com/a", "https://example.com/b", true},
+      {"http://example.com/a", "https://example.com/b", true},
+      {"http://example.com/a", "http://example.com/b", true},
+      {"https://example.com/a", "http://example.com/b", false},
+      {"HTTPS://example.com/a", "HTTP://example.com/b", false},
+      {"https://example.com/a", "http://127.0.0.1:8080/b", false},
+      {"http://example.com/a", "file:///etc/passwd", false},
+  };
+  for (const auto& c : cases) {
+    std::string reason;
+    EXPECT_EQ(Links::ValidateRedirect(c.from, c.to, &reason), c.ok) << c.from << " to " << c.to;
+    EXPECT_EQ(reason.empty(), c.ok) << reason;
+  }
+}
+
 class OpenLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {

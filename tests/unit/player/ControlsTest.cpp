@@ -1,3 +1,5 @@
+#include "engine/core/Application.h"
+#include "game/core/KeyBindings.h"
 #include "game/player/InputManager.h"
 #include "game/player/Joystick.h"
 #include "tests/unit/player/PlayerFixture.h"
@@ -101,6 +103,73 @@ TEST_F(Controls, BindingsFireEveryFrameAKeyIsHeld) {
   go->SendMessage("ButtonSix", {}, false);
   go->SendMessage("ButtonSeven", {}, false);  // an empty row
   EXPECT_EQ(counter->hits, 6);
+}
+
+TEST_F(Controls, KeyBindingTableIsCheckedWhole) {
+  ASSERT_TRUE(KeyBindings::Load(TARNEL_DATA_DIR "/KeyBindings.json"));
+  EXPECT_EQ(KeyBindings::Keys(KeyAction::Take), (std::vector<KeyCode>{KeyCode::F, KeyCode::PadX}));
+  EXPECT_EQ(KeyBindings::Label(KeyAction::Answer1), "1");
+  EXPECT_EQ(KeyBindings::Label(KeyAction::Back), "Escape");
+  struct Case {
+    const char* text;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"[]", "not a JSON object"},
+      {R"({"Fly": ["W"]})", "unknown action \"Fly\""},
+      {R"({"Take": "F"})", "\"Take\": expected a list of key names"},
+      {R"({"Take": ["Fx"]})", "\"Take\": unknown key \"Fx\""},
+      {R"({"Take": ["F"]})", "no row for \"Forward\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeyBindings::Read(c.text), c.problem) << c.text;
+    EXPECT_EQ(KeyBindings::Keys(KeyAction::Take).size(), 2u) << "a bad table changes nothing: " << c.text;
+  }
+}
+
+TEST_F(Controls, ARowNamingAnActionFollowsItsRebinding) {
+  ASSERT_TRUE(KeyBindings::Load(TARNEL_DATA_DIR "/KeyBindings.json"));
+  Counter::StaticType();
+  GameObject* target = GameObject::Create("Target");
+  auto* counter = target->AddComponent<Counter>();
+  auto* im = GameObject::Create("Input")->AddComponent<InputManager>();
+  im->AllButtons[0].Name = "Hit";
+  im->AllButtons[0].ObjectToCall = target;
+  im->AllButtons[0].Action = "Take";
+  im->AllButtons[0].Keys = {KeyCode::E};  // not read: the action's keys decide
+  Input::InjectKey(KeyCode::E, true);
+  Frames(1);
+  EXPECT_EQ(counter->hits, 0);
+  Input::InjectKey(KeyCode::F, true);
+  Frames(1);
+  EXPECT_EQ(counter->hits, 1);
+  KeyBindings::Rebind(KeyAction::Take, {KeyCode::G});
+  Frames(1);
+  EXPECT_EQ(counter->hits, 1) << "F is no longer the take key";
+  Input::InjectKey(KeyCode::G, true);
+  Frames(1);
+  EXPECT_EQ(counter->hits, 2);
+  KeyBindings::Load(TARNEL_DATA_DIR "/KeyBindings.json");  // the shipped table again
+}
+
+TEST_F(Controls, KeyboardIsDetectedByTheWalkingKeys) {
+  ASSERT_TRUE(KeyBindings::Load(TARNEL_DATA_DIR "/KeyBindings.json"));
+  GameStat::DetectedPlatform = 1;  // a touch device: only a used keyboard counts
+  GameObject::Create("Input")->AddComponent<InputManager>();
+  struct Case {
+    KeyCode key;
+    bool detected;
+  };
+  for (const Case& c : {Case{KeyCode::C, false}, Case{KeyCode::D, true}, Case{KeyCode::W, true},
+                        Case{KeyCode::LeftArrow, true}}) {
+    GameStat::KeyboardDetected = false;
+    Input::InjectKey(c.key, true);
+    Frames(1);
+    Input::InjectKey(c.key, false);
+    Frames(1);
+    EXPECT_EQ(GameStat::KeyboardDetected, c.detected) << KeyName(c.key);
+  }
+  GameStat::DetectedPlatform = 0;
 }
 
 }  // namespace

@@ -1,6 +1,4 @@
-// The story handlers as rows: a starting state, the handler sent by name to "Script", and what must
-// follow: the changed entries (every other entry stays as it was), the message line and the level asked
-// for.
+// The story handlers of the agent story and the shared ones as rows (see StoryTest::CheckRow).
 #include <cstring>
 
 #include "game/core/InGameTime.h"
@@ -9,60 +7,6 @@
 using namespace engine;
 
 namespace {
-
-// One entry of the story tables: m main quest, s side quest, c coins, i item, x the states
-// (0 MenState, 1 ConvState, 2 InvState, 3 GiveInfPoints).
-struct V {
-  char table;
-  int index;
-  int value;
-};
-
-int& Entry(char table, int index) {
-  static int* const states[] = {&GameStat::MenState, &GameStat::ConvState, &GameStat::InvState,
-                                &EventHandler::GiveInfPoints};
-  switch (table) {
-    case 'm':
-      return GameStat::mainQuest[index];
-    case 's':
-      return GameStat::sideQuest[index];
-    case 'c':
-      return GameStat::CoinsTotal[index];
-    case 'i':
-      return TarnelCore::Item[index];
-    default:
-      return *states[index];
-  }
-}
-
-int SnapshotIndex(const V& v) {
-  switch (v.table) {
-    case 'm':
-      return v.index;
-    case 's':
-      return 30 + v.index;
-    case 'c':
-      return 60 + v.index;
-    case 'i':
-      return 80 + v.index;
-    default:
-      return 180 + v.index;
-  }
-}
-
-enum Role { DClassRun = 0, AgentStory = 1 };
-
-struct Row {
-  const char* handler;
-  Role role;
-  const char* level;
-  std::vector<V> given;
-  std::vector<V> expect;
-  std::string message;          // the message line afterwards; "" when nothing was shown
-  const char* loads = nullptr;  // the level asked for, with its exit
-  int exit = 0;
-  const char* region = "";
-};
 
 const std::string k9_38 = L(9) + L(38);
 
@@ -245,31 +189,12 @@ const Row kRows[] = {
     {"Report", AgentStory, "Men", {}, {}, ""},
 };
 
-void PrintTo(const Row& row, std::ostream* os) {
-  *os << row.handler << " in " << row.level << " role " << row.role;
-}
 
 class HandlerTable : public StoryTest {};
 class HandlerRows : public StoryTest, public ::testing::WithParamInterface<Row> {};
 
 TEST_P(HandlerRows, LeadToTheirStateMessageAndLevel) {
-  const Row& row = GetParam();
-  MakeLevel(row.level);
-  GameStat::PlayerRole = row.role;
-  GameStat::RegionName = row.region;
-  for (const V& v : row.given) Entry(v.table, v.index) = v.value;
-  std::vector<int> want = Snapshot();
-  for (const V& v : row.expect) want[SnapshotIndex(v)] = v.value;
-
-  script->SendMessage(row.handler, {}, true);
-
-  EXPECT_EQ(Snapshot(), want);
-  EXPECT_EQ(GameStat::MessageLineText, row.message);
-  EXPECT_EQ(TarnelCore::NextLevelToLoad, row.loads ? row.loads : "");
-  if (row.loads) {
-    EXPECT_EQ(TarnelCore::LastEntredDoor, row.exit);
-    EXPECT_EQ(TarnelCore::LoadingScreen, 2);
-  }
+  CheckRow(GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(EveryRow, HandlerRows, ::testing::ValuesIn(kRows));
 

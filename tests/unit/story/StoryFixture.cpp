@@ -40,6 +40,11 @@ void StoryTest::SetUp() {
   GameStat::sideQuest.fill(0);
   GameStat::CoinsTotal.fill(0);
   GameStat::ActiveHappenings.fill(0);
+  GameStat::ItemStat.fill(0);
+  GameStat::CamEffect = 0;
+  GameStat::WeaponInUse = 0;
+  GameStat::TimeModifer = 1;
+  InGameTime::TimeModLeft = 0;
   TarnelCore::Item.fill(0);
   GameStat::PlayerRole = 0;
   GameStat::PlayerHP = GameStat::PlayerMaxHP = 100;
@@ -120,15 +125,120 @@ Transform* StoryTest::FillExit(int S, const Vector3& at) {
   return go->transform();
 }
 
+namespace {
+
+constexpr int kStates = 8;
+// Where each table starts in a snapshot.
+int TableStart(char table) {
+  switch (table) {
+    case 'm':
+      return 0;
+    case 's':
+      return 30;
+    case 'c':
+      return 60;
+    case 'i':
+      return 80;
+    case 'f':
+      return 180;
+    default:
+      return 380;
+  }
+}
+constexpr int kSnapshotSize = 380 + kStates;
+
+int ReadState(int index) {
+  switch (index) {
+    case 0:
+      return GameStat::MenState;
+    case 1:
+      return GameStat::ConvState;
+    case 2:
+      return GameStat::InvState;
+    case 3:
+      return EventHandler::GiveInfPoints;
+    case 4:
+      return GameStat::CamEffect;
+    case 5:
+      return GameStat::WeaponInUse;
+    case 6:
+      return static_cast<int>(GameStat::PlayerHP);
+    default:
+      return static_cast<int>(GameStat::PlayerMaxHP);
+  }
+}
+
+}  // namespace
+
+int StoryTest::SnapshotIndex(const V& v) {
+  return TableStart(v.table) + v.index;
+}
+
+void StoryTest::Set(const V& v) {
+  switch (v.table) {
+    case 'm':
+      GameStat::mainQuest[v.index] = v.value;
+      return;
+    case 's':
+      GameStat::sideQuest[v.index] = v.value;
+      return;
+    case 'c':
+      GameStat::CoinsTotal[v.index] = v.value;
+      return;
+    case 'i':
+      TarnelCore::Item[v.index] = v.value;
+      return;
+    case 'f':
+      GameStat::ItemStat[v.index] = v.value;
+      return;
+  }
+  int* const states[] = {&GameStat::MenState, &GameStat::ConvState, &GameStat::InvState,
+                         &EventHandler::GiveInfPoints, &GameStat::CamEffect, &GameStat::WeaponInUse};
+  if (v.index < 6)
+    *states[v.index] = v.value;
+  else
+    (v.index == 6 ? GameStat::PlayerHP : GameStat::PlayerMaxHP) = static_cast<float>(v.value);
+}
+
 std::vector<int> StoryTest::Snapshot() {
   std::vector<int> all;
+  all.reserve(kSnapshotSize);
   for (int v : GameStat::mainQuest) all.push_back(v);
   for (int v : GameStat::sideQuest) all.push_back(v);
   for (int v : GameStat::CoinsTotal) all.push_back(v);
   for (int v : TarnelCore::Item) all.push_back(v);
-  all.push_back(GameStat::MenState);
-  all.push_back(GameStat::ConvState);
-  all.push_back(GameStat::InvState);
-  all.push_back(EventHandler::GiveInfPoints);
+  for (int v : GameStat::ItemStat) all.push_back(v);
+  for (int i = 0; i < kStates; ++i) all.push_back(ReadState(i));
   return all;
+}
+
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << row.handler << " in " << row.level << " role " << row.role;
+}
+
+void StoryTest::CheckRow(const Row& row) {
+  MakeLevel(row.level);
+  GameStat::PlayerRole = row.role;
+  GameStat::RegionName = row.region;
+  for (const V& v : row.given) Set(v);
+  if (row.talks != Row::kUnchecked)
+    for (int S = 0; S < static_cast<int>(story->ObjectsDep.size()); ++S) FillSlot(S);
+  std::vector<int> want = Snapshot();
+  for (const V& v : row.expect) want[static_cast<size_t>(SnapshotIndex(v))] = v.value;
+
+  script->SendMessage(row.handler, {}, true);
+
+  EXPECT_EQ(Snapshot(), want);
+  EXPECT_EQ(GameStat::MessageLineText, row.message);
+  EXPECT_EQ(TarnelCore::NextLevelToLoad, row.loads ? row.loads : "");
+  if (row.talks != Row::kUnchecked) {
+    const std::vector<std::string> heard =
+        row.talks == Row::kNobody ? std::vector<std::string>{}
+                                  : std::vector<std::string>{"Slot" + std::to_string(row.talks)};
+    EXPECT_EQ(StoryProbe::talked, heard);
+  }
+  if (row.loads) {
+    EXPECT_EQ(TarnelCore::LastEntredDoor, row.exit);
+    EXPECT_EQ(TarnelCore::LoadingScreen, 2);
+  }
 }

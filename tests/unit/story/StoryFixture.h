@@ -46,6 +46,36 @@ class StoryProbe : public engine::Component {
   }
 };
 
+// One entry of the story tables: m main quest, s side quest, c coins, i item, f finding (ItemStat), x the
+// states (0 MenState, 1 ConvState, 2 InvState, 3 GiveInfPoints, 4 CamEffect, 5 WeaponInUse, 6 PlayerHP,
+// 7 PlayerMaxHP, whole numbers).
+struct V {
+  char table;
+  int index;
+  int value;
+};
+
+enum Role { DClassRun = 0, AgentStory = 1 };
+
+// A handler as a row: the state before, the handler sent by name to "Script", and what must follow: the
+// changed entries (every other entry stays as it was), the message line ("" when nothing was shown) and
+// the level asked for, with its exit.
+struct Row {
+  const char* handler;
+  Role role;
+  const char* level;
+  std::vector<V> given;
+  std::vector<V> expect;
+  std::string message;
+  const char* loads = nullptr;
+  int exit = 0;
+  const char* region = "";
+  int talks = kUnchecked;  // the one slot that heard "Talk" (a dialog opened or talked to), or kNobody
+  static constexpr int kUnchecked = -1, kNobody = -2;
+};
+
+void PrintTo(const Row& row, std::ostream* os);
+
 class StoryTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -58,8 +88,12 @@ class StoryTest : public ::testing::Test {
   engine::GameObject* FillBeacon(int S);
   engine::Transform* FillExit(int S, const engine::Vector3& at);
   void Frame() { engine::Engine::RunFrame(1.f / 60); }
-  // Every story table, for "nothing else changed".
+  // Every story table, for "nothing else changed", in the order of SnapshotIndex.
   static std::vector<int> Snapshot();
+  static int SnapshotIndex(const V& v);
+  static void Set(const V& v);
+  // One row on a fresh level of its name (after a fresh SetUp).
+  void CheckRow(const Row& row);
   std::string SaveFile(const char* name) const { return (saveDir_ / name).string(); }
   bool SaveExists(const char* name) const { return std::filesystem::exists(saveDir_ / name); }
 

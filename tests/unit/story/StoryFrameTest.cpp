@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
+#include "game/core/KeyBindings.h"
 #include "game/story/Slides.h"
 #include "tests/unit/story/StoryFixture.h"
 
@@ -237,6 +238,7 @@ TEST_F(StoryFrame, DClassArrivingInBRealmStandsAtSlotOne) {
 }
 
 TEST_F(StoryFrame, RKeyInBRealmTakesTheMaskOff) {
+  ASSERT_TRUE(KeyBindings::Load(TARNEL_DATA_DIR "/KeyBindings.json"));
   GameStat::PlayerRole = 1;
   MakeLevel("BRealm");
   Frame();

@@ -210,7 +210,7 @@ TEST_F(StorySlots, ReportReadsHowDeepTheGeneratorsGo) {
   const std::string deeper = L(3) + " " + L(7);
   const Case cases[] = {
       {0, "Wardobe", 41, 0, L(3), 0},   {0, "Wardobe", 40, 0, L(101), 0}, {1, "Wardobe", 41, 0, deeper, 0},
-      {1, "Wardobe", 10, 0, L(10), 0},  {0, "Ladder", 0, -50, deeper, 0}, {0, "Ladder", 0, -24, L(102), 1},
+      {1, "Wardobe", 10, 0, L(10), 0},  {0, "Ladder", 0, -50, deeper, 0}, {0, "Ladder", 0, -24, L(235), 1},
       {0, "Ladder", 0, -23, L(102), 0}, {1, "Ladder", 0, -50, deeper, 0}, {1, "Ladder", 0, -49, L(30), 0},
   };
   for (const Case& c : cases) {
@@ -224,6 +224,7 @@ TEST_F(StorySlots, ReportReadsHowDeepTheGeneratorsGo) {
     script->SendMessage("Report", {}, true);
     EXPECT_EQ(GameStat::MessageLineText, c.message);
     EXPECT_EQ(StoryProbe::missionCompleted, c.completes);
+    EXPECT_EQ(GameStat::sideQuest[15], c.completes ? 3 : 0) << "deep enough, the mission is complete";
     TearDown();
   }
 }

@@ -133,12 +133,17 @@ TEST_F(Ui, LoadingScreenKeepsAFreshTargetAndRestartsAStartedOne) {
 }
 
 TEST_F(Ui, PauseNeedsALivingPlayerAndHappensOnce) {
+  // Each a press of its own: the binding sends Pause every frame its key is held.
+  auto press = [&] {
+    Time::frameCount += 2;
+    gui->Pause();
+  };
   GameStat::PlayerHP = 0;
-  gui->Pause();
+  press();
   EXPECT_EQ(GameStat::MenState, 0);
   GameStat::PlayerHP = 50;
   GameStat::InvState = 1;
-  gui->Pause();
+  press();
   EXPECT_EQ(GameStat::MenState, -2);
   EXPECT_EQ(GameStat::InvState, 0);
   EXPECT_FLOAT_EQ(Time::timeScale, 0);
@@ -150,13 +155,24 @@ TEST_F(Ui, PauseNeedsALivingPlayerAndHappensOnce) {
   EXPECT_EQ(GameStat::MenState, 0);
   EXPECT_FLOAT_EQ(Time::timeScale, 1);
   EXPECT_TRUE(Input::cursorLocked()) << "play takes the pointer back";
-  gui->Pause();
+  press();
   GameStat::PlayerHP = 0;
   Frame();
   EXPECT_NE(TextCall(Lang::TranslateCons(13)), nullptr);
   EXPECT_EQ(TextCall(Lang::TranslateCons(15)), nullptr);
   Click(gui->AllRects[23]);  // to the menu
   EXPECT_EQ(AllGUI::LevelToLoad, "Men");
+  Time::timeScale = 1;
+  // Held, the key sends it every frame: the panel stays as the press left it.
+  GameStat::PlayerHP = 50;
+  GameStat::MenState = 0;
+  press();
+  gui->Pause();
+  ++Time::frameCount;
+  gui->Pause();
+  EXPECT_EQ(GameStat::MenState, -2);
+  press();
+  EXPECT_EQ(GameStat::MenState, 0) << "a new press closes it";
   Time::timeScale = 1;
 }
 

@@ -132,6 +132,39 @@ TEST_F(Table, QuestTestReadsTheChosenArrayAndComparison) {
   }
 }
 
+TEST_F(Table, AnIndexPastItsTableHidesTheRowWithOneLogLine) {
+  struct Case {
+    Condition cond;
+    QuestType table;
+    float index;
+  };
+  const Case cases[] = {{Condition::MenStatAndQuest, QuestType::MainQuest, 30},
+                        {Condition::DialogAndQuest, QuestType::SideQuest, -1},
+                        {Condition::MenStateAndCoin, QuestType::MainQuest, 20}};
+  UiHooks::IsTalk = &Talking;
+  g_talking = true;
+  std::vector<std::string> log;
+  const int listener = Debug::AddListener([&](LogLevel, std::string_view m) { log.emplace_back(m); });
+  for (const Case& c : cases) {
+    log.clear();
+    gui->AllButtons.clear();
+    Buttons& b = AddRow(ModeButton::NoClick, 0.1f, 0.1f);
+    b.ShowOnCondition = c.cond;
+    b.QType = c.table;
+    b.VariableAndValue = {c.index, 0};
+    b.CheckDialog = GameObject::Create("Talker");
+    EXPECT_FALSE(Buttons::IndexProblem(b).empty()) << c.index;
+    EXPECT_EQ(ProcessedRows(), 0) << c.index;
+    EXPECT_EQ(ProcessedRows(), 0) << c.index;
+    ASSERT_EQ(log.size(), 1u) << "reported once, not every pass";
+    EXPECT_NE(log[0].find("AllButtons[0]"), std::string::npos) << log[0];
+    // The last entry of the same table is in reach.
+    b.VariableAndValue.x = c.cond == Condition::MenStateAndCoin ? 19 : 29;
+    EXPECT_TRUE(Buttons::IndexProblem(b).empty());
+  }
+  Debug::RemoveListener(listener);
+}
+
 TEST_F(Table, PlatformFilter) {
   struct Case {
     Platform filter;

@@ -4,6 +4,8 @@
 #include "engine/render/PostProcessing.h"
 #include "engine/render/Texture.h"
 #include "game/ui/UiHooks.h"
+#include "engine/core/EngineStats.h"
+#include "game/ui/FrameReadout.h"
 
 using namespace uitest;
 
@@ -31,17 +33,36 @@ void UseProbe::Reflect(TypeBuilder<UseProbe>& t) {
 }
 TARNEL_IMPLEMENT(UseProbe, "UiUseProbe")
 
+TEST_F(Ui, TheFrameReadoutShowsTheEngineFiguresInTheTopRightCorner) {
+  auto* readout = gui->gameObject()->AddComponent<FrameReadout>();
+  auto t = std::chrono::steady_clock::time_point{};
+  for (int i = 0; i <= EngineStats::kWindow; ++i, t += std::chrono::milliseconds(25)) EngineStats::FrameStarted(t);
+  EngineStats::SetDraws(37);
+  const std::string lines = FrameReadout::Lines(40, 25, 37);
+  for (const char* figure : {" 40\n", " 25.0\n", " 37"}) EXPECT_NE(lines.find(figure), std::string::npos) << lines;
+  for (bool shown : {false, true}) {
+    readout->shown = shown;
+    rec.calls.clear();
+    passes->Run([&] { readout->OnGUI(); });
+    const DrawCall* c = TextCall(lines);
+    ASSERT_EQ(c != nullptr, shown) << "drawn only while shown";
+    if (c) {
+      EXPECT_TRUE(c->rect.x > 640 && c->rect.y < 100) << "top right";
+    }
+  }
+}
+
 TEST_F(Ui, MessageLineRestartsAndRunsOutByFrameTime) {
-  AllGUI::ShowMsg("first");
+  GameStat::ShowMsg("first");
   for (int i = 0; i < 90; ++i) Frame();  // 3 s at two passes a frame
-  AllGUI::ShowMsg("second");
+  GameStat::ShowMsg("second");
   Frame();
   const DrawCall* c = TextCall("second");
   ASSERT_NE(c, nullptr);
   EXPECT_TRUE(Inside(c->rect, gui->AllRects[21]));
   EXPECT_EQ(TextCall("first"), nullptr);
   EXPECT_NEAR(GameStat::MessageTimer, 10 - 2.0f / 60, 1e-4);
-  AllGUI::ShowTip("tip");
+  GameStat::ShowTip("tip");
   Frame();
   ASSERT_NE(TextCall("tip"), nullptr);
   EXPECT_TRUE(Inside(TextCall("tip")->rect, gui->AllRects[31]));
@@ -49,6 +70,19 @@ TEST_F(Ui, MessageLineRestartsAndRunsOutByFrameTime) {
   Frame();
   EXPECT_EQ(TextCall("second"), nullptr);
   EXPECT_EQ(TextCall("tip"), nullptr);
+}
+
+// A message too long for one line wraps; near the bottom edge it grows upwards, so all of it is seen.
+TEST_F(Ui, AWrappedMessageStaysOnTheScreen) {
+  std::string line;
+  for (int i = 0; i < 12; ++i) line += "a story line of many words ";
+  AllGUI::ShowMsg(line);
+  Frame();
+  const DrawCall* c = TextCall(line);
+  ASSERT_NE(c, nullptr);
+  EXPECT_GT(c->rect.height, gui->AllRects[21].height) << "it wraps";
+  EXPECT_LE(c->rect.y + c->rect.height, static_cast<float>(AllGUI::ScreenY) + 0.5f);
+  EXPECT_GE(c->rect.y, 0);
 }
 
 TEST_F(Ui, ThirstAndHungerWarningsBelowSixty) {
