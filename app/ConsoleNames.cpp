@@ -91,7 +91,7 @@ bool WalkChain(Target& t, const TypeInfo& type, void* instance, const std::strin
       t.field = f;
       first = false;
     }
-    if (!instance && !f->IsStatic()) {
+    if (!instance && !f->IsStatic() && !(f->flags & kFieldClassWideValue)) {
       t.error = current->name + "." + fieldName + " is not class-wide";
       return false;
     }

@@ -5,8 +5,9 @@
 #include "engine/bridge/ModelInstance.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineStats.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/gui/GuiService.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Render.h"
+#include "game/ads/GameAds.h"
 #include "game/core/GameCore.h"
 #include "game/creatures/GameCreatures.h"
 #include "game/environment/GameEnvironment.h"
@@ -26,6 +28,7 @@
 namespace tarnel {
 
 bool RegisterAllTypes() {
+  engine::EngineStats::StaticType();
   engine::RegisterInputTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterRenderTypes();
@@ -39,6 +42,7 @@ bool RegisterAllTypes() {
   RegisterGameWorldgenTypes();
   RegisterGameCreaturesTypes();
   RegisterGameUiTypes();
+  RegisterGameAdsTypes();
   return engine::TypeRegistry::Clashes().empty();
 }
 

@@ -1,79 +1,78 @@
-// Frame time of the Sandbox as the game loads it, at 1280 x 720 with the GL renderer under Mesa's
-// software rasteriser, at each quality level beside a flat-colour pass over the same scene (no textures,
-// no normal maps, no shadows, no post-processing, full scale: what the look costs). Without a display the
-// program runs itself under xvfb-run twice: with the rasteriser's default threads and with two.
+// Frame time of each shipped test scene as the game loads it, at 1280 x 720 with the GL renderer under
+// Mesa's software rasteriser, at each quality level, standing where the scene puts the player and walking
+// a few metres forward and back. Without a display the program runs itself under xvfb-run with two
+// rasteriser threads (pin it to two cores with taskset to measure what a small laptop gets).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/common/Goals.h"
 #include "app/Modules.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Render.h"
-#include "engine/render/RenderWorld.h"
 #include "engine/render/Window.h"
 
 using namespace engine;
 
 namespace {
 
-// Every renderer's materials as plain colours: the look of the renderer before textures and shadows.
-void Flatten() {
-  for (MeshRenderer* r : RenderWorld::MeshRenderers().items)
-    for (size_t i = 0; i < r->sharedMaterials.size(); ++i) {
-      const auto& m = r->sharedMaterials[i];
-      if (!m || !m->IsLit()) continue;
-      auto flat = std::make_shared<Material>(m->shader());
-      flat->SetColor(Color(0.5f, 0.48f, 0.45f, 1));
-      r->SetSharedMaterial(static_cast<int>(i), flat);
-    }
-}
+const char* const kScenes[] = {"Sandbox", "MazeTest", "CorridorTest", "Men"};
+const char* const kLevels[] = {"low", "default", "high"};
+double gFrameMs[4][3][2] = {};  // the last run of each case
 
-void BM_Sandbox(benchmark::State& state) {
-  static const char* kNames[] = {"flat", "low", "default", "high"};
-  const int level = static_cast<int>(state.range(0));
+void BM_Look(benchmark::State& state) {
+  const char* scene = kScenes[state.range(0)];
+  const char* level = kLevels[state.range(1)];
+  const bool walk = state.range(2) != 0;
   QualitySettings::ResetDefaults();
-  if (level == 0) {
-    QualitySettings::shadows = false;
-    QualitySettings::postProcessing = false;
-    QualitySettings::renderScale = 1;
-    QualitySettings::anisotropy = 1;
-  } else {
-    QualitySettings::ApplyLevel(kNames[level]);
-  }
-  if (!Engine::LoadScene("Sandbox")) {
-    state.SkipWithError("the Sandbox does not load");
+  QualitySettings::ApplyLevel(level);
+  if (!Engine::LoadScene(scene)) {
+    state.SkipWithError("the scene does not load");
     return;
   }
-  Engine::RunFrame(1 / 60.f);
-  if (level == 0) Flatten();
-  for (int i = 0; i < 5; ++i) Engine::RunFrame(1 / 60.f);  // uploads
-  for (auto _ : state) Engine::RunFrame(1 / 60.f);
+  for (int i = 0; i < 30; ++i) Engine::RunFrame(1 / 60.f);  // uploads, streaming, the player settling
+  Camera* cam = Camera::main();
+  Transform* t = cam ? cam->transform() : nullptr;
+  const Vector3 start = t ? t->position() : Vector3(0);
+  const Vector3 ahead = t ? t->forward() * Vector3(1, 0, 1) : Vector3(0);
+  int frame = 0;
+  const auto began = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    // Walking moves the camera itself, so the shadows and streaming follow as they do for a player.
+    if (walk && t) t->SetPosition(start + ahead * (2.5f * std::sin(frame * 0.02f)));
+    ++frame;
+    Engine::RunFrame(1 / 60.f);
+  }
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+  gFrameMs[state.range(0)][state.range(1)][walk] = ms / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   const render_backend::FrameStats stats = Render::LastFrameStats();
   state.counters["draws"] = stats.drawCalls;
   state.counters["objects"] = stats.instances;
   const char* threads = std::getenv("LP_NUM_THREADS");
-  state.SetLabel(std::string(kNames[level]) + ", LP_NUM_THREADS=" + (threads ? threads : "default") +
-                 (level == 0 ? "" : ", goal >= 60 fps"));
+  state.SetLabel(std::string(scene) + " " + level + (walk ? " walking" : " standing") +
+                 ", LP_NUM_THREADS=" + (threads ? threads : "default"));
 }
-BENCHMARK(BM_Sandbox)
-    ->ArgName("quality")
-    ->DenseRange(0, 3)
+BENCHMARK(BM_Look)
+    ->ArgNames({"scene", "quality", "walk"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2);
+    ->MinTime(1.5);
 
 }  // namespace
 
@@ -83,14 +82,9 @@ int main(int argc, char** argv) {
     char self[PATH_MAX] = {0};
     if (readlink("/proc/self/exe", self, sizeof(self) - 1) > 0) {
       setenv("TARNEL_XVFB_CHILD", "1", 1);
-      std::vector<char*> args = {const_cast<char*>("xvfb-run"),
-                                 const_cast<char*>("-a"),
-                                 const_cast<char*>("-s"),
-                                 const_cast<char*>("-screen 0 1280x720x24"),
-                                 const_cast<char*>("sh"),
-                                 const_cast<char*>("-c"),
-                                 const_cast<char*>("\"$0\" \"$@\" && LP_NUM_THREADS=2 \"$0\" \"$@\""),
-                                 self};
+      if (!std::getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", "2", 1);
+      std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                                 const_cast<char*>("-s"), const_cast<char*>("-screen 0 1280x720x24"), self};
       for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
       args.push_back(nullptr);
       execvp("xvfb-run", args.data());
@@ -112,6 +106,15 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // Default at 60 fps and low at 90, standing and walking; high within 2.5x of default.
+  for (int s = 0; s < 4; ++s)
+    for (int w = 0; w < 2; ++w) {
+      const std::string what = std::string(kScenes[s]) + (w ? " walking" : " standing");
+      const double low = gFrameMs[s][0][w], def = gFrameMs[s][1][w], high = gFrameMs[s][2][w];
+      if (def > 0) bench::ReportFigure((what + ", default frame").c_str(), def, 1000.0 / 60, "ms");
+      if (low > 0) bench::ReportFigure((what + ", low frame").c_str(), low, 1000.0 / 90, "ms");
+      if (def > 0 && high > 0) bench::ReportRatio((what + ", high against default").c_str(), high, def, 2.5, "ms");
+    }
   Engine::Shutdown();
   tarnel::StopModules();
   return 0;

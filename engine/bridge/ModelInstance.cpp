@@ -1,5 +1,7 @@
 #include "engine/bridge/ModelInstance.h"
 
+#include "engine/bridge/ClipPlayer.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ void ModelInstance::Awake() {
   if (built_ || !model) return;
   built_ = true;
   const Model& m = *model;
+  nodes_.assign(m.nodes.size(), nullptr);
   // Depth-first with an explicit stack: the reader refused cycles, but a deep tree must not recurse.
   struct Pending {
     int node;
@@ -39,6 +42,7 @@ void ModelInstance::Awake() {
     const Model::Node& n = m.nodes[static_cast<size_t>(p.node)];
     if (n.collider && !colliders) continue;
     GameObject* go = GameObject::Create(n.name.empty() ? "Node" + std::to_string(p.node) : n.name);
+    nodes_[static_cast<size_t>(p.node)] = go->transform();
     go->transform()->SetParent(p.parent, false);
     go->transform()->SetLocalPosition(n.position);
     go->transform()->SetLocalRotation(n.rotation);
@@ -61,8 +65,15 @@ void ModelInstance::Awake() {
   }
 }
 
+Transform* ModelInstance::NodeTransform(int node) const {
+  if (node < 0 || static_cast<size_t>(node) >= nodes_.size()) return nullptr;
+  return nodes_[static_cast<size_t>(node)].get();
+}
+
 void RegisterBridgeTypes() {
   ModelInstance::StaticType();
+  ClipChoice::StaticType();
+  ClipPlayer::StaticType();
 }
 
 }  // namespace engine

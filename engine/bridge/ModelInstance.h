@@ -2,6 +2,7 @@
 // A model placed in a level: it needs the renderer's meshes and the physics colliders, so it lives
 // above both.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/render/Model.h"
@@ -18,9 +19,12 @@ class ModelInstance : public Component {
   bool colliders = true;
 
   void Awake() override;
+  // The object built for a node of the model, or null (not built, a skipped collider, or destroyed).
+  Transform* NodeTransform(int node) const;
 
  private:
   bool built_ = false;
+  std::vector<Handle<Transform>> nodes_;
 };
 
 // Registers the bridge's component types.

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/EngineContext.h"
+#include "engine/core/EngineStats.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
@@ -45,12 +46,15 @@ void RunPendingLoad() {
     const std::string name = std::move(s.pendingLoad);
     s.pendingLoad.clear();
     detail::loadWaiting = false;
-    if (LoadScene(name) || s.missingSceneFallback.empty() || name == s.missingSceneFallback) continue;
-    const std::vector<std::string> names = SceneLoader::SceneNames();
-    if (!std::binary_search(names.begin(), names.end(), name)) {
-      Debug::LogError("there is no scene \"" + name + "\"; going to \"" + s.missingSceneFallback + "\"");
-      s.pendingLoad = s.missingSceneFallback;
+    if (!s.missingSceneFallback.empty() && name != s.missingSceneFallback) {
+      const std::vector<std::string> names = SceneLoader::SceneNames();
+      if (!std::binary_search(names.begin(), names.end(), name)) {
+        Debug::LogError("there is no scene \"" + name + "\"; going to \"" + s.missingSceneFallback + "\"");
+        s.pendingLoad = s.missingSceneFallback;
+        continue;
+      }
     }
+    LoadScene(name);
   }
   s.runningLoads = false;
   detail::loadWaiting = false;
@@ -138,6 +142,7 @@ const std::string& PendingSceneLoad() {
 
 void RunFrame(float realDeltaTime) {
   State& s = state();
+  EngineStats::FrameStarted();
   Time::unscaledDeltaTime = realDeltaTime;
   Time::deltaTime = realDeltaTime * Time::timeScale;
   Time::unscaledTime += realDeltaTime;

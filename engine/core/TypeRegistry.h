@@ -171,6 +171,7 @@ enum FieldFlags : uint32_t {
   kFieldHandlerName = 1,    // holds the name of a named-message handler; the validator checks it
   kFieldStoryLine = 2,      // holds a story text line number (Lang.txt); the text tests check it exists
   kFieldInterfaceLine = 4,  // holds an interface text line number (ConstatntLang.txt)
+  kFieldClassWideValue = 8, // a read-only value of the class, computed without an instance
 };
 
 struct FieldInfo {
@@ -333,6 +334,21 @@ class TypeBuilder {
     f.codec = CodecOf<V>::Get();
     f.read = [getter](const void* inst, const std::function<void(const void*)>& use) {
       const V value = (static_cast<const T*>(inst)->*getter)();
+      use(&value);
+    };
+    return Push(std::move(f));
+  }
+
+  // A class-wide read-only value ("engine.fps"): the console reads it, scene data cannot set it.
+  template <class R>
+  FieldInfo& StaticProperty(const char* name, R (*getter)()) {
+    using V = std::remove_cvref_t<R>;
+    FieldInfo f;
+    f.name = name;
+    f.codec = CodecOf<V>::Get();
+    f.flags |= kFieldClassWideValue;
+    f.read = [getter](const void*, const std::function<void(const void*)>& use) {
+      const V value = getter();
       use(&value);
     };
     return Push(std::move(f));

@@ -40,4 +40,10 @@ std::shared_ptr<Asset> LoadModelAsset(const std::string& name, std::string& erro
   return error = "no model \"" + name + "\" in " + dir, nullptr;
 }
 
+const AnimationClip* Model::FindClip(std::string_view name) const {
+  for (const AnimationClip& c : clips)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
 }  // namespace engine

@@ -1,11 +1,13 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/AnimationClip.h"
 
 namespace engine {
 
@@ -36,6 +38,10 @@ class Model : public Asset {
   std::vector<std::vector<std::shared_ptr<Material>>> meshMaterials;  // per mesh, per primitive
   std::vector<std::shared_ptr<Material>> materials;
   std::vector<std::shared_ptr<Texture>> textures;
+  std::vector<AnimationClip> clips;
+
+  // The clip of that name, or null.
+  const AnimationClip* FindClip(std::string_view name) const;
 
   // .glb or .gltf bytes; baseDir resolves files a .gltf names. Null with a reason for anything broken.
   static std::shared_ptr<Model> FromMemory(const std::string& bytes, const std::string& baseDir,

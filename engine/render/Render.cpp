@@ -4,6 +4,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Debug.h"
+#include "engine/core/EngineStats.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -78,7 +79,10 @@ class Service final : public EngineService {
       Window::SetVSync(QualitySettings::vsync);
     backend->BeginFrame();
   }
-  void AfterLateUpdate() override { backend->RenderScene(); }
+  void AfterLateUpdate() override {
+    backend->RenderScene();
+    EngineStats::SetDraws(backend->Stats().drawCalls);
+  }
   // Fog, ambient light and sky belong to a level: the next one starts from the defaults.
   void SceneUnloading(Scene&) override { RenderSettings::ResetDefaults(); }
   void Present() override { backend->Present(); }

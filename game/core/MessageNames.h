@@ -18,6 +18,8 @@ inline const engine::MessageId Init = engine::Messages::Intern("Init");        /
 inline const engine::MessageId Refresh = engine::Messages::Intern("Refresh");  // a room gets its number
 inline const engine::MessageId CallEvent =
     engine::Messages::Intern("CallEvent");  // a trigger starts an event
+// A region switches the player's health regeneration (1 on, 0 off).
+inline const engine::MessageId SetRegeneration = engine::Messages::Intern("SetRegeneration");
 inline const engine::MessageId InterstitialAd = engine::Messages::Intern("InterstitialAd");  // request an ad
 // The player holds an object up to the camera while a dialog shows it, and puts it back after.
 inline const engine::MessageId PlayerGrabItem = engine::Messages::Intern("PlayerGrabItem");

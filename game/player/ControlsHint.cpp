@@ -1,5 +1,7 @@
 #include "game/player/ControlsHint.h"
 
+#include <algorithm>
+
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
 #include "game/core/GameStat.h"
@@ -10,7 +12,7 @@ using namespace engine;
 
 namespace {
 // Interface lines of the keys the player has: a title, then one line a key.
-const int kLines[] = {200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211};
+const int kLines[] = {200, 201, 202, 203, 204, 205, 206, 207, 216, 217, 208, 209, 210, 211, 212};
 }  // namespace
 
 void ControlsHint::Reflect(TypeBuilder<ControlsHint>& t) {
@@ -31,7 +33,8 @@ void ControlsHint::OnGUI() {
   const Vector2 screen = GUI::ScreenSize();
   const float lineHeight = 22, width = 320;  // the longest line, in Russian, is about 240
   const float height = lineHeight * static_cast<float>(std::size(kLines)) + 12;
-  const Rect panel(12, screen.y - height - 12, width, height);
+  // Above the message line and its second line, so a message never covers it.
+  const Rect panel(12, std::max(12.f, 0.8f * screen.y - height), width, height);
   GUI::Box(panel, "");
   for (size_t i = 0; i < std::size(kLines); ++i)
     GUI::Label(Rect(panel.x + 10, panel.y + 6 + lineHeight * static_cast<float>(i), width - 20, lineHeight),

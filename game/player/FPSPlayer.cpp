@@ -38,6 +38,7 @@ void FPSPlayer::Reflect(TypeBuilder<FPSPlayer>& t) {
   t.Field("StrafeSpeedI", &FPSPlayer::StrafeSpeedI);
   t.Field("PlayerSpeedI", &FPSPlayer::PlayerSpeedI);
   t.Field("RegenDelay", &FPSPlayer::RegenDelay);
+  t.Handler("SetRegeneration", &FPSPlayer::SetRegeneration);
   t.Field("rotation", &FPSPlayer::rotation);
   t.Field("CrounchBool", &FPSPlayer::CrounchBool);
   t.Field("XMove", &FPSPlayer::XMove);

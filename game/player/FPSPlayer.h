@@ -57,6 +57,8 @@ class FPSPlayer : public engine::Component {
   void TakeDamage(float TakenDamage);
   void SpecialAttack(float TakenDamage);
   void Crounch();
+  // A region the player stands in turns health regeneration on (1) or off (0).
+  void SetRegeneration(int on) { Regeneration = on != 0; }
   void LightOnOff();
   void LightOnOffH();
   void LookAtThis(engine::GameObject* LookAt);

@@ -1,6 +1,7 @@
 #include "game/ui/GameUi.h"
 
 #include "game/ui/AllGUI.h"
+#include "game/ui/FrameReadout.h"
 #include "game/ui/GLBox.h"
 #include "game/ui/IIIDText.h"
 #include "game/ui/LEDClock.h"
@@ -8,6 +9,7 @@
 
 void RegisterGameUiTypes() {
   AllGUI::StaticType();
+  FrameReadout::StaticType();
   GLBox::StaticType();
   IIIDText::StaticType();
   LEDClock::StaticType();

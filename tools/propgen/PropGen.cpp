@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <string>
 #include <vector>
@@ -130,12 +131,26 @@ struct Surface {
 };
 const Surface kWood{"wood", "WoodPlanks"}, kRust{"metal", "RustedMetal"}, kPaint{"metal", "PaintedMetal"},
     kConcrete{"concrete", "ConcreteClean"}, kCloth{"cloth", "Cloth"}, kBark{"wood", "Bark"},
-    kStone{"concrete", "ConcreteCracked"}, kLeaves{"grass", "Grass"}, kGlow{"metal", "LampGlow"};
+    kStone{"concrete", "ConcreteCracked"}, kLeaves{"grass", "Grass"}, kGlow{"metal", "LampGlow"},
+    kFlesh{"flesh", "HuskSkin"}, kShroud{"cloth", "WispShroud"}, kGun{"metal", "GunMetal"};
+
+// A clip's keys for one node: rotations as Euler degrees (applied z, x, y), or positions.
+struct Track {
+  std::string node;
+  bool rotation = true;
+  std::vector<float> times;
+  std::vector<V3> keys;
+};
+struct ClipDef {
+  std::string name;
+  std::vector<Track> tracks;
+};
 
 struct NodeDef {
   explicit NodeDef(std::string n = "") : name(std::move(n)) {}
   std::string name;
   V3 at{0, 0, 0};
+  std::vector<ClipDef> clips;  // on the root: the model's animations
   std::map<const Surface*, Part> parts;
   std::vector<NodeDef> children;
   Part& operator[](const Surface& s) { return parts[&s]; }
@@ -208,9 +223,11 @@ struct Writer {
     m.meshes.push_back(mesh);
     return static_cast<int>(m.meshes.size()) - 1;
   }
+  std::map<std::string, int> nodeIndex;
   int Node(const NodeDef& d) {
     tinygltf::Node n;
     n.name = d.name;
+    nodeIndex[d.name] = static_cast<int>(m.nodes.size());
     if (d.at.x != 0 || d.at.y != 0 || d.at.z != 0) n.translation = {d.at.x, d.at.y, d.at.z};
     bool any = false;
     for (const auto& [s, p] : d.parts) any |= !p.idx.empty();
@@ -223,12 +240,45 @@ struct Writer {
     }
     return self;
   }
+  void Animation(const ClipDef& clip) {
+    tinygltf::Animation a;
+    a.name = clip.name;
+    for (const Track& t : clip.tracks) {
+      std::vector<float> values;
+      for (const V3& k : t.keys) {
+        if (!t.rotation) {
+          values.insert(values.end(), {k.x, k.y, k.z});
+          continue;
+        }
+        const glm::quat q = glm::angleAxis(glm::radians(k.y), V3{0, 1, 0}) *
+                            glm::angleAxis(glm::radians(k.x), V3{1, 0, 0}) *
+                            glm::angleAxis(glm::radians(k.z), V3{0, 0, 1});
+        values.insert(values.end(), {q.x, q.y, q.z, q.w});
+      }
+      tinygltf::AnimationSampler s;
+      s.input = Accessor(View(t.times.data(), t.times.size() * 4, 0), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                         t.times.size(), TINYGLTF_TYPE_SCALAR);
+      m.accessors[static_cast<size_t>(s.input)].minValues = {t.times.front()};
+      m.accessors[static_cast<size_t>(s.input)].maxValues = {t.times.back()};
+      s.output = Accessor(View(values.data(), values.size() * 4, 0), TINYGLTF_COMPONENT_TYPE_FLOAT,
+                          t.keys.size(), t.rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3);
+      s.interpolation = "LINEAR";
+      a.samplers.push_back(s);
+      tinygltf::AnimationChannel ch;
+      ch.sampler = static_cast<int>(a.samplers.size()) - 1;
+      ch.target_node = nodeIndex.at(t.node);
+      ch.target_path = t.rotation ? "rotation" : "translation";
+      a.channels.push_back(ch);
+    }
+    m.animations.push_back(a);
+  }
   bool Write(const NodeDef& root, const std::string& path) {
     m.asset.version = "2.0";
     m.asset.generator = "propgen";
     tinygltf::Scene scene;
     scene.nodes.push_back(Node(root));
     m.scenes.push_back(scene);
+    for (const ClipDef& clip : root.clips) Animation(clip);
     m.defaultScene = 0;
     tinygltf::Buffer b;
     b.data = data;
@@ -448,6 +498,9 @@ NodeDef GrassTuft() {
   return n;
 }
 
+
+#include "tools/propgen/Bodies.h"  // the creatures, the hands and the weapons
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -479,6 +532,15 @@ int main(int argc, char** argv) {
       {"Boulder", [] { return Rock(1.4f); }},
       {"Bush", Bush},
       {"GrassTuft", GrassTuft},
+      {"Husk", Husk},
+      {"HuskDead", HuskDead},
+      {"WispBody", WispBody},
+      {"WispDead", WispDead},
+      {"Hands", Hands},
+      {"Pistol", [] { return Pistol(0.2f); }},
+      {"HeavyPistol", [] { return Pistol(0.28f); }},
+      {"Knife", Knife},
+      {"CrateBroken", CrateBroken},
   };
   for (const auto& [name, recipe] : kit) {
     gSeed = static_cast<uint32_t>(std::hash<std::string>{}(name)&0xFFFF) + 1;

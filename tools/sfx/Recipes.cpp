@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <tuple>
 
 namespace sfx {
 
@@ -415,6 +416,92 @@ Buffer AmbientVoid() {
   return b;
 }
 
+// ---- weapons and creatures ----
+
+Buffer GunShot() {
+  Rng rng(606);
+  Buffer b = Silence(R, 0.9f);
+  // The crack, the body of the blast, and the yard throwing it back.
+  Burst(b, rng, 0, 0.03f, Biquad::HighPass(R, 2500), 0.0002f, 0.008f, 1.6f);
+  Burst(b, rng, 0, 0.25f, Biquad::LowPass(R, 900), 0.0005f, 0.07f, 3.f);
+  AddMode(b, R, 0, 95, 0.9f, 0.09f);
+  Mix(b, Latch(rng, 1.4f), R, 0.002f, 0.25f);  // the slide
+  Room(b, R, 1.6f, 0.35f);
+  Fade(b, R, 0.0002f, 0.15f);
+  Normalize(b, 0.95f);
+  return b;
+}
+
+Buffer GunReload() {
+  Rng rng(707);
+  Buffer b = Silence(R, 0.7f);
+  // The magazine out, in with a knock, and the slide racked.
+  for (auto [t, g, pitch] : {std::tuple{0.f, 0.6f, 0.9f}, {0.24f, 1.f, 1.f}, {0.46f, 0.8f, 1.25f}, {0.52f, 0.7f, 1.1f}}) {
+    Mix(b, Latch(rng, pitch), R, t, g);
+    AddMode(b, R, t, 1900 * pitch, 0.15f * g, 0.04f);
+  }
+  Room(b, R, 0.6f, 0.12f);
+  Fade(b, R, 0.0005f, 0.05f);
+  Normalize(b, 0.7f);
+  return b;
+}
+
+Buffer KnifeSwing() {
+  Rng rng(808);
+  Buffer b = Silence(R, 0.35f);
+  Buffer air = Noise(rng, R, 0.3f);
+  Biquad::BandPass(R, 1400, 0.7f).Run(air);
+  Envelope(air, R, 0, 0.12f, 0.1f);
+  Mix(b, air, R, 0, 1.2f);
+  Fade(b, R, 0.01f, 0.05f);
+  Normalize(b, 0.6f);
+  return b;
+}
+
+// A husk's blow: a wet slap and the breath it lets out.
+Buffer HuskStrike() {
+  Rng rng(909);
+  Buffer b = Silence(R, 0.8f);
+  Burst(b, rng, 0, 0.35f, Biquad::BandPass(R, 500, 0.9f), 0.04f, 0.12f, 1.2f);  // the breath
+  Burst(b, rng, 0.18f, 0.12f, Biquad::LowPass(R, 700), 0.001f, 0.04f, 2.5f);   // the hit
+  Burst(b, rng, 0.18f, 0.05f, Biquad::BandPass(R, 2600, 1.2f), 0.0005f, 0.015f, 0.6f);
+  Room(b, R, 0.9f, 0.2f);
+  Fade(b, R, 0.005f, 0.1f);
+  Normalize(b, 0.85f);
+  return b;
+}
+
+// Hurt: a throat too dry for a scream, gliding down.
+Buffer HuskHurt() {
+  Rng rng(1010);
+  Buffer b = Silence(R, 0.9f);
+  AddGlide(b, R, 0, 0.7f, [](float t) { return 310 - 160 * t; },
+           [](float t) { return 0.3f * std::sin(kPi * t / 0.7f); });
+  AddGlide(b, R, 0, 0.7f, [](float t) { return 2.02f * (310 - 160 * t); },
+           [](float t) { return 0.12f * std::sin(kPi * t / 0.7f); });
+  Burst(b, rng, 0, 0.7f, Biquad::BandPass(R, 900, 1.5f), 0.05f, 0.3f, 0.5f);  // the rasp
+  Room(b, R, 0.9f, 0.25f);
+  Fade(b, R, 0.01f, 0.15f);
+  Normalize(b, 0.8f);
+  return b;
+}
+
+// A wisp reaching into the player's head: a whisper without words, rising.
+Buffer WispStrike() {
+  Rng rng(1111);
+  Buffer b = Silence(R, 1.2f);
+  Buffer breath = Noise(rng, R, 1.1f);
+  Buffer voiced = Resonate(breath, {{700, 1.f}, {1200, 0.7f}, {2600, 0.4f}}, 6);
+  Envelope(voiced, R, 0, 0.5f, 0.5f);
+  Mix(b, voiced, R, 0, 1.5f);
+  AddGlide(b, R, 0.2f, 0.9f, [](float t) { return 880 + 300 * t; },
+           [](float t) { return 0.05f * std::sin(kPi * t / 0.9f); });
+  Room(b, R, 2.f, 0.5f);
+  Fade(b, R, 0.05f, 0.2f);
+  Normalize(b, 0.7f);
+  return b;
+}
+
 using Recipe = std::function<Buffer()>;
 const std::vector<std::pair<std::string, Recipe>>& Others() {
   static const std::vector<std::pair<std::string, Recipe>> list = {
@@ -422,7 +509,10 @@ const std::vector<std::pair<std::string, Recipe>>& Others() {
       {"Door_Locked", DoorLocked},   {"Key", Key},
       {"Radio_Burst", RadioBurst},   {"Wolf_Howl", WolfHowl},
       {"Heartbeat", Heartbeat},      {"Ambient_Bunker", AmbientBunker},
-      {"Ambient_Wind", AmbientWind}, {"Ambient_Void", AmbientVoid}};
+      {"Ambient_Wind", AmbientWind}, {"Ambient_Void", AmbientVoid},
+      {"Gun_Shot", GunShot},         {"Gun_Reload", GunReload},
+      {"Knife_Swing", KnifeSwing},   {"Husk_Strike", HuskStrike},
+      {"Husk_Hurt", HuskHurt},       {"Wisp_Strike", WispStrike}};
   return list;
 }
 

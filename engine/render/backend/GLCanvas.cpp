@@ -33,9 +33,8 @@ void GLCanvas::Release() {
   vao_ = vbo_ = 0;
 }
 
-void GLCanvas::Draw(GLResources& res, GLuint fbo, int width, int height) {
+void GLCanvas::Build(GLResources& res, int width, int height) {
   const auto& commands = Canvas::Commands();
-  if (commands.empty()) return;
   // Lay texts out first: that may add glyphs to the atlases, which are uploaded before drawing.
   std::vector<TextLayout> layouts(commands.size());
   for (size_t i = 0; i < commands.size(); ++i) {
@@ -44,12 +43,8 @@ void GLCanvas::Draw(GLResources& res, GLuint fbo, int width, int height) {
       layouts[i] = Text::Layout(c.text, c.pixelSize, c.rect, c.anchor, c.wordWrap);
   }
 
-  struct Batch {
-    GLuint texture;
-    int alphaFromRed;
-    size_t first, count;
-  };
-  std::vector<Batch> batches;
+  std::vector<Batch>& batches = batches_;
+  batches.clear();
   std::vector<Vertex>& v = scratch_;
   v.clear();
   auto begin = [&](GLuint tex, int alpha) {
@@ -111,6 +106,12 @@ void GLCanvas::Draw(GLResources& res, GLuint fbo, int width, int height) {
     }
     if (!batches.empty()) batches.back().count = v.size() - batches.back().first;
   }
+}
+
+void GLCanvas::Draw(GLResources& res, GLuint fbo, int width, int height) {
+  if (Canvas::Commands().empty()) return;
+  Build(res, width, height);
+  const std::vector<Vertex>& v = scratch_;
   if (v.empty()) return;
 
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -121,12 +122,12 @@ void GLCanvas::Draw(GLResources& res, GLuint fbo, int width, int height) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   Program& p = program_;
   glUseProgram(p.id);
-  glUniform2f(p("uScreen"), W, H);
+  glUniform2f(p("uScreen"), static_cast<float>(width), static_cast<float>(height));
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
-  for (const Batch& b : batches) {
+  for (const Batch& b : batches_) {
     if (b.count == 0) continue;
     glBindTexture(GL_TEXTURE_2D, b.texture);
     glUniform1i(p("uAlphaFromRed"), b.alphaFromRed);

@@ -19,7 +19,16 @@ class GLCanvas {
     float uv[2];
     float color[4];
   };
+  // A run of triangles with one texture.
+  struct Batch {
+    GLuint texture;
+    int alphaFromRed;
+    size_t first, count;
+  };
+  // The commands as triangles in scratch_, in runs by texture.
+  void Build(GLResources& res, int width, int height);
   Program program_;
+  std::vector<Batch> batches_;
   GLuint vao_ = 0, vbo_ = 0;
   std::vector<Vertex> scratch_;
 };

@@ -25,10 +25,13 @@ namespace {
 
 constexpr int kLightBuckets[] = {0, 1, 2, 4, 8};
 constexpr float kShadowDistance = 28;  // of the directional light's map, from the camera
+constexpr float kSunStepTexels = 32;   // the sun's box moves this far at a time (about two metres)
 
-bool SphereTouchesBox(const Vector3& c, float r, const Bounds& b) {
-  const Vector3 d = glm::max(glm::abs(c - b.center) - b.extents, Vector3(0));
-  return glm::dot(d, d) <= r * r;
+constexpr uint64_t kFnvStart = 1469598103934665603ull;
+uint64_t Fnv(uint64_t h, const void* data, size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
 }
 
 Vector3 UpFor(const Vector3& forward) {
@@ -71,15 +74,31 @@ void GLScenePass::GatherLights(Camera* cam) {
   }
 }
 
+// The lights that reach the box, the strongest there first, as many as the quality allows: a long wall
+// between many lamps is lit by the few that matter most on it.
 uint64_t GLScenePass::LightsReaching(const Bounds& b, int& count) const {
-  uint64_t mask = 0;
+  const int cap = std::clamp(QualitySettings::lightsPerObject, 1, kMaxLights);
+  struct Reach {
+    float weight;
+    int index;
+  } best[kMaxLights];
   count = 0;
-  for (size_t i = 0; i < lights_.size() && count < kMaxLights; ++i) {
+  for (size_t i = 0; i < lights_.size(); ++i) {
     const FrameLight& l = lights_[i];
-    if (l.range >= 0 && !SphereTouchesBox(l.center, l.range, b)) continue;
-    mask |= 1ull << i;
-    ++count;
+    float weight = 1e30f;  // directional lights reach everything, fully
+    if (l.range >= 0) {
+      const Vector3 d = glm::max(glm::abs(l.center - b.center) - b.extents, Vector3(0));
+      const float x2 = glm::dot(d, d) / (l.range * l.range);
+      if (x2 > 1) continue;
+      weight = (l.col.x + l.col.y + l.col.z) * (1 - x2) * (1 - x2);  // the falloff at the nearest point
+    }
+    if (count == cap && weight <= best[count - 1].weight) continue;
+    int k = count < cap ? count++ : count - 1;
+    for (; k > 0 && best[k - 1].weight < weight; --k) best[k] = best[k - 1];
+    best[k] = {weight, static_cast<int>(i)};
   }
+  uint64_t mask = 0;
+  for (int k = 0; k < count; ++k) mask |= 1ull << best[k].index;
   return mask;
 }
 
@@ -97,6 +116,7 @@ void GLScenePass::PlanShadows(Camera* cam) {
     if (shadowAtlas_) glDeleteTextures(1, &shadowAtlas_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     shadowSize_ = size;
+    for (uint64_t& t : tileSignature_) t = 0;
     glGenTextures(1, &shadowAtlas_);
     glBindTexture(GL_TEXTURE_2D, shadowAtlas_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
@@ -127,12 +147,14 @@ void GLScenePass::PlanShadows(Camera* cam) {
     if (l.range < 0) {
       if (sun) continue;  // one directional light casts shadows
       sun = true;
-      // A box around the near part of the view, moved in whole texels so its edges do not crawl.
+      // A box around the near part of the view, moved in steps of whole texels so its edges do not
+      // crawl; steps of a few metres, so a player walking or looking about rarely needs it drawn again.
       const float r = kShadowDistance * 0.6f;
       const Matrix4 rot = glm::lookAt(Vector3(0), fwd, UpFor(fwd));
       Vector3 c = Vector3(rot * Vector4(camPos + camFwd * (kShadowDistance * 0.45f), 1));
       const float texel = 2 * r / tile;
-      c = glm::floor(c / texel) * texel;
+      const float step = texel * kSunStepTexels;
+      c = glm::floor(c / step) * step;
       const Vector3 center = Vector3(glm::inverse(rot) * Vector4(c, 1));
       const Matrix4 v = glm::lookAt(center - fwd * (r * 4), center, UpFor(fwd));
       s.viewProj = glm::ortho(-r, r, -r, r, 0.1f, r * 8) * v;
@@ -162,68 +184,62 @@ void GLScenePass::PlanShadows(Camera* cam) {
   }
 }
 
-void GLScenePass::DrawShadows() {
-  if (shadows_.empty()) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, shadowSize_, shadowSize_);
-  glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_CULL_FACE);  // open meshes (planes, leaves) cast too
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.f);
-  glUseProgram(shadow_.id);
-  currentProgram_ = shadow_.id;
-  const int half = shadowSize_ / 2;
-  struct Caster {
-    const Mesh* mesh;
-    int submesh;
-    const Matrix4* model;
-  };
-  std::vector<Caster> casters;
-  for (size_t s = 0; s < shadows_.size(); ++s) {
-    const Shadow& sh = shadows_[s];
-    glViewport(static_cast<GLint>(s % 2) * half, static_cast<GLint>(s / 2) * half, half, half);
-    glUniformMatrix4fv(shadow_("uViewProj"), 1, GL_FALSE, glm::value_ptr(sh.viewProj));
-    const Frustum f(sh.viewProj);
-    casters.clear();
-    for (MeshRenderer* r : RenderWorld::MeshRenderers().items) {
-      if (!r->castShadows || !r->isActiveAndEnabled()) continue;
-      const Mesh* mesh = r->mesh();
-      if (!mesh || mesh->subMeshes.empty() || mesh->vertices.empty() || !f.Sees(r->bounds())) continue;
-      const int slots = static_cast<int>(r->sharedMaterials.size());
-      for (int k = 0; k < mesh->subMeshCount(); ++k) {
-        const Material* m = slots > 0 ? r->DrawnMaterial(std::min(k, slots - 1)) : nullptr;
-        if (m && (m->IsTransparent() || m->IsSky())) continue;
-        casters.push_back({mesh, k, &r->transform()->localToWorldMatrix()});
-      }
-    }
-    std::sort(casters.begin(), casters.end(), [](const Caster& a, const Caster& b) {
-      return a.mesh != b.mesh ? a.mesh < b.mesh : a.submesh < b.submesh;
-    });
-    instances_.clear();
-    for (const Caster& c : casters) instances_.push_back(*c.model);
-    res_->UploadInstances(instances_);
-    for (size_t i = 0; i < casters.size();) {
-      size_t j = i;
-      while (j < casters.size() && casters[j].mesh == casters[i].mesh &&
-             casters[j].submesh == casters[i].submesh)
-        ++j;
-      const GpuMesh& g = res_->MeshGpu(casters[i].mesh);
-      res_->BindInstances(g, i);
-      const SubMesh& sm = casters[i].mesh->subMeshes[static_cast<size_t>(casters[i].submesh)];
-      glDrawElementsInstanced(
-          GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-          reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * sizeof(uint32_t)),
-          static_cast<GLsizei>(j - i));
-      ++stats_.drawCalls;
-      stats_.instances += static_cast<int>(j - i);
-      i = j;
+void GLScenePass::GatherCasters(const Matrix4& viewProj, std::vector<Plain>& out) const {
+  const Frustum f(viewProj);
+  out.clear();
+  for (MeshRenderer* r : RenderWorld::MeshRenderers().items) {
+    if (!r->castShadows || !r->isActiveAndEnabled()) continue;
+    const Mesh* mesh = r->mesh();
+    if (!mesh || mesh->subMeshes.empty() || mesh->vertices.empty() || !f.Sees(r->bounds())) continue;
+    const int slots = static_cast<int>(r->sharedMaterials.size());
+    for (int k = 0; k < mesh->subMeshCount(); ++k) {
+      const Material* m = slots > 0 ? r->DrawnMaterial(std::min(k, slots - 1)) : nullptr;
+      if (m && (m->IsTransparent() || m->IsSky())) continue;
+      out.push_back({mesh, k, &r->transform()->localToWorldMatrix()});
     }
   }
+}
+
+void GLScenePass::DrawShadows() {
+  bool begun = false;
+  const int half = shadowSize_ / 2;
+  for (size_t s = 0; s < shadows_.size(); ++s) {
+    const Shadow& sh = shadows_[s];
+    GatherCasters(sh.viewProj, casters_);
+    uint64_t signature = Fnv(kFnvStart, &sh.viewProj, sizeof sh.viewProj);
+    for (const Plain& c : casters_) {
+      const uint64_t version = c.mesh->version();
+      signature = Fnv(signature, &c.mesh, sizeof c.mesh);
+      signature = Fnv(signature, &version, sizeof version);
+      signature = Fnv(signature, &c.submesh, sizeof c.submesh);
+      signature = Fnv(signature, c.model, sizeof *c.model);
+    }
+    if (signature == tileSignature_[s]) continue;  // nothing moved: the tile holds the same picture
+    tileSignature_[s] = signature;
+    if (!begun) {
+      begun = true;
+      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+      glDepthMask(GL_TRUE);
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LESS);
+      glDisable(GL_CULL_FACE);  // open meshes (planes, leaves) cast too
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(1.5f, 2.f);
+      glUseProgram(shadow_.id);
+      currentProgram_ = shadow_.id;
+    }
+    const GLint x = static_cast<GLint>(s % 2) * half, y = static_cast<GLint>(s / 2) * half;
+    glViewport(x, y, half, half);
+    glScissor(x, y, half, half);
+    glEnable(GL_SCISSOR_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glUniformMatrix4fv(shadow_("uViewProj"), 1, GL_FALSE, glm::value_ptr(sh.viewProj));
+    DrawPlain(casters_);
+    ++stats_.shadowTilesDrawn;
+  }
   stats_.shadowMaps += static_cast<int>(shadows_.size());
-  glDisable(GL_POLYGON_OFFSET_FILL);
+  if (begun) glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GLScenePass::SetLightUniforms(Program& p, uint64_t mask, int slots) {

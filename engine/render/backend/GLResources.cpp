@@ -158,10 +158,11 @@ void GLResources::Init() {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
 }
 
-void GLResources::SetAnisotropy(int level) {
+void GLResources::SetFiltering(int level, bool blend) {
   const float a = std::clamp(static_cast<float>(level), 1.f, maxAnisotropy_);
-  if (a == anisotropy_) return;
+  if (a == anisotropy_ && blend == blendMips_) return;
   anisotropy_ = a;
+  blendMips_ = blend;
   for (auto& [t, g] : textures_)
     for (GLuint id : g.id)
       if (id) {
@@ -173,7 +174,9 @@ void GLResources::SetAnisotropy(int level) {
 void GLResources::Filter(const Texture* t) {
   const bool point = t->filterMode == FilterMode::Point;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+                  point ? GL_NEAREST_MIPMAP_NEAREST
+                  : blendMips_ ? GL_LINEAR_MIPMAP_LINEAR
+                               : GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
   if (maxAnisotropy_ > 1)
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, point ? 1.f : anisotropy_);

@@ -76,8 +76,10 @@ class GLResources {
   // The GPU copy of t, bound to the active unit; fallback (white when 0) for none or a broken one.
   // Colour pictures are sRGB, so sampling gives linear values; data (normals, roughness) is not.
   GLuint TextureGpu(const Texture* t, bool srgb = false, GLuint fallback = 0);
-  // Anisotropic filtering for every texture from now on (1: none).
-  void SetAnisotropy(int level);
+  // Filtering of every texture from now on: anisotropic at level (1: none), and the two nearest mip levels
+  // blended, or the nearest one only (half the software rasteriser's texture reads, for a seam between
+  // levels that the scaled-up picture hides).
+  void SetFiltering(int level, bool blendMips);
   // Glyph atlas page, uploaded again when glyphs were added.
   const GpuAtlas& AtlasGpu(int page);
   void Forget(const Mesh* m);
@@ -112,6 +114,7 @@ class GLResources {
   void Filter(const Texture* t);
   GLuint emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0, white_ = 0, flatNormal_ = 0, instanceVbo_ = 0;
   float anisotropy_ = 1, maxAnisotropy_ = 1;
+  bool blendMips_ = false;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture*, GpuTexture> textures_;
   std::vector<GpuAtlas> atlases_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Asset.h"
@@ -47,7 +48,9 @@ bool GLScenePass::Init(GLResources& res, std::string& error) {
       std::string("#version 330 core\n") + kToneCurve + kSkyFragment;
   if (!LinkProgram(sky_, kSkyVertex, sky.c_str(), error) ||
       !LinkProgram(post_, kFullscreenVertex, kPostFragment, error) ||
-      !LinkProgram(shadow_, kShadowVertex, kShadowFragment, error))
+      !LinkProgram(shadow_, kShadowVertex, kShadowFragment, error) ||
+      !LinkProgram(fogged_, kShadowVertex, (std::string("#version 330 core\n") + kToneCurve + kFoggedFragment).c_str(),
+                   error))
     return false;
   glUseProgram(post_.id);
   glUniform1i(post_("uScene"), 0);
@@ -64,7 +67,7 @@ bool GLScenePass::Init(GLResources& res, std::string& error) {
 
 void GLScenePass::Release() {
   scene_.Release();
-  for (Program* p : {&sky_, &post_, &shadow_}) p->Release();
+  for (Program* p : {&sky_, &post_, &shadow_, &fogged_}) p->Release();
   for (auto& [key, p] : variants_) p.Release();
   variants_.clear();
   for (auto& [t, c] : texts_) res_->Delete(c.buffer);
@@ -188,6 +191,28 @@ void GLScenePass::DrawItems(std::vector<Item>& items) {
                             static_cast<GLsizei>(g.count));
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(g.count);
+  }
+}
+
+void GLScenePass::DrawPlain(std::vector<Plain>& list) {
+  std::sort(list.begin(), list.end(), [](const Plain& a, const Plain& b) {
+    return a.mesh != b.mesh ? a.mesh < b.mesh : a.submesh < b.submesh;
+  });
+  instances_.clear();
+  for (const Plain& c : list) instances_.push_back(*c.model);
+  res_->UploadInstances(instances_);
+  for (size_t i = 0; i < list.size();) {
+    size_t j = i;
+    while (j < list.size() && list[j].mesh == list[i].mesh && list[j].submesh == list[i].submesh) ++j;
+    const GpuMesh& g = res_->MeshGpu(list[i].mesh);
+    res_->BindInstances(g, i);
+    const SubMesh& sm = list[i].mesh->subMeshes[static_cast<size_t>(list[i].submesh)];
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(j - i));
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(j - i);
+    i = j;
   }
 }
 
@@ -323,19 +348,18 @@ void GLScenePass::DrawSky(const Matrix4& view, const Matrix4& proj) {
   glEnable(GL_CULL_FACE);
 }
 
-void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
-  const Matrix4 view = cam->worldToCameraMatrix();
-  const Matrix4 proj = cam->projectionMatrix();
-  const Matrix4 viewProj = proj * view;
+void GLScenePass::BeginCamera(Camera* cam) {
   const Transform* ct = cam->transform();
-  const Vector3 camPos = ct->position();
-  const Vector3 camFwd = ct->forward();
-  frame_.viewProj = viewProj;
-  frame_.cameraPos = camPos;
+  frame_.view = cam->worldToCameraMatrix();
+  frame_.proj = cam->projectionMatrix();
+  frame_.viewProj = frame_.proj * frame_.view;
+  frame_.cameraPos = ct->position();
+  frame_.cameraForward = ct->forward();
   frame_.cameraRight = ct->right();
   frame_.cameraUp = ct->up();
   const PostProcessing* grade = cam->GetComponent<PostProcessing>();
   frame_.exposure = grade && grade->isActiveAndEnabled() ? grade->exposure : 1.f;
+  frame_.fogCutoff = FogCutoff();
   ++frame_.stamp;
 
   GatherLights(cam);
@@ -352,7 +376,6 @@ void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
     glBindTexture(GL_TEXTURE_2D, shadowAtlas_);
     glActiveTexture(GL_TEXTURE0);
   }
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
@@ -360,9 +383,9 @@ void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // our triangles run clockwise seen from their front
   glDisable(GL_BLEND);
+}
 
-  const bool sky = cam->clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox &&
-                   RenderSettings::skybox->IsSky();
+void GLScenePass::Clear(const Camera* cam, bool clearAll) {
   switch (cam->clearFlags) {
     case CameraClearFlags::Skybox:
     case CameraClearFlags::SolidColor: {
@@ -378,31 +401,54 @@ void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
       if (clearAll) glClear(GL_DEPTH_BUFFER_BIT);
       break;
   }
+}
 
-  const Frustum frustum(viewProj);
+float GLScenePass::FogCutoff() {
+  constexpr float kNever = std::numeric_limits<float>::infinity();
+  if (!RenderSettings::fog) return kNever;
+  // Exponential fog never reaches zero: past a 4096th of the surface's colour left, nothing shows.
+  const float lost = std::log(4096.f), d = RenderSettings::fogDensity;
+  switch (RenderSettings::fogMode) {
+    case FogMode::Linear:
+      return RenderSettings::fogEndDistance;
+    case FogMode::Exponential:
+      return d > 0 ? lost / d : kNever;
+    case FogMode::ExponentialSquared:
+      return d > 0 ? std::sqrt(lost) / d : kNever;
+  }
+  return kNever;
+}
+
+void GLScenePass::GatherOpaque() {
+  const Frustum frustum(frame_.viewProj);
+  const Vector3 camPos = frame_.cameraPos, camFwd = frame_.cameraForward;
   blended_.clear();
   opaque_.clear();
+  foggedItems_.clear();
   for (MeshRenderer* r : RenderWorld::MeshRenderers().items) {
     if (!r->isActiveAndEnabled()) continue;
     const Mesh* mesh = r->mesh();
     if (!mesh || mesh->subMeshes.empty() || mesh->vertices.empty()) continue;
     const Bounds b = r->bounds();
     if (!frustum.Sees(b)) continue;
+    const float distance = glm::dot(b.center - camPos, camFwd);
+    // Wholly past the fog's end, every pixel is the fog's colour, whatever its material.
+    const bool lost = distance - glm::dot(b.extents, glm::abs(camFwd)) >= frame_.fogCutoff;
     int n = 0;
-    const uint64_t mask = LightsReaching(b, n);
+    const uint64_t mask = lost ? 0 : LightsReaching(b, n);
     const bool shadowed = ShadowedBy(mask);
     const int slots = static_cast<int>(r->sharedMaterials.size());
-    const float distance = glm::dot(b.center - camPos, camFwd);
+    bool fogged = false;
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
       const Material* m = slots > 0 ? r->DrawnMaterial(std::min(s, slots - 1)) : nullptr;
       const Material* drawn = m ? m : defaultMaterial_.get();
-      Item it{m,
-              mesh,
-              s,
-              drawn->IsLit() ? mask : 0,
-              VariantFor(drawn, n, shadowed).Key(),
-              distance - glm::length(b.extents),
-              r};
+      if (lost && !drawn->IsTransparent()) {
+        foggedItems_.push_back({mesh, s, &r->transform()->localToWorldMatrix()});
+        fogged = true;
+        continue;
+      }
+      Item it{m, mesh, s, drawn->IsLit() ? mask : 0, VariantFor(drawn, n, shadowed).Key(),
+              distance - glm::length(b.extents), r};
       if (m && m->IsTransparent()) {
         Blended e;
         e.kind = Blended::kMesh;
@@ -413,12 +459,23 @@ void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
       }
       opaque_.push_back(it);
     }
+    stats_.fogged += fogged;
   }
-  DrawItems(opaque_);
+}
 
-  if (sky) DrawSky(view, proj);
+void GLScenePass::DrawFogged() {
+  if (foggedItems_.empty()) return;
+  Program& p = fogged_;
+  glUseProgram(p.id);
+  currentProgram_ = p.id;
+  glUniformMatrix4fv(p("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
+  glUniform1f(p("uExposure"), frame_.exposure);
+  glUniform3fv(p("uFogColor"), 1, glm::value_ptr(Linear(RenderSettings::fogColor)));
+  DrawPlain(foggedItems_);
+}
 
-  // Blended things, back to front.
+void GLScenePass::DrawBlended(Camera* cam) {
+  const Vector3 camPos = frame_.cameraPos, camFwd = frame_.cameraForward;
   for (TextMesh* t : RenderWorld::TextMeshes().items) {
     if (!t->isActiveAndEnabled() || t->text.empty() || !t->Visible()) continue;
     Blended e;
@@ -458,6 +515,19 @@ void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);
+}
+
+// Opaque surfaces nearest first, then what the fog hides, then the sky into what is left, then
+// blended things back to front.
+void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
+  BeginCamera(cam);
+  Clear(cam, clearAll);
+  GatherOpaque();
+  DrawItems(opaque_);
+  DrawFogged();
+  if (cam->clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox && RenderSettings::skybox->IsSky())
+    DrawSky(frame_.view, frame_.proj);
+  DrawBlended(cam);
 }
 
 void GLScenePass::PostProcess(const Grade& g, GLuint fbo, int width, int height) {
@@ -502,7 +572,7 @@ void GLScenePass::Render(int width, int height) {
   const int built = stats_.programsBuilt;
   stats_ = FrameStats{};
   stats_.programsBuilt = built;
-  res_->SetAnisotropy(QualitySettings::anisotropy);
+  res_->SetFiltering(QualitySettings::anisotropy, QualitySettings::blendMips);
   const std::vector<Camera*> cameras = Camera::allCameras();
   // The grade of the camera drawn last applies to the whole picture; kept by value for Compose.
   grade_.reset();

@@ -78,6 +78,12 @@ class GLScenePass {
     TextMesh* text = nullptr;
     ParticleSystem* particles = nullptr;
   };
+  // Something drawn with one program for all: shadow casters, and objects lost in the fog.
+  struct Plain {
+    const Mesh* mesh;
+    int submesh;
+    const Matrix4* model;
+  };
   struct CachedText {
     GLResources::Cached buffer;
     std::string key;
@@ -96,15 +102,27 @@ class GLScenePass {
   bool ShadowedBy(uint64_t mask) const;
   void PlanShadows(Camera* cam);
   void DrawShadows();
+  void GatherCasters(const Matrix4& viewProj, std::vector<Plain>& out) const;
   void SetLightUniforms(Program& p, uint64_t mask, int slots);
   bool BuildVariants(std::string& error);
   Program& UseVariant(const Variant& v);
 
   void DrawCamera(Camera* cam, bool clearAll);
+  // The camera's matrices, lights and shadow maps, and the state every surface is drawn in.
+  void BeginCamera(Camera* cam);
+  void Clear(const Camera* cam, bool clearAll);
+  // The view depth past which the fog leaves nothing of a surface's own colour (infinity without fog).
+  static float FogCutoff();
+  // The frustum's renderers into the opaque, fogged and blended lists.
+  void GatherOpaque();
+  void DrawBlended(Camera* cam);
   void SetFrameUniforms(Program& p);
   Program& ApplyMaterial(const Material* m, const Variant& v);
   Variant VariantFor(const Material* m, int lights, bool shadowed) const;
   void DrawItems(std::vector<Item>& items);
+  // Instanced calls by mesh, with the program already in use.
+  void DrawPlain(std::vector<Plain>& list);
+  void DrawFogged();
   void DrawText(TextMesh* t);
   void DrawParticles(ParticleSystem* p, Camera* cam);
   void DrawSky(const Matrix4& view, const Matrix4& proj);
@@ -118,25 +136,30 @@ class GLScenePass {
   void Forget();
 
   GLResources* res_ = nullptr;
-  Program sky_, post_, shadow_;
+  Program sky_, post_, shadow_, fogged_;
   std::unordered_map<int, Program> variants_;
   GLuint currentProgram_ = 0;
   // What every surface program needs from the camera being drawn.
   struct Frame {
-    Matrix4 viewProj{1};
-    Vector3 cameraPos{0}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
+    Matrix4 view{1}, proj{1}, viewProj{1};
+    Vector3 cameraPos{0}, cameraForward{0, 0, 1}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
     float exposure = 1;
+    float fogCutoff = 0;
     uint64_t stamp = 0;
   } frame_;
   std::vector<FrameLight> lights_;
   std::vector<Shadow> shadows_;
   GLuint shadowAtlas_ = 0, shadowFbo_ = 0;
   int shadowSize_ = 0;
+  // What each atlas tile was drawn from (light, casters and their meshes): a tile is drawn again only
+  // when that changes.
+  uint64_t tileSignature_[kMaxShadows] = {};
   Target scene_;  // the picture before it is scaled up or graded
   std::optional<Grade> grade_;
   std::shared_ptr<Material> defaultMaterial_;
   std::shared_ptr<Material> particleMaterial_;
   std::vector<Item> opaque_;
+  std::vector<Plain> casters_, foggedItems_;
   std::vector<Blended> blended_;
   std::vector<Matrix4> instances_;
   std::vector<SurfaceVertex> scratch_;

@@ -64,6 +64,15 @@ inline constexpr const char* kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
+// Surfaces wholly past the fog's end: the colour the surface shader gives them there.
+inline constexpr const char* kFoggedFragment = R"(
+uniform vec3 uFogColor;  // linear
+out vec4 oColor;
+void main() {
+  oColor = vec4(EncodeSrgb(ToneCurve(uFogColor)), 1.0);
+}
+)";
+
 // Shared by every picture-making shader: the tone curve and the display encoding. Linear below the knee,
 // so mid tones keep the colours they were given; above it a shoulder that rolls off towards white
 // and never clips.

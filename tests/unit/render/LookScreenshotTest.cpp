@@ -1,6 +1,7 @@
 // The look at 1280 x 720 with the GL renderer under Mesa's software rasteriser: shadows, normal maps, the
 // tone curve, and what a frame costs (draw calls, programs, rebuilt texts and particles).
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "RenderTestSupport.h"
@@ -133,6 +134,92 @@ TEST_F(Look, ABoxInASpotLightCastsASoftShadow) {
   QualitySettings::shadows = false;
   const Image off = Shoot("shadowsoff.png");
   EXPECT_GT(Lum(off, shade), Lum(off, beside) * 0.7f) << "the quality switch turns them off";
+}
+
+TEST_F(Look, AShadowMapIsDrawnAgainOnlyWhenSomethingInItMoves) {
+  if (delegated_) return;
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, Grey(0.7f));
+  GameObject* box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, Grey(0.7f));
+  Light* spot = MakeLight(LightType::Spot, {-3, 2.5f, 0}, {1.5f, 0, 0}, 2);
+  spot->shadows = true;
+  camera_->transform()->SetPosition({1, 7, -6});
+  camera_->transform()->LookAt({1, 0, 0});
+  const Vector3 shade(1.6f, 0, 0), beside(1.6f, 0, 1.6f);
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int drawn;
+  } steps[] = {
+      {"the first frame", [] {}, 1},
+      {"nothing moved", [] {}, 0},
+      {"the caster moved", [&] { box->transform()->SetPosition({0, 0.5f, 4}); }, 1},
+      {"it stands still again", [] {}, 0},
+      {"the light turned", [&] { spot->transform()->LookAt({1.5f, 0, 1}); }, 1},
+      {"the camera moved", [&] { camera_->transform()->SetPosition({1, 7, -5}); }, 0},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    Engine::RunFrame(1 / 60.f);
+    EXPECT_EQ(Render::LastFrameStats().shadowTilesDrawn, s.drawn) << s.what;
+    EXPECT_EQ(Render::LastFrameStats().shadowMaps, 1) << s.what;
+  }
+  spot->transform()->LookAt({1.5f, 0, 0});
+  Engine::RunFrame(1 / 60.f);
+  const Image moved = Shoot("shadowmoved.png");
+  EXPECT_GT(Lum(moved, shade), Lum(moved, beside) * 0.7f) << "the kept map shows the box where it is now";
+}
+
+TEST_F(Look, SurfacesPastTheFogsEndAreDrawnInTheFogsColour) {
+  if (delegated_) return;
+  MakeLight(LightType::Directional, {0, 0, 0}, {0.3f, -1, 0.5f}, 1.5f);
+  GameObject* lost = Box("Lost", {3, 0, 40}, {6, 6, 1}, Grey(0.9f));
+  Box("Near", {-2, 0, 6}, {2, 2, 1}, Grey(0.9f));
+  camera_->transform()->SetPosition({0, 0, 0});
+  camera_->transform()->LookAt({0, 0, 1});
+  RenderSettings::fog = true;
+  RenderSettings::fogColor = Color(0.6f, 0.5f, 0.4f, 1);
+  RenderSettings::fogStartDistance = 2;
+  RenderSettings::fogEndDistance = 30;
+  struct Case {
+    FogMode mode;
+    float density;
+  } cases[] = {{FogMode::Linear, 0}, {FogMode::Exponential, 0.5f}, {FogMode::ExponentialSquared, 0.3f}};
+  for (const Case& c : cases) {
+    RenderSettings::fogMode = c.mode;
+    RenderSettings::fogDensity = c.density;
+    const Image img = Shoot("fogged.png");
+    const int mode = static_cast<int>(c.mode);
+    EXPECT_EQ(Render::LastFrameStats().fogged, 1) << "only the far wall is past the end, mode " << mode;
+    const Vector3 s = camera_->WorldToScreenPoint(lost->transform()->position());
+    const uint8_t* p =
+        &img.pixels[static_cast<size_t>(((kH - 1 - static_cast<int>(s.y)) * kW + static_cast<int>(s.x)) * 4)];
+    const float want[3] = {0.6f, 0.5f, 0.4f};
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], want[k] * 255, 3) << "channel " << k << ", mode " << mode;
+  }
+  RenderSettings::fog = false;
+  Engine::RunFrame(1 / 60.f);
+  EXPECT_EQ(Render::LastFrameStats().fogged, 0) << "without fog everything is shaded";
+}
+
+TEST_F(Look, AnObjectWithTooManyLightsKeepsTheStrongestOnIt) {
+  if (delegated_) return;
+  Box("Wall", {0, 1.5f, 0.5f}, {12, 4, 0.2f}, Grey(0.8f));
+  camera_->transform()->SetPosition({0, 1.5f, -6});
+  camera_->transform()->LookAt({0, 1.5f, 0});
+  // The weak lamp reaches nearer the camera, so it comes first in the view's list of lights.
+  Light* weak = MakeLight(LightType::Point, {-4, 1.5f, -0.6f}, {-4, 1.5f, 1}, 0.6f);
+  weak->range = 6;
+  Light* strong = MakeLight(LightType::Point, {4, 1.5f, -0.6f}, {4, 1.5f, 1}, 3);
+  strong->range = 3;
+  const Vector3 weakSpot(-4, 1.5f, 0.4f), strongSpot(4, 1.5f, 0.4f);
+  QualitySettings::lightsPerObject = 1;
+  const Image one = Shoot("onelight.png");
+  QualitySettings::lightsPerObject = 2;
+  const Image two = Shoot("twolights.png");
+  EXPECT_GT(Lum(one, strongSpot), 0.5f) << "the one light kept is the strong one";
+  EXPECT_LT(Lum(one, weakSpot), 0.1f) << "the weak one is dropped";
+  EXPECT_GT(Lum(two, weakSpot), Lum(one, weakSpot) + 0.1f) << "with room for two both light the wall";
 }
 
 TEST_F(Look, ANormalMappedWallVariesInBrightnessAcrossItsFace) {

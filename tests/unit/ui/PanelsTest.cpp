@@ -4,6 +4,8 @@
 #include "engine/render/PostProcessing.h"
 #include "engine/render/Texture.h"
 #include "game/ui/UiHooks.h"
+#include "engine/core/EngineStats.h"
+#include "game/ui/FrameReadout.h"
 
 using namespace uitest;
 
@@ -30,6 +32,25 @@ void UseProbe::Reflect(TypeBuilder<UseProbe>& t) {
   t.Handler("Drink", &UseProbe::Drink);
 }
 TARNEL_IMPLEMENT(UseProbe, "UiUseProbe")
+
+TEST_F(Ui, TheFrameReadoutShowsTheEngineFiguresInTheTopRightCorner) {
+  auto* readout = gui->gameObject()->AddComponent<FrameReadout>();
+  auto t = std::chrono::steady_clock::time_point{};
+  for (int i = 0; i <= EngineStats::kWindow; ++i, t += std::chrono::milliseconds(25)) EngineStats::FrameStarted(t);
+  EngineStats::SetDraws(37);
+  const std::string lines = FrameReadout::Lines(40, 25, 37);
+  for (const char* figure : {" 40\n", " 25.0\n", " 37"}) EXPECT_NE(lines.find(figure), std::string::npos) << lines;
+  for (bool shown : {false, true}) {
+    readout->shown = shown;
+    rec.calls.clear();
+    passes->Run([&] { readout->OnGUI(); });
+    const DrawCall* c = TextCall(lines);
+    ASSERT_EQ(c != nullptr, shown) << "drawn only while shown";
+    if (c) {
+      EXPECT_TRUE(c->rect.x > 640 && c->rect.y < 100) << "top right";
+    }
+  }
+}
 
 TEST_F(Ui, MessageLineRestartsAndRunsOutByFrameTime) {
   GameStat::ShowMsg("first");
@@ -283,11 +304,13 @@ TEST_F(Ui, CrosshairOnlyWhilePlaying) {
     bool fps;
     int time, inv, conv, men;
     bool shown;
+    bool menu = false;  // the menu level, left from a game with FPSGame still set
   };
   const Case cases[] = {{true, 1, 0, 0, 0, true},  {true, 1, 0, 0, -1, true}, {false, 1, 0, 0, 0, false},
                         {true, 0, 0, 0, 0, false}, {true, 1, 1, 0, 0, false}, {true, 1, 0, 2, 0, false},
-                        {true, 1, 0, 0, -2, false}};
+                        {true, 1, 0, 0, -2, false}, {true, 1, 0, 0, 0, false, true}};
   for (const Case& c : cases) {
+    gui->EscapeIsBack = c.menu;
     GameStat::FPSGame = c.fps;
     GameStat::TimeStat = c.time;
     GameStat::InvState = c.inv;
@@ -298,7 +321,7 @@ TEST_F(Ui, CrosshairOnlyWhilePlaying) {
     for (const DrawCall& d : rec.calls)
       for (const UnitVertex& v : d.vertices)
         dot |= v.color == Color(0, 0, 0, 1) && std::abs(v.position.x - 0.499f) < 1e-6f;
-    EXPECT_EQ(dot, c.shown) << c.fps << c.time << c.inv << c.conv << c.men;
+    EXPECT_EQ(dot, c.shown) << c.fps << c.time << c.inv << c.conv << c.men << c.menu;
   }
   GameStat::FPSGame = false;
   GameStat::TimeStat = 0;

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the cross-promotion types.
+void RegisterGameAdsTypes();
