@@ -11,6 +11,16 @@
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 
+// Menu states the code itself names; the button rows of scene data number the menu pages on their own.
+namespace MenuState {
+inline constexpr int Playing = 0;
+inline constexpr int Pause = -2;         // the pause panel
+inline constexpr int SlideShow = -3;     // a slide show covers the screen
+inline constexpr int ChargeEntry = 111;  // a menu entry opened: the menu's frame charges for it
+inline constexpr int EntryOpen = 11;     // and then shows it
+inline constexpr int Cleared = 579;      // set by older data; the story's frame clears it
+}  // namespace MenuState
+
 class GameStat {
  public:
   TARNEL_RECORD(GameStat)

@@ -171,8 +171,8 @@ void WeaponCotrol::Reload(int Type) {
 }
 
 void WeaponCotrol::Shoot() {
-  if (GameStat::ConvState != 0 || GameStat::TimeStat != 1 || GameStat::MenState == -3 || GameStat::WeaponInUse == 0 ||
-      ReloadTimeCount > 0)
+  if (GameStat::ConvState != 0 || GameStat::TimeStat != 1 || GameStat::MenState == MenuState::SlideShow ||
+      GameStat::WeaponInUse == 0 || ReloadTimeCount > 0)
     return;
   AllWeapons* using_ = Entry(GameStat::WeaponUsing);
   AllWeapons* listed = Entry(WeaponInList);

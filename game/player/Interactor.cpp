@@ -148,7 +148,7 @@ void Interactor::Update() {
 // mouse press answers a dialog rather than clicking the world behind them (which would start the
 // conversation again from its first line).
 bool Interactor::PanelOpen() {
-  return GameStat::ConvState != 0 || GameStat::MenState == -2 || GameStat::MenState == -3;
+  return GameStat::ConvState != 0 || GameStat::MenState == MenuState::Pause || GameStat::MenState == MenuState::SlideShow;
 }
 
 void Interactor::Interact() {

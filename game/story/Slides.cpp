@@ -29,7 +29,7 @@ void Slides::Start() {
 void Slides::StartSlides() {
   if (AllSlides.empty()) return;
   Showing = this;
-  GameStat::MenState = -3;
+  GameStat::MenState = MenuState::SlideShow;
   GameStat::ShowEndingFrames = static_cast<int>(AllSlides.size()) - 1;
 }
 
@@ -43,7 +43,7 @@ void Slides::SetSprite(int SlideN, std::shared_ptr<Texture> Sprite) {
 }
 
 const Slide* Slides::Current() const {
-  if (Showing.get() != this || GameStat::MenState != -3) return nullptr;
+  if (Showing.get() != this || GameStat::MenState != MenuState::SlideShow) return nullptr;
   const int n = GameStat::ShowEndingFrames;
   return n >= 0 && n < static_cast<int>(AllSlides.size()) ? &AllSlides[static_cast<size_t>(n)] : nullptr;
 }
@@ -55,7 +55,7 @@ void Slides::NextSlide() {
   GameObject* to = s->CallObject.get();
   const std::string call = s->CallFunction;
   if (to && !call.empty()) to->SendMessage(call, {}, false);
-  if (Showing.get() != this || GameStat::MenState != -3) return;  // the handler ended or replaced the show
+  if (Showing.get() != this || GameStat::MenState != MenuState::SlideShow) return;  // the handler ended or replaced the show
   if (GameStat::ShowEndingFrames > 0)
     --GameStat::ShowEndingFrames;
   else

@@ -120,7 +120,7 @@ void EventHandler::BunkerFirstFrame() {
 }
 
 void EventHandler::Update() {
-  if (GameStat::MenState == 579) GameStat::MenState = 0;
+  if (GameStat::MenState == MenuState::Cleared) GameStat::MenState = 0;
   if (!IsLevel("Ending") && !IsLevel("Men") && GameStat::PlayerHP < 1 && Side(0) != 102) {
     LoadAt("Ending", 0);
     Side(0) = 102;
@@ -156,8 +156,8 @@ void EventHandler::Update() {
 void EventHandler::MenChecks() {
   SetButtonText(std::to_string(Coins(1)), 47);
   SetActive(Slot(2), Coins(2) != 0);
-  if (GameStat::MenState == 111) {
-    GameStat::MenState = 11;
+  if (GameStat::MenState == MenuState::ChargeEntry) {
+    GameStat::MenState = MenuState::EntryOpen;
     if (GameStat::InflSpend(1)) {
       ++Coins(2);
       SaveCounters();
@@ -165,7 +165,7 @@ void EventHandler::MenChecks() {
       Show(9, 38);
     }
   }
-  if (GameStat::MenState == 11 && Side(21) > 0 && Coins(2) == 3) {
+  if (GameStat::MenState == MenuState::EntryOpen && Side(21) > 0 && Coins(2) == 3) {
     ++Coins(2);
     SaveCounters();  // a bought step is kept like every other
   }

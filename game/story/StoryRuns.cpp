@@ -64,7 +64,7 @@ void EventHandler::ReflectRuns(TypeBuilder<EventHandler>& t) {
 // while the rank is not there yet.
 bool EventHandler::MenuEntry(int NeedsRank) {
   if (Rank() < NeedsRank) return false;
-  GameStat::MenState = 111;
+  GameStat::MenState = MenuState::ChargeEntry;
   return true;
 }
 

@@ -81,8 +81,8 @@ void AllGUI::OnGUI() {
       if (GameStat::ConvState != 0) DialogPanel();
       if (GameStat::InvState != 0) InventoryScreen();
     }
-    if (GameStat::MenState == -2) PausePanel();
-    if (GameStat::MenState == -3) SlidePanel();
+    if (GameStat::MenState == MenuState::Pause) PausePanel();
+    if (GameStat::MenState == MenuState::SlideShow) SlidePanel();
   } else if (TarnelCore::LoadingScreen <= 1 && !LevelToLoad.empty()) {
     const std::string level = LevelToLoad;
     LevelToLoad.clear();
@@ -124,7 +124,7 @@ void AllGUI::BackKey() {
   // In play levels it closes the top panel; with none open (or a conversation that cannot be left) it
   // pauses, and closes the pause panel again.
   CoolDown = 10;
-  if (GameStat::MenState == -2)
+  if (GameStat::MenState == MenuState::Pause)
     Resume();
   else if (GameStat::InvState != 0)
     GameStat::InvState = 0;
@@ -166,18 +166,18 @@ void AllGUI::Pause() {
   const bool newPress = Time::frameCount > pauseCalledAt_ + 1;
   pauseCalledAt_ = Time::frameCount;
   if (!newPress) return;
-  if (GameStat::MenState == -2)
+  if (GameStat::MenState == MenuState::Pause)
     Resume();
   else
     OpenPause();
 }
 
 void AllGUI::OpenPause() {
-  if (GameStat::PlayerHP <= 0 || GameStat::MenState == -2) return;
+  if (GameStat::PlayerHP <= 0 || GameStat::MenState == MenuState::Pause) return;
   GameStat::InvState = 0;
   // A slide show waits under the panel; a conversation keeps its state anyway.
-  coveredMenState_ = GameStat::MenState == -3 ? -3 : 0;
-  GameStat::MenState = -2;
+  coveredMenState_ = GameStat::MenState == MenuState::SlideShow ? MenuState::SlideShow : MenuState::Playing;
+  GameStat::MenState = MenuState::Pause;
   GameStat::Pause();
   Input::SetCursorLocked(false);
 }
