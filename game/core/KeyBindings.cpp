@@ -14,6 +14,7 @@ constexpr std::array<const char*, KeyBindings::kCount> kNames = {
     "Forward", "Backward", "StrafeLeft", "StrafeRight", "Run",     "Jump",    "Crouch",
     "Interact", "Take",    "Inventory",  "Pause",       "Light",   "Back",    "HideInterface",
     "NextSlide", "Answer1", "Answer2",   "Answer3",     "Answer4", "Leave",   "RemovePossession",
+    "Shoot",     "ChangeWeapon",
 };
 static_assert(kNames[KeyBindings::kCount - 1] != nullptr, "every action needs a name");
 }  // namespace

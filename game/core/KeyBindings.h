@@ -31,6 +31,8 @@ enum class KeyAction {
   Answer4,
   Leave,          // leaves a conversation
   RemovePossession,
+  Shoot,
+  ChangeWeapon,
   Count
 };
 

@@ -76,7 +76,7 @@ TEST_F(Ui, MessageLineRestartsAndRunsOutByFrameTime) {
 TEST_F(Ui, AWrappedMessageStaysOnTheScreen) {
   std::string line;
   for (int i = 0; i < 12; ++i) line += "a story line of many words ";
-  AllGUI::ShowMsg(line);
+  GameStat::ShowMsg(line);
   Frame();
   const DrawCall* c = TextCall(line);
   ASSERT_NE(c, nullptr);
