@@ -1,20 +1,29 @@
 // Console lines (one command a line, as scripts and standard input give them) against the Sandbox played
-// headless: never a crash, whatever the bytes. Each input starts from a freshly loaded Sandbox.
+// headless: never a crash, whatever the bytes. The Sandbox is loaded once and kept: before each input
+// its class-wide fields go back to what the load left, the quit flag and the input devices are reset,
+// and it is loaded again only when an input left it (a load, a quit) and after every kReloadEvery inputs,
+// so that what inputs did to its objects does not pile up.
 #include <charconv>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "GameSupport.h"
 #include "app/Console.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
 
 namespace {
 
 constexpr int kMaxLines = 64;
+constexpr int kReloadEvery = 200;
 constexpr int kMaxFrames = 8;  // per "frames" line: a count in the millions is valid and only slow
+constexpr int kMaxFramesPerInput = 8;  // frames are most of an input's time
 
 // "frames 1000000" is a legal script; the harness shortens it so each input stays quick.
 std::string Bounded(std::string_view line) {
@@ -30,23 +39,66 @@ std::string Bounded(std::string_view line) {
   return std::string(line);
 }
 
-}  // namespace
+// Counts the scenes installed: any load (an input's own "load" among them) asks for a fresh Sandbox.
+class LoadWatch : public engine::EngineService {
+ public:
+  void SceneLoaded(engine::Scene&) override { ++loads; }
+  int loads = 0;
+};
+LoadWatch gWatch;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::StartHeadless();
+// Every class-wide field as the Sandbox's load left it.
+struct ClassWide {
+  const engine::FieldInfo* field;
+  std::shared_ptr<void> value;
+};
+std::vector<ClassWide> gFresh;
+int gLoadsSeen = -1, gInputsSinceLoad = 0;
+
+void LoadSandbox() {
+  engine::Application::ResetQuit();
   if (!engine::Engine::LoadScene("Sandbox")) {
     std::fprintf(stderr, "the Sandbox does not load\n");
     std::abort();
   }
+  gFresh.clear();
+  for (const engine::TypeInfo* type : engine::TypeRegistry::All())
+    for (const engine::FieldInfo& f : type->fields) {
+      if (!f.IsStatic() || f.IsProperty() || !f.make || !f.copy) continue;
+      ClassWide c{&f, f.make()};
+      f.copy(c.value.get(), f.address);
+      gFresh.push_back(std::move(c));
+    }
+  gLoadsSeen = gWatch.loads;
+  gInputsSinceLoad = 0;
+}
+
+void Reset() {
+  engine::Input::Reset();
+  if (gWatch.loads != gLoadsSeen || engine::Application::QuitRequested() || ++gInputsSinceLoad >= kReloadEvery) {
+    LoadSandbox();
+    return;
+  }
+  for (const ClassWide& c : gFresh) c.field->copy(c.field->address, c.value.get());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::StartHeadless();
+  engine::Engine::AddService(&gWatch);
+  LoadSandbox();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  engine::Application::ResetQuit();
-  engine::Engine::LoadScene("Sandbox");
-  auto runFrames = [](int n) {
-    for (int i = 0; i < n && i < kMaxFrames && !engine::Application::QuitRequested(); ++i)
+  Reset();
+  int framesLeft = kMaxFramesPerInput;
+  auto runFrames = [&framesLeft](int n) {
+    for (int i = 0; i < n && i < kMaxFrames && framesLeft > 0 && !engine::Application::QuitRequested(); ++i) {
       engine::Engine::RunFrame(1.0f / 60);
+      --framesLeft;
+    }
   };
   tarnel::Console console({runFrames, nullptr});  // no screenshots: nothing to draw headless
   const std::string_view input = fuzz::Bytes(data, size);

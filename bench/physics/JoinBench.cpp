@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/Goals.h"
 #include "bench/common/SummaryReporter.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -211,6 +212,8 @@ int main(int argc, char** argv) {
       if (n == 8000 && base > 0 && ours > 0) {
         any = true;
         met = met && ours <= 2 * base && (placed < 0 || placedBase <= 0 || placed <= 2 * placedBase);
+        bench::ReportRatio((std::string("join + leave of a ") + shapes[s] + " in 8,000 against an empty world").c_str(),
+                           ours, base, 2.0, "us");
       }
     }
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/Goals.h"
 #include "bench/common/SummaryReporter.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -306,6 +307,10 @@ int main(int argc, char** argv) {
   if (awake != reporter.ms.end() && bullet != reporter.ms.end())
     std::printf("; the same in raw Bullet %.1f us", bullet->second * 1e3);
   if (awake != reporter.ms.end()) std::printf("\n");
+  if (ours != reporter.ms.end()) bench::ReportFigure("257 rays on the 900-box world", ours->second, 0.15, "ms");
+  if (awake != reporter.ms.end() && bullet != reporter.ms.end())
+    bench::ReportRatio("fixed step, 900 static + 30 awake, against raw Bullet", awake->second * 1e3,
+                       bullet->second * 1e3, 1.10, "us");
   Engine::InstallScene(nullptr);
   Physics::Shutdown();
   benchmark::Shutdown();

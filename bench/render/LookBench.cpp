@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/Goals.h"
 #include "app/Modules.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -29,6 +31,7 @@ namespace {
 
 const char* const kScenes[] = {"Sandbox", "MazeTest", "CorridorTest", "Men"};
 const char* const kLevels[] = {"low", "default", "high"};
+double gFrameMs[4][3][2] = {};  // the last run of each case
 
 void BM_Look(benchmark::State& state) {
   const char* scene = kScenes[state.range(0)];
@@ -46,12 +49,15 @@ void BM_Look(benchmark::State& state) {
   const Vector3 start = t ? t->position() : Vector3(0);
   const Vector3 ahead = t ? t->forward() * Vector3(1, 0, 1) : Vector3(0);
   int frame = 0;
+  const auto began = std::chrono::steady_clock::now();
   for (auto _ : state) {
     // Walking moves the camera itself, so the shadows and streaming follow as they do for a player.
     if (walk && t) t->SetPosition(start + ahead * (2.5f * std::sin(frame * 0.02f)));
     ++frame;
     Engine::RunFrame(1 / 60.f);
   }
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+  gFrameMs[state.range(0)][state.range(1)][walk] = ms / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   const render_backend::FrameStats stats = Render::LastFrameStats();
@@ -100,6 +106,15 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // Default at 60 fps and low at 90, standing and walking; high within 2.5x of default.
+  for (int s = 0; s < 4; ++s)
+    for (int w = 0; w < 2; ++w) {
+      const std::string what = std::string(kScenes[s]) + (w ? " walking" : " standing");
+      const double low = gFrameMs[s][0][w], def = gFrameMs[s][1][w], high = gFrameMs[s][2][w];
+      if (def > 0) bench::ReportFigure((what + ", default frame").c_str(), def, 1000.0 / 60, "ms");
+      if (low > 0) bench::ReportFigure((what + ", low frame").c_str(), low, 1000.0 / 90, "ms");
+      if (def > 0 && high > 0) bench::ReportRatio((what + ", high against default").c_str(), high, def, 2.5, "ms");
+    }
   Engine::Shutdown();
   tarnel::StopModules();
   return 0;

@@ -56,7 +56,13 @@ std::shared_ptr<Asset> LoadSound(const std::string& name, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(p, ec)) continue;
     auto clip = AudioClip::LoadFile(p.string(), error);
-    if (clip) clip->name = name;
+    if (!clip) {
+      // A damaged file costs its sound, not the level: the game plays on with a moment of silence for it.
+      Debug::LogError(error + "; it plays as silence");
+      error.clear();
+      clip = std::make_shared<AudioClip>(std::string(), std::vector<int16_t>(1, 0), 1, 44100);
+    }
+    clip->name = name;
     return clip;
   }
   error = "no sound file " + (dir / name).string() + "(.wav|.ogg|.flac)";

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -20,8 +21,12 @@ class AudioClip final : public Asset {
   // Float samples in -1..1, interleaved when stereo.
   static std::shared_ptr<AudioClip> FromSamples(std::string name, const float* samples, int frames,
                                                 int channels, int frequency);
-  // Decodes a sound file; null with error set when it cannot be read. Only mono and stereo are kept.
+  // Decodes a sound file; null with error set when it cannot be read, or when it claims more than ten
+  // minutes. Only mono and stereo are kept.
   static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string& error);
+  // The same from a file's bytes in memory; what names them in the error.
+  static std::shared_ptr<AudioClip> FromFileBytes(std::string_view bytes, const std::string& what,
+                                                  std::string& error);
 
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }

@@ -61,20 +61,11 @@ void ClipPlayer::Play(const std::string& name) { CrossFade(name, fade, loop); }
 void ClipPlayer::Choose() {
   const Animator* a = GetComponent<Animator>();
   if (!a) return;
-  for (const ClipChoice& c : choices) {
-    const float v = a->GetFloat(c.parameter);  // a true bool reads as 1
-    bool holds = false;
-    switch (c.condition) {
-      case AnimatorCondition::Greater: holds = v > c.threshold; break;
-      case AnimatorCondition::Less: holds = v < c.threshold; break;
-      case AnimatorCondition::Equals: holds = v == c.threshold; break;
-      case AnimatorCondition::NotEqual: holds = v != c.threshold; break;
-    }
-    if (holds) {
+  for (const ClipChoice& c : choices)
+    if (a->Holds(c.parameter, c.condition, c.threshold)) {
       CrossFade(c.clip, fade, c.loop);
       return;
     }
-  }
 }
 
 void ClipPlayer::Pose(const Track& t, std::vector<NodePose>& out, std::vector<char>& touched) const {

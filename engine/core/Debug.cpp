@@ -36,7 +36,9 @@ const char* LevelName(LogLevel level) {
 
 void Write(LogLevel level, std::string_view message) {
   State& s = state();
-  if (s.console) {
+  // The terminal gets warnings and errors; the plain log lines (what was saved where, which quest moved)
+  // are for the log file and the listeners.
+  if (s.console && level != LogLevel::Log) {
     std::FILE* out = stdout;  // one stream keeps log lines in order with the console output
     std::fprintf(out, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
     std::fflush(out);

@@ -7,8 +7,8 @@ namespace engine {
 
 enum class LogLevel { Log, Warning, Error };
 
-// The debug log: console, a log file in the persistent data folder, and listeners (the automation
-// console and tests).
+// The debug log: a log file in the persistent data folder and listeners (the automation console and
+// tests) get every line; the terminal gets warnings and errors only.
 namespace Debug {
 void Log(std::string_view message);
 void LogWarning(std::string_view message);

@@ -46,12 +46,15 @@ void RunPendingLoad() {
     const std::string name = std::move(s.pendingLoad);
     s.pendingLoad.clear();
     detail::loadWaiting = false;
-    if (LoadScene(name) || s.missingSceneFallback.empty() || name == s.missingSceneFallback) continue;
-    const std::vector<std::string> names = SceneLoader::SceneNames();
-    if (!std::binary_search(names.begin(), names.end(), name)) {
-      Debug::LogError("there is no scene \"" + name + "\"; going to \"" + s.missingSceneFallback + "\"");
-      s.pendingLoad = s.missingSceneFallback;
+    if (!s.missingSceneFallback.empty() && name != s.missingSceneFallback) {
+      const std::vector<std::string> names = SceneLoader::SceneNames();
+      if (!std::binary_search(names.begin(), names.end(), name)) {
+        Debug::LogError("there is no scene \"" + name + "\"; going to \"" + s.missingSceneFallback + "\"");
+        s.pendingLoad = s.missingSceneFallback;
+        continue;
+      }
     }
+    LoadScene(name);
   }
   s.runningLoads = false;
   detail::loadWaiting = false;

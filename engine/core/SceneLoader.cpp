@@ -280,6 +280,13 @@ class Builder {
       Err(where, "object \"" + m.path + "\" has no " + m.type);
       return;
     }
+    if (m.member == "enabled") {  // not a field: the component's own switch, as in an object's entry
+      if (value.is_boolean())
+        c->SetEnabled(value.get<bool>());
+      else
+        Err(where, "expected true or false, got " + value.dump());
+      return;
+    }
     json o = json::object();
     o[m.member] = value;
     ReadFields(*type, c, o, where, /*rewrite=*/true);

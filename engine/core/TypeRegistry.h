@@ -247,7 +247,7 @@ class TypeInfo {
   // Records: a check of values that only mean something together (an index into a table another field
   // chooses); the problem, or empty. Scene data with a problem is refused at the record's place.
   std::function<std::string(const void* record)> check;
-  std::vector<FieldInfo> fields;      // instance fields then class-wide ones, bases' included
+  std::vector<FieldInfo> fields;  // instance fields then class-wide ones, bases' included
   std::unordered_map<MessageId, std::vector<HandlerInfo>> handlers;  // bases' included
   // The same, sorted by id for the send path (built once the table is complete).
   std::vector<std::pair<MessageId, const std::vector<HandlerInfo>*>> handlerIndex;

@@ -93,16 +93,20 @@ float Animator::MotionWeight(int i) const {
 }
 
 bool Animator::ConditionHolds(const AnimatorMotion& m) const {
-  const float v = Value(m.parameter);
-  switch (m.condition) {
+  return Holds(m.parameter, m.condition, m.threshold);
+}
+
+bool Animator::Holds(std::string_view parameter, AnimatorCondition condition, float threshold) const {
+  const float v = Value(parameter);
+  switch (condition) {
     case AnimatorCondition::Greater:
-      return v > m.threshold;
+      return v > threshold;
     case AnimatorCondition::Less:
-      return v < m.threshold;
+      return v < threshold;
     case AnimatorCondition::Equals:
-      return std::abs(v - m.threshold) < 1e-4f;
+      return std::abs(v - threshold) < 1e-4f;
     case AnimatorCondition::NotEqual:
-      return std::abs(v - m.threshold) >= 1e-4f;
+      return std::abs(v - threshold) >= 1e-4f;
   }
   return false;
 }

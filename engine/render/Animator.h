@@ -61,6 +61,8 @@ class Animator : public Component {
   float GetFloat(std::string_view name) const;
   int GetInteger(std::string_view name) const;
   bool HasParameter(std::string_view name) const;
+  // Whether a parameter meets a condition (a true bool reads as 1), as motions and clip choices test it.
+  bool Holds(std::string_view parameter, AnimatorCondition condition, float threshold) const;
 
   // Current weight of motion i (0 at rest, 1 at full motion).
   float MotionWeight(int index) const;

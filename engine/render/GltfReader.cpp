@@ -3,10 +3,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "engine/core/Asset.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -19,6 +21,55 @@ namespace engine::gltf_reader {
 namespace {
 
 constexpr size_t kMaxNodes = 100000;
+constexpr uintmax_t kMaxExternalBytes = 256u << 20;  // one buffer or picture file beside a model
+
+// Sizes read from a file: false when the sum or product does not fit.
+bool Sum(size_t a, size_t b, size_t& out) {
+  return !__builtin_add_overflow(a, b, &out);
+}
+bool Product(size_t a, size_t b, size_t& out) {
+  return !__builtin_mul_overflow(a, b, &out);
+}
+
+// The files a model may name (buffers, pictures): plain names inside its own folder, still inside once
+// links are followed. Absolute paths, "..", and anything found from the working folder are refused.
+struct ModelFolder {
+  std::string given;             // as the reader joins names to it, without a trailing '/'
+  std::filesystem::path actual;  // links followed
+};
+
+bool InsideFolder(const std::string& path, const ModelFolder& folder) {
+  const std::string& f = folder.given;
+  if (f.empty() || path.size() <= f.size() + 1 || path.compare(0, f.size(), f) != 0 || path[f.size()] != '/')
+    return false;
+  if (!Files::IsSafeRelativeName(std::string_view(path).substr(f.size() + 1))) return false;
+  std::error_code ec;
+  const std::filesystem::path actual = std::filesystem::canonical(path, ec);
+  if (ec || folder.actual.empty()) return false;
+  const std::filesystem::path inside = actual.lexically_relative(folder.actual);
+  return !inside.empty() && *inside.begin() != ".." && std::filesystem::is_regular_file(actual, ec);
+}
+
+bool ModelFileExists(const std::string& path, void* folder) {
+  return InsideFolder(path, *static_cast<const ModelFolder*>(folder));
+}
+
+bool ReadModelFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* folder) {
+  std::error_code ec;
+  if (!InsideFolder(path, *static_cast<const ModelFolder*>(folder))) {
+    if (err) *err += "outside the model's folder";
+    return false;
+  }
+  if (std::filesystem::file_size(path, ec) > kMaxExternalBytes || ec) {
+    if (err) *err += "larger than " + std::to_string(kMaxExternalBytes >> 20) + " MB";
+    return false;
+  }
+  return tinygltf::ReadWholeFile(out, err, path, nullptr);
+}
+
+std::string AsGiven(const std::string& path, void*) {
+  return path;  // no expansion of "~" or variables
+}
 
 // Pictures go through the engine's one decoder; tinygltf's own is compiled out.
 bool DecodePicture(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
@@ -68,13 +119,14 @@ struct Reader {
     if (csize <= 0 || comps <= 0) return Fail(std::string(what) + ": unknown component type");
     const size_t elem = static_cast<size_t>(csize) * static_cast<size_t>(comps);
     const size_t stride = view.byteStride ? view.byteStride : elem;
-    const size_t start = view.byteOffset + acc.byteOffset;
-    if (acc.count > 0) {
-      const size_t last = start + (acc.count - 1) * stride + elem;
-      if (stride < elem || view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset ||
-          last > view.byteOffset + view.byteLength || last < start)
-        return Fail(std::string(what) + ": accessor " + std::to_string(a) + " reads past its buffer");
-    }
+    // Every size here comes from the file: none may wrap.
+    size_t start = 0, span = 0, last = 0;
+    bool inside = stride >= elem && view.byteOffset <= data.size() &&
+                  view.byteLength <= data.size() - view.byteOffset && Sum(view.byteOffset, acc.byteOffset, start);
+    if (inside && acc.count > 0)
+      inside = Product(acc.count - 1, stride, span) && Sum(start, span, last) && Sum(last, elem, last) &&
+               last <= view.byteOffset + view.byteLength;
+    if (!inside) return Fail(std::string(what) + ": accessor " + std::to_string(a) + " reads past its buffer");
     out.resize(acc.count * static_cast<size_t>(comps));
     for (size_t i = 0; i < acc.count; ++i)
       for (int c = 0; c < comps; ++c) {
@@ -228,6 +280,9 @@ struct Reader {
           if (t.size() / 2 != count) return Fail(what + ": TEXCOORD_0 and POSITION differ in count");
         }
         if (p.indices >= 0) {
+          if (p.indices < static_cast<int>(g.accessors.size()) &&
+              g.accessors[static_cast<size_t>(p.indices)].componentType == TINYGLTF_COMPONENT_TYPE_FLOAT)
+            return Fail(what + ": indices are floats, not unsigned integers");
           if (!Elements(p.indices, TINYGLTF_TYPE_SCALAR, idx, comps, what.c_str())) return false;
         } else {
           for (size_t k = 0; k < count; ++k) idx.push_back(static_cast<float>(k));
@@ -243,11 +298,10 @@ struct Reader {
         }
         std::vector<uint32_t> tri;
         for (float f : idx) {
-          const uint32_t k = static_cast<uint32_t>(f);
-          if (k >= count)
-            return Fail(what + ": index " + std::to_string(k) + " is past the last vertex (" +
+          if (!(f >= 0 && f < static_cast<float>(count)))  // also before the cast: NaN, negative, huge
+            return Fail(what + ": index " + std::to_string(f) + " is past the last vertex (" +
                         std::to_string(count) + ")");
-          tri.push_back(base + k);
+          tri.push_back(base + static_cast<uint32_t>(f));
         }
         // The mirror turns the fronts away from the viewer of a left-handed space: turn them back.
         for (size_t k = 0; k + 2 < tri.size(); k += 3) std::swap(tri[k + 1], tri[k + 2]);
@@ -398,6 +452,11 @@ struct Reader {
 std::shared_ptr<Model> Read(const std::string& bytes, const std::string& baseDir, std::string& error) {
   tinygltf::TinyGLTF loader;
   loader.SetImageLoader(&DecodePicture, nullptr);
+  ModelFolder folder{baseDir, {}};
+  while (folder.given.size() > 1 && folder.given.back() == '/') folder.given.pop_back();
+  std::error_code ec;
+  if (!folder.given.empty()) folder.actual = std::filesystem::canonical(folder.given, ec);
+  loader.SetFsCallbacks({&ModelFileExists, &AsGiven, &ReadModelFile, nullptr, &folder});
   tinygltf::Model g;
   std::string err, warn;
   const bool binary = bytes.size() >= 4 && bytes.compare(0, 4, "glTF") == 0;

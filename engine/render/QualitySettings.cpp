@@ -16,6 +16,7 @@ void QualitySettings::Reflect(TypeBuilder<QualitySettings>& t) {
   t.Static("vsync", &QualitySettings::vsync);
   t.Static("fieldOfView", &QualitySettings::fieldOfView);
   t.Static("anisotropy", &QualitySettings::anisotropy);
+  t.Static("blendMips", &QualitySettings::blendMips);
   t.Static("lightsPerObject", &QualitySettings::lightsPerObject);
 }
 TARNEL_IMPLEMENT(QualitySettings, "QualitySettings")
@@ -30,12 +31,13 @@ bool QualitySettings::ApplyLevel(const std::string& level) {
     float renderScale;
     bool post;
     int anisotropy;
+    bool blendMips;
     int lights;
   };
   static const Level kLevels[] = {
-      {"low", false, 1024, false, false, 0.4f, false, 1, 4},
-      {"default", true, 1024, false, true, 0.6f, true, 1, 4},
-      {"high", true, 2048, true, true, 1.f, true, 2, 8},
+      {"low", false, 1024, false, false, 0.4f, false, 1, false, 4},
+      {"default", true, 1024, false, true, 0.6f, true, 1, false, 4},
+      {"high", true, 2048, true, true, 0.85f, true, 1, true, 8},
   };
   for (const Level& l : kLevels) {
     if (level != l.name) continue;
@@ -46,6 +48,7 @@ bool QualitySettings::ApplyLevel(const std::string& level) {
     renderScale = l.renderScale;
     postProcessing = l.post;
     anisotropy = l.anisotropy;
+    blendMips = l.blendMips;
     lightsPerObject = l.lights;
     return true;
   }
@@ -69,6 +72,7 @@ void QualitySettings::Load(const KeyValueStore& s) {
   fieldOfView = std::clamp(s.GetFloat("quality.fieldOfView", fieldOfView), 0.f, 120.f);
   anisotropy = std::clamp(s.GetInt("quality.anisotropy", anisotropy), 1, 16);
   lightsPerObject = std::clamp(s.GetInt("quality.lightsPerObject", lightsPerObject), 1, 8);
+  blendMips = s.GetInt("quality.blendMips", blendMips) != 0;
 }
 
 void QualitySettings::Save(KeyValueStore& s) {
@@ -82,6 +86,7 @@ void QualitySettings::Save(KeyValueStore& s) {
   s.SetFloat("quality.fieldOfView", fieldOfView);
   s.SetInt("quality.anisotropy", anisotropy);
   s.SetInt("quality.lightsPerObject", lightsPerObject);
+  s.SetInt("quality.blendMips", blendMips);
 }
 
 }  // namespace engine

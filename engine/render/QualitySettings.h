@@ -20,9 +20,8 @@ struct QualitySettings {
   static inline bool postProcessing = true;
   static inline bool vsync = false;
   static inline float fieldOfView = 0;  // of the main camera; 0 keeps the scene's
-  // Texture filtering: 1 reads the nearest mip level; above 1 blends two levels and filters anisotropically
-  // (costly in the software rasteriser).
-  static inline int anisotropy = 1;
+  static inline int anisotropy = 1;  // texture filtering, 1 for none (costly in the software rasteriser)
+  static inline bool blendMips = false;  // between the two nearest mip levels (twice the texture reads)
   static inline int lightsPerObject = 4;  // the strongest point and spot lights on it, 1 to 8
 
   // "low", "default" or "high"; false (nothing changed) for any other name.

@@ -12,6 +12,7 @@
 
 void RegisterGameCoreTypes() {
   GameStat::StaticType();
+  GameStat::RememberStart();
   GearBox::StaticType();
   Lang::StaticType();
   LangDependent::StaticType();

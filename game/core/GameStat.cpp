@@ -117,6 +117,34 @@ void GameStat::Reflect(TypeBuilder<GameStat>& t) {
 }
 TARNEL_IMPLEMENT(GameStat, "GameStat")
 
+namespace {
+// Each class-wide field's value at registration, in a value of the field's own type.
+struct StartValue {
+  const FieldInfo* field;
+  std::shared_ptr<void> value;
+};
+const std::vector<StartValue>& StartValues() {
+  static const std::vector<StartValue> start = [] {
+    std::vector<StartValue> v;
+    for (const FieldInfo& f : GameStat::StaticType().fields) {
+      if (!f.IsStatic() || !f.make || !f.copy) continue;
+      v.push_back({&f, f.make()});
+      f.copy(v.back().value.get(), f.address);
+    }
+    return v;
+  }();
+  return start;
+}
+}  // namespace
+
+void GameStat::RememberStart() {
+  StartValues();
+}
+
+void GameStat::ResetToStart() {
+  for (const StartValue& s : StartValues()) s.field->copy(s.field->address, s.value.get());
+}
+
 void GameStat::ResetGame() {
   SavedSceneName.clear();
   PlayerFood = PlayerMaxFood = PlayerWater = PlayerMaxWater = 100;

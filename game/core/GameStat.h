@@ -125,6 +125,10 @@ class GameStat {
   // A new game: vitals, quests, items and weapons back to their start; the clock's time of day, the
   // coins, skills, happenings, role and saved objects stay. Then a fresh level seed from the clock.
   static void ResetGame();
+  // Every class-wide field back to the value it had when the types registered, before anything ran
+  // (tests between cases); RememberStart, called by the registration, takes those values once.
+  static void ResetToStart();
+  static void RememberStart();
   // The platform number: 0 desktop, 1 Android, 2 the second touch platform, 3 web player.
   static void PlatformDetection();
   static void ShowMsg(const std::string& StringM);

@@ -12,7 +12,8 @@ namespace {
 // In enumeration order: the names the file and the level's binding rows use.
 constexpr std::array<const char*, KeyBindings::kCount> kNames = {
     "Forward", "Backward", "StrafeLeft", "StrafeRight", "Run",     "Jump",    "Crouch",
-    "Interact", "Take",    "Inventory",  "Pause",       "Light",   "Back",    "HideInterface",
+    "Interact", "Take",    "Inventory",  "Pause",       "Light",   "Shoot",   "ChangeWeapon",
+    "Back",     "HideInterface",
     "NextSlide", "Answer1", "Answer2",   "Answer3",     "Answer4", "Leave",   "RemovePossession",
     "Shoot",     "ChangeWeapon",
 };

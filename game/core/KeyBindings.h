@@ -22,6 +22,8 @@ enum class KeyAction {
   Inventory,
   Pause,
   Light,
+  Shoot,         // attacks with the weapon in hand
+  ChangeWeapon,  // takes the next owned weapon
   Back,           // closes the top panel; in a play level with none open it pauses
   HideInterface,
   NextSlide,

@@ -24,4 +24,9 @@ inline const engine::MessageId InterstitialAd = engine::Messages::Intern("Inters
 // The player holds an object up to the camera while a dialog shows it, and puts it back after.
 inline const engine::MessageId PlayerGrabItem = engine::Messages::Intern("PlayerGrabItem");
 inline const engine::MessageId PlayerReleaceItem = engine::Messages::Intern("PlayerReleaceItem");
+// The player's camera works what it looks at; the player's torch goes on or off.
+inline const engine::MessageId Interact = engine::Messages::Intern("Interact");
+inline const engine::MessageId LightOnOff = engine::Messages::Intern("LightOnOff");
+// The story script's own: the D-class mission of the level is done.
+inline const engine::MessageId DMissionComplete = engine::Messages::Intern("DMissionComplete");
 }  // namespace Msg

@@ -1,5 +1,7 @@
 #include "game/player/ControlsHint.h"
 
+#include <algorithm>
+
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
 #include "game/core/GameStat.h"
@@ -31,7 +33,8 @@ void ControlsHint::OnGUI() {
   const Vector2 screen = GUI::ScreenSize();
   const float lineHeight = 22, width = 320;  // the longest line, in Russian, is about 240
   const float height = lineHeight * static_cast<float>(std::size(kLines)) + 12;
-  const Rect panel(12, screen.y - height - 12, width, height);
+  // Above the message line and its second line, so a message never covers it.
+  const Rect panel(12, std::max(12.f, 0.8f * screen.y - height), width, height);
   GUI::Box(panel, "");
   for (size_t i = 0; i < std::size(kLines); ++i)
     GUI::Label(Rect(panel.x + 10, panel.y + 6 + lineHeight * static_cast<float>(i), width - 20, lineHeight),

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -44,16 +45,23 @@ constexpr int kTakeLine = 26, kInspectLine = 27, kTalkLine = 28, kOpenLine = 31,
 constexpr int kCaptionPasses = 3;
 
 // A field of another subsystem's component read through its type table: the value as scene data
-// writes it (enumerations by name).
-nlohmann::json ReadField(const TypeInfo& type, void* instance, std::string_view name) {
+// writes it (enumerations by name). A field that is gone is an error in the log, never a quiet null.
+const FieldInfo* NamedField(const TypeInfo& type, std::string_view name) {
   const FieldInfo* f = type.FindField(name);
-  if (!f || f->IsProperty()) return nullptr;
-  return f->codec->Write(f->Resolve(instance));
+  if (!f || f->IsProperty()) {
+    Debug::LogError("the interaction caption reads " + type.name + "." + std::string(name) + ", which is gone");
+    return nullptr;
+  }
+  return f;
+}
+nlohmann::json ReadField(const TypeInfo& type, void* instance, std::string_view name) {
+  const FieldInfo* f = NamedField(type, name);
+  return f ? f->codec->Write(f->Resolve(instance)) : nlohmann::json();
 }
 
 // The first record of the click effect's list, when it is a click record, decides the caption.
 int ClickEffectLine(const TypeInfo& type, Component* effect) {
-  const FieldInfo* list = type.FindField("AllEffects");
+  const FieldInfo* list = NamedField(type, "AllEffects");
   if (!list || !list->codec->Element()) return -1;
   void* records = list->Resolve(effect);
   if (list->codec->Count(records) == 0) return -1;

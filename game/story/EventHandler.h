@@ -8,6 +8,7 @@
 // StoryFindings.cpp for findings and trade); each file also holds the table rows that make its handlers
 // named messages, so a thread is read in one place. Handlers nothing else calls are written as those
 // rows directly.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ class EventHandler : public engine::Component {
   TARNEL_COMPONENT(EventHandler, engine::Component)
 
  public:
+  // A handler nothing else calls, written out in its table row: t.Handler("X", Row([](EventHandler& e)
+  // {...}))
+  using Row = std::function<void(EventHandler&)>;
   std::string LevelName;
   std::string TempTextValue;
   int RandomVal = 0;
@@ -60,61 +64,24 @@ class EventHandler : public engine::Component {
   void FirstAgentDialog();
   void FirstAgentDialogEnd();
   void MainQuest_1();
-  void SecondAgentDialogEnd();
   void ReadEndNote();
   void MainQuest_2();
   void MainQuest_3();
   void ExitFound();
   void RadioMonsterFound();
-  void AgentBTalk();
-  void StreetAgentTalk();
-  void StreetAgentTalkAlt();
-  void NotFromHere();
-  void NoteFound();
-  void EndingLever();
-  void WanderingMan();
-  void ManInAbandoned();
-  void ForestAnon();
-  void PriestTalk();
-  void WormTalk();
-  void TraderManTalk();
-  void KeyFound();
-  void EyeTalk();
-  void TosterTalk();
-  void EatStone();
 
   // Realms, machines, beacons and the "BRealm" level (StoryRealms.cpp).
   void PortalFwd();
   void PortalBwd();
-  void FourRealm();
   void DoorToStreet();
-  void PourWaterMachine();
-  void PourBloodMachine();
-  void PourWaterMachineDamaged();
-  void PourBloodMachineDamaged();
   void Damaged(const std::string& Name);
   void StationGhostTalk();
   void TakeGhostCard();
-  void GhostDoorLadder();
-  void EventOneOn();
-  void EventOneOff();
-  void Beacon18();
-  void Beacon19();
-  void Beacon22();
-  void Beacon24();
-  void Beacon25();
-  void PutGPOn();
   void RemoveGP();
   void WormMan();
   void PriestBWorld();
 
   // Menu entries, endings, travel, terminals and services (StoryRuns.cpp, StoryReport.cpp).
-  void CheckAgent();
-  void CheckRoom();
-  void CheckBeacon();
-  void CheckAllBeacon();
-  void CheckRadioMonster();
-  void CheckEnding();
   void SetFirstScanner();
   void DClassUpgrade();
   void QuestEnding();
@@ -122,16 +89,9 @@ class EventHandler : public engine::Component {
   void EndDoorForest();
   void DoorInWardobe();
   void AgentEnding();
-  void GoodEndingAgent();
   void EndOfGame();
   void DClassEnd();
-  void ManDead();
   void ContinueGame();
-  void LeaveForest();
-  void GoToTower();
-  void GoInsideWardrobe();
-  void GoToAbandoned();
-  void GoToBace();
   void WeaponTerminal();
   void MainScreen();
   void BWorldDoor();
@@ -139,7 +99,6 @@ class EventHandler : public engine::Component {
   void GameSave();
   void PosterCheck();
   void PassHour();
-  void FlareOnOff();
   void Report();
 
   // The D-class mission steps other handlers share (StoryThreads.cpp).
@@ -155,8 +114,8 @@ class EventHandler : public engine::Component {
   // empty, or one past the end of its table, does nothing.
   engine::GameObject* Slot(int S) const;
   engine::GameObject* BeaconAt(int S) const;  // the same for the Beacons table
-  void OpenDialog(int S);  // the dialog on slot S becomes the open conversation
-  void TalkTo(int S);      // "Talk" to slot S and everything below it
+  void OpenDialog(int S);                     // the dialog on slot S becomes the open conversation
+  void TalkTo(int S);                         // "Talk" to slot S and everything below it
   void GoToSlot(int S) { GoTo(S, false); }
   void RefreshText(engine::GameObject* Target, const std::string& Text);  // its in-world text
   bool IsLevel(const char* Name) const { return LevelName == Name; }

@@ -10,28 +10,30 @@ void EventHandler::ReflectAgent(TypeBuilder<EventHandler>& t) {
   t.Handler("FirstAgentDialog", &EventHandler::FirstAgentDialog);
   t.Handler("FirstAgentDialogEnd", &EventHandler::FirstAgentDialogEnd);
   t.Handler("MainQuest_1", &EventHandler::MainQuest_1);
-  t.Handler("SecondAgentDialogEnd", &EventHandler::SecondAgentDialogEnd);
+  t.Handler("SecondAgentDialogEnd", Row([](EventHandler&) { Raise(Main(3), 3); }));
   t.Handler("ReadEndNote", &EventHandler::ReadEndNote);
   t.Handler("MainQuest_2", &EventHandler::MainQuest_2);
   t.Handler("MainQuest_3", &EventHandler::MainQuest_3);
   t.Handler("ExitFound", &EventHandler::ExitFound);
   t.Handler("RadioMonsterFound", &EventHandler::RadioMonsterFound);
-  t.Handler("AgentBTalk", &EventHandler::AgentBTalk);
-  t.Handler("StreetAgentTalk", &EventHandler::StreetAgentTalk);
-  t.Handler("StreetAgentTalkAlt", &EventHandler::StreetAgentTalkAlt);
-  t.Handler("NotFromHere", &EventHandler::NotFromHere);
-  t.Handler("NoteFound", &EventHandler::NoteFound);
-  t.Handler("EndingLever", &EventHandler::EndingLever);
-  t.Handler("WanderingMan", &EventHandler::WanderingMan);
-  t.Handler("ManInAbandoned", &EventHandler::ManInAbandoned);
-  t.Handler("ForestAnon", &EventHandler::ForestAnon);
-  t.Handler("PriestTalk", &EventHandler::PriestTalk);
-  t.Handler("WormTalk", &EventHandler::WormTalk);
-  t.Handler("TraderManTalk", &EventHandler::TraderManTalk);
-  t.Handler("KeyFound", &EventHandler::KeyFound);
-  t.Handler("EyeTalk", &EventHandler::EyeTalk);
-  t.Handler("TosterTalk", &EventHandler::TosterTalk);
-  t.Handler("EatStone", &EventHandler::EatStone);
+  t.Handler("AgentBTalk", Row([](EventHandler& e) { e.OpenDialog(Side(0) == 103 ? 14 : 26); }));
+  t.Handler("StreetAgentTalk", Row([](EventHandler& e) { e.OpenDialog(GameStat::Day != 0 ? 51 : 50); }));
+  t.Handler("StreetAgentTalkAlt", Row([](EventHandler& e) { e.OpenDialog(52); }));
+  t.Handler("NotFromHere", Row([](EventHandler&) { FirstTime(Main(1), 1); }));
+  t.Handler("NoteFound", Row([](EventHandler&) {
+              if (GameStat::ConvState == 676583 && Main(1) == 1) Main(1) = 2;
+            }));
+  t.Handler("EndingLever", Row([](EventHandler&) { Main(0) = 100; }));
+  t.Handler("WanderingMan", Row([](EventHandler& e) { e.OpenDialog(1); }));
+  t.Handler("ManInAbandoned", Row([](EventHandler& e) { e.OpenDialog(0); }));
+  t.Handler("ForestAnon", Row([](EventHandler& e) { e.OpenDialog(10); }));
+  t.Handler("PriestTalk", Row([](EventHandler& e) { e.OpenDialog(15); }));
+  t.Handler("WormTalk", Row([](EventHandler& e) { e.OpenDialog(16); }));
+  t.Handler("TraderManTalk", Row([](EventHandler& e) { e.OpenDialog(13); }));
+  t.Handler("KeyFound", Row([](EventHandler& e) { e.TalkTo(6); }));
+  t.Handler("EyeTalk", Row([](EventHandler& e) { e.TalkTo(33); }));
+  t.Handler("TosterTalk", Row([](EventHandler& e) { e.TalkTo(28); }));
+  t.Handler("EatStone", Row([](EventHandler& e) { e.TalkTo(7); }));
 }
 
 void EventHandler::AgentTalk() {
@@ -68,10 +70,6 @@ void EventHandler::MainQuest_1() {
   Main(3) = 2;
 }
 
-void EventHandler::SecondAgentDialogEnd() {
-  Raise(Main(3), 3);
-}
-
 void EventHandler::ReadEndNote() {
   Show(1018);
   if (Main(3) >= 4) return;
@@ -101,56 +99,4 @@ void EventHandler::RadioMonsterFound() {
   CloseDialog();
   Main(3) = 10;
   Show(662);
-}
-
-void EventHandler::AgentBTalk() {
-  OpenDialog(Side(0) == 103 ? 14 : 26);
-}
-void EventHandler::StreetAgentTalk() {
-  OpenDialog(GameStat::Day != 0 ? 51 : 50);
-}
-void EventHandler::StreetAgentTalkAlt() {
-  OpenDialog(52);
-}
-void EventHandler::NotFromHere() {
-  FirstTime(Main(1), 1);
-}
-
-void EventHandler::NoteFound() {
-  if (GameStat::ConvState == 676583 && Main(1) == 1) Main(1) = 2;
-}
-
-void EventHandler::EndingLever() {
-  Main(0) = 100;
-}
-
-void EventHandler::WanderingMan() {
-  OpenDialog(1);
-}
-void EventHandler::ManInAbandoned() {
-  OpenDialog(0);
-}
-void EventHandler::ForestAnon() {
-  OpenDialog(10);
-}
-void EventHandler::PriestTalk() {
-  OpenDialog(15);
-}
-void EventHandler::WormTalk() {
-  OpenDialog(16);
-}
-void EventHandler::TraderManTalk() {
-  OpenDialog(13);
-}
-void EventHandler::KeyFound() {
-  TalkTo(6);
-}
-void EventHandler::EyeTalk() {
-  TalkTo(33);
-}
-void EventHandler::TosterTalk() {
-  TalkTo(28);
-}
-void EventHandler::EatStone() {
-  TalkTo(7);
 }

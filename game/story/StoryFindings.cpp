@@ -11,8 +11,6 @@ using TarnelAssets::Inventory;
 
 namespace {
 
-using Row = std::function<void(EventHandler&)>;
-
 // What a new finding shows in each play mode; -1 leaves the announcement of the reward on the line.
 struct Shows {
   int dclass, agent;

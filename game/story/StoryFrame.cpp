@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "game/core/GearBox.h"
 #include "game/core/KeyBindings.h"
+#include "game/core/MessageNames.h"
 #include "game/story/EventHandler.h"
 #include "game/story/StorySteps.h"
 #include "game/ui/GLBox.h"
@@ -129,7 +130,7 @@ void EventHandler::Update() {
   if (IsLevel("Men")) MenChecks();
   if (IsLevel("Bunker")) BunkerChecks();
   if (IsLevel("Bunker_combat") && DClass() && Side(15) == 20 && (Item(32) > 0 || Item(29) > 0))
-    gameObject()->SendMessage("DMissionComplete", {}, false);
+    gameObject()->SendMessage(Msg::DMissionComplete, {}, true);
   if (IsLevel("Abandoned") && GameStat::RegionName == "StaticTower")
     SkyFast(GameStat::ActiveHappenings[0] != 0);
   if (IsLevel("BRealm") && TarnelCore::PlayerT) {

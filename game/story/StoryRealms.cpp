@@ -12,24 +12,28 @@ using namespace Story;
 void EventHandler::ReflectRealms(TypeBuilder<EventHandler>& t) {
   t.Handler("PortalFwd", &EventHandler::PortalFwd);
   t.Handler("PortalBwd", &EventHandler::PortalBwd);
-  t.Handler("FourRealm", &EventHandler::FourRealm);
+  t.Handler("FourRealm", Row([](EventHandler&) { Realm() = 4; }));
   t.Handler("DoorToStreet", &EventHandler::DoorToStreet);
-  t.Handler("PourWaterMachine", &EventHandler::PourWaterMachine);
-  t.Handler("PourBloodMachine", &EventHandler::PourBloodMachine);
-  t.Handler("PourWaterMachineDamaged", &EventHandler::PourWaterMachineDamaged);
-  t.Handler("PourBloodMachineDamaged", &EventHandler::PourBloodMachineDamaged);
+  t.Handler("PourWaterMachine", Row([](EventHandler& e) {
+              if (e.PourMachine(4, +10)) Show(639);
+            }));
+  t.Handler("PourBloodMachine", Row([](EventHandler& e) {
+              if (e.PourMachine(41, -10)) Show(641);
+            }));
+  t.Handler("PourWaterMachineDamaged", Row([](EventHandler& e) { e.PourDamaged(4); }));
+  t.Handler("PourBloodMachineDamaged", Row([](EventHandler& e) { e.PourDamaged(41); }));
   t.Handler("Damaged", &EventHandler::Damaged);
   t.Handler("StationGhostTalk", &EventHandler::StationGhostTalk);
   t.Handler("TakeGhostCard", &EventHandler::TakeGhostCard);
-  t.Handler("GhostDoorLadder", &EventHandler::GhostDoorLadder);
-  t.Handler("EventOneOn", &EventHandler::EventOneOn);
-  t.Handler("EventOneOff", &EventHandler::EventOneOff);
-  t.Handler("Beacon18", &EventHandler::Beacon18);
-  t.Handler("Beacon19", &EventHandler::Beacon19);
-  t.Handler("Beacon22", &EventHandler::Beacon22);
-  t.Handler("Beacon24", &EventHandler::Beacon24);
-  t.Handler("Beacon25", &EventHandler::Beacon25);
-  t.Handler("PutGPOn", &EventHandler::PutGPOn);
+  t.Handler("GhostDoorLadder", Row([](EventHandler& e) { e.MovePlayerToLocation(5); }));
+  t.Handler("EventOneOn", Row([](EventHandler&) { SkyFast(GameStat::RegionName == "StaticTower"); }));
+  t.Handler("EventOneOff", Row([](EventHandler&) { SkyFast(false); }));
+  t.Handler("Beacon18", Row([](EventHandler& e) { e.InstallBeacon(18, 1); }));
+  t.Handler("Beacon19", Row([](EventHandler& e) { e.InstallBeacon(19, 2); }));
+  t.Handler("Beacon22", Row([](EventHandler& e) { e.InstallBeacon(22, 2); }));
+  t.Handler("Beacon24", Row([](EventHandler& e) { e.InstallBeacon(24, 3); }));
+  t.Handler("Beacon25", Row([](EventHandler& e) { e.InstallBeacon(25, 4); }));
+  t.Handler("PutGPOn", Row([](EventHandler&) { LoadAt("BRealm", 0); }));
   t.Handler("RemoveGP", &EventHandler::RemoveGP);
   t.Handler("WormMan", &EventHandler::WormMan);
   t.Handler("PriestBWorld", &EventHandler::PriestBWorld);
@@ -65,10 +69,6 @@ void EventHandler::PortalBwd() {
   ShowGlitch = 30;
 }
 
-void EventHandler::FourRealm() {
-  Realm() = 4;
-}
-
 void EventHandler::DoorToStreet() {
   switch (Realm()) {
     case 5:
@@ -96,25 +96,11 @@ bool EventHandler::PourMachine(int Held, int Delta) {
   return true;
 }
 
-void EventHandler::PourWaterMachine() {
-  if (PourMachine(4, +10)) Show(639);
-}
-void EventHandler::PourBloodMachine() {
-  if (PourMachine(41, -10)) Show(641);
-}
-
 // A broken machine only spoils what is poured into it.
 void EventHandler::PourDamaged(int Held) {
   if (!UseOne(Held)) return Show(57);
   ++Item(40);
   Show(644);
-}
-
-void EventHandler::PourWaterMachineDamaged() {
-  PourDamaged(4);
-}
-void EventHandler::PourBloodMachineDamaged() {
-  PourDamaged(41);
 }
 
 void EventHandler::Damaged(const std::string& Name) {
@@ -138,16 +124,6 @@ void EventHandler::TakeGhostCard() {
   Show(654);
 }
 
-void EventHandler::GhostDoorLadder() {
-  MovePlayerToLocation(5);
-}
-void EventHandler::EventOneOn() {
-  SkyFast(GameStat::RegionName == "StaticTower");
-}
-void EventHandler::EventOneOff() {
-  SkyFast(false);
-}
-
 void EventHandler::InstallBeacon(int Quest, int RealBeakon) {
   CloseDialog();
   if (Side(Quest) != 0) {
@@ -161,26 +137,6 @@ void EventHandler::InstallBeacon(int Quest, int RealBeakon) {
   Side(Quest) = 1;
   --Item(28);
   Show(202);
-}
-
-void EventHandler::Beacon18() {
-  InstallBeacon(18, 1);
-}
-void EventHandler::Beacon19() {
-  InstallBeacon(19, 2);
-}
-void EventHandler::Beacon22() {
-  InstallBeacon(22, 2);
-}
-void EventHandler::Beacon24() {
-  InstallBeacon(24, 3);
-}
-void EventHandler::Beacon25() {
-  InstallBeacon(25, 4);
-}
-
-void EventHandler::PutGPOn() {
-  LoadAt("BRealm", 0);
 }
 
 void EventHandler::RemoveGP() {

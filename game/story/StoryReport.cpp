@@ -1,6 +1,8 @@
 // The situation report the player asks for: what the story says depends on the play mode, the level
 // and the region, and deep in the two generated places on how far the player has gone.
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "game/core/MessageNames.h"
 #include "game/story/EventHandler.h"
 #include "game/story/StorySteps.h"
 
@@ -11,12 +13,14 @@ namespace {
 
 // The maze and the corridor generators do not build on the story, nor it on them: their readings are
 // taken through the type table, as the console does. A slot without that generator reads 0. The
-// corridor's room index is its reader PlayerRoomOrFloor (or its field PlayerPosHotel).
+// corridor's room index is its reader PlayerRoomOrFloor (or its field PlayerPosHotel). A generator that
+// no longer has the field is an error in the log, never a quiet 0.
 float Reading(GameObject* go, const char* type, const char* field, const char* otherName = "") {
   const TypeInfo* t = go ? TypeRegistry::Find(type) : nullptr;
   Component* c = t ? go->GetComponent(*t) : nullptr;
   const FieldInfo* f = c ? t->FindField(field) : nullptr;
-  if (c && !f) f = t->FindField(otherName);
+  if (c && !f && *otherName) f = t->FindField(otherName);
+  if (c && !f) Debug::LogError(std::string("the report reads ") + type + "." + field + ", which is gone");
   if (!f) return 0;
   float value = 0;
   auto take = [&](const void* v) {
@@ -65,7 +69,7 @@ void EventHandler::ReportDClass() {
         Show(103);
       else
         Show(102);
-      if (floor < -23) gameObject()->SendMessage("DMissionComplete", {}, false);
+      if (floor < -23) gameObject()->SendMessage(Msg::DMissionComplete, {}, true);
     }
   }
   if (IsLevel("BRealm")) Show(112);

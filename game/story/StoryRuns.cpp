@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Files.h"
 #include "game/core/InGameTime.h"
+#include "game/core/MessageNames.h"
 #include "game/story/EventHandler.h"
 #include "game/story/Slides.h"
 #include "game/story/StorySteps.h"
@@ -11,12 +12,24 @@ using namespace engine;
 using namespace Story;
 
 void EventHandler::ReflectRuns(TypeBuilder<EventHandler>& t) {
-  t.Handler("CheckAgent", &EventHandler::CheckAgent);
-  t.Handler("CheckRoom", &EventHandler::CheckRoom);
-  t.Handler("CheckBeacon", &EventHandler::CheckBeacon);
-  t.Handler("CheckAllBeacon", &EventHandler::CheckAllBeacon);
-  t.Handler("CheckRadioMonster", &EventHandler::CheckRadioMonster);
-  t.Handler("CheckEnding", &EventHandler::CheckEnding);
+  t.Handler("CheckAgent", Row([](EventHandler& e) {
+              if (!e.MenuEntry(1)) Show(190);
+            }));
+  t.Handler("CheckRoom", Row([](EventHandler& e) {
+              if (!e.MenuEntry(2)) Show(191);
+            }));
+  t.Handler("CheckBeacon", Row([](EventHandler& e) {
+              if (!e.MenuEntry(3)) Show(192);
+            }));
+  t.Handler("CheckAllBeacon", Row([](EventHandler& e) {
+              if (!e.MenuEntry(4)) Show(193);
+            }));
+  t.Handler("CheckRadioMonster", Row([](EventHandler& e) {
+              if (!e.MenuEntry(5)) Show(663);
+            }));
+  t.Handler("CheckEnding", Row([](EventHandler& e) {
+              if (!e.MenuEntry(6)) Show(91);
+            }));
   t.Handler("SetFirstScanner", &EventHandler::SetFirstScanner);
   t.Handler("DClassUpgrade", &EventHandler::DClassUpgrade);
   t.Handler("QuestEnding", &EventHandler::QuestEnding);
@@ -24,16 +37,16 @@ void EventHandler::ReflectRuns(TypeBuilder<EventHandler>& t) {
   t.Handler("EndDoorForest", &EventHandler::EndDoorForest);
   t.Handler("DoorInWardobe", &EventHandler::DoorInWardobe);
   t.Handler("AgentEnding", &EventHandler::AgentEnding);
-  t.Handler("GoodEndingAgent", &EventHandler::GoodEndingAgent);
+  t.Handler("GoodEndingAgent", Row([](EventHandler&) { ReturnToMenu(); }));
   t.Handler("EndOfGame", &EventHandler::EndOfGame);
   t.Handler("DClassEnd", &EventHandler::DClassEnd);
-  t.Handler("ManDead", &EventHandler::ManDead);
+  t.Handler("ManDead", Row([](EventHandler&) { GameStat::TakeCoin(1, 6); }));
   t.Handler("ContinueGame", &EventHandler::ContinueGame);
-  t.Handler("LeaveForest", &EventHandler::LeaveForest);
-  t.Handler("GoToTower", &EventHandler::GoToTower);
-  t.Handler("GoInsideWardrobe", &EventHandler::GoInsideWardrobe);
-  t.Handler("GoToAbandoned", &EventHandler::GoToAbandoned);
-  t.Handler("GoToBace", &EventHandler::GoToBace);
+  t.Handler("LeaveForest", Row([](EventHandler&) { LoadAt("Bunker", 12); }));
+  t.Handler("GoToTower", Row([](EventHandler&) { LoadAt("Abandoned", 1); }));
+  t.Handler("GoInsideWardrobe", Row([](EventHandler&) { LoadAt("Bunker_combat", 4); }));
+  t.Handler("GoToAbandoned", Row([](EventHandler& e) { e.GoToSlot(12); }));
+  t.Handler("GoToBace", Row([](EventHandler& e) { e.GoToSlot(18); }));
   t.Handler("WeaponTerminal", &EventHandler::WeaponTerminal);
   t.Handler("MainScreen", &EventHandler::MainScreen);
   t.Handler("BWorldDoor", &EventHandler::BWorldDoor);
@@ -41,7 +54,9 @@ void EventHandler::ReflectRuns(TypeBuilder<EventHandler>& t) {
   t.Handler("GameSave", &EventHandler::GameSave);
   t.Handler("PosterCheck", &EventHandler::PosterCheck);
   t.Handler("PassHour", &EventHandler::PassHour);
-  t.Handler("FlareOnOff", &EventHandler::FlareOnOff);
+  t.Handler("FlareOnOff", Row([](EventHandler&) {
+              if (TarnelCore::Player) TarnelCore::Player->SendMessage(Msg::LightOnOff, {}, true);
+            }));
   t.Handler("Report", &EventHandler::Report);
 }
 
@@ -51,25 +66,6 @@ bool EventHandler::MenuEntry(int NeedsRank) {
   if (Rank() < NeedsRank) return false;
   GameStat::MenState = 111;
   return true;
-}
-
-void EventHandler::CheckAgent() {
-  if (!MenuEntry(1)) Show(190);
-}
-void EventHandler::CheckRoom() {
-  if (!MenuEntry(2)) Show(191);
-}
-void EventHandler::CheckBeacon() {
-  if (!MenuEntry(3)) Show(192);
-}
-void EventHandler::CheckAllBeacon() {
-  if (!MenuEntry(4)) Show(193);
-}
-void EventHandler::CheckRadioMonster() {
-  if (!MenuEntry(5)) Show(663);
-}
-void EventHandler::CheckEnding() {
-  if (!MenuEntry(6)) Show(91);
 }
 
 void EventHandler::SetFirstScanner() {
@@ -130,10 +126,6 @@ void EventHandler::AgentEnding() {
   show->StartSlides();
 }
 
-void EventHandler::GoodEndingAgent() {
-  ReturnToMenu();
-}
-
 void EventHandler::EndOfGame() {
   const std::string save = GameStat::LocalFiles + "/SaveGame0.lss";
   if (Files::FileExists(save)) Files::DeleteFile(save);
@@ -149,29 +141,9 @@ void EventHandler::DClassEnd() {
   ReturnToMenu();
 }
 
-void EventHandler::ManDead() {
-  GameStat::TakeCoin(1, 6);
-}
-
 void EventHandler::ContinueGame() {
   GameStat::LoadGame();
   GameStat::MenState = 0;
-}
-
-void EventHandler::LeaveForest() {
-  LoadAt("Bunker", 12);
-}
-void EventHandler::GoToTower() {
-  LoadAt("Abandoned", 1);
-}
-void EventHandler::GoInsideWardrobe() {
-  LoadAt("Bunker_combat", 4);
-}
-void EventHandler::GoToAbandoned() {
-  GoToSlot(12);
-}
-void EventHandler::GoToBace() {
-  GoToSlot(18);
 }
 
 void EventHandler::WeaponTerminal() {
@@ -210,8 +182,4 @@ void EventHandler::PosterCheck() {
 void EventHandler::PassHour() {
   InGameTime::PassHour(1, 50);
   CloseDialog();
-}
-
-void EventHandler::FlareOnOff() {
-  if (TarnelCore::Player) TarnelCore::Player->SendMessage("LightOnOff", {}, false);
 }

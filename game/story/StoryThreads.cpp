@@ -12,8 +12,6 @@ using namespace Story;
 
 namespace {
 
-using Row = std::function<void(EventHandler&)>;
-
 void SetActive(GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
@@ -247,9 +245,8 @@ void EventHandler::ReflectThreads(TypeBuilder<EventHandler>& t) {
               e.OpenDialog(46);
               if (Side(28) <= 1) ++Side(28);
             }));
-  t.Handler("CarpetSmall", Row([](EventHandler& e) {
-              e.OpenDialog(Side(28) < 2 || Item(17) > 0 ? 47 : 48);
-            }));
+  t.Handler("CarpetSmall",
+            Row([](EventHandler& e) { e.OpenDialog(Side(28) < 2 || Item(17) > 0 ? 47 : 48); }));
   t.Handler("TakeDirtyKey", Row([](EventHandler&) {
               Item(17) = 1;
               CloseDialog();
@@ -281,7 +278,8 @@ void EventHandler::ReflectThreads(TypeBuilder<EventHandler>& t) {
 }
 
 void EventHandler::DClassMission() {
-  static const std::pair<int, int> kBriefings[] = {{1, 0}, {10, 1}, {20, 2}, {25, 3}, {30, 4}, {35, 5}, {40, 6}};
+  static const std::pair<int, int> kBriefings[] = {{1, 0},  {10, 1}, {20, 2}, {25, 3},
+                                                   {30, 4}, {35, 5}, {40, 6}};
   for (const auto& [stage, dialog] : kBriefings)
     if (Side(15) == stage) OpenDialog(dialog);
   Item(13) = 1;

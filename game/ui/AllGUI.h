@@ -189,6 +189,12 @@ class AllGUI : public engine::Component {
   static bool Press(const engine::Rect& r, const std::string& text, engine::GUIStyle& style);
   // A line over the world on a dark plate fitted to its text, so it reads on bright scenes too.
   static void Caption(const engine::Rect& r, const std::string& text, const engine::GUIStyle& style);
+ public:
+  // A dialog answer as its button shows it: its key, then its text.
+  static std::string AnswerLabel(int n);
+
+ private:
+  float DialogLayout();  // the top of the panel, in pixels
   void Keys();
   void BackKey();
   void OpenPause();

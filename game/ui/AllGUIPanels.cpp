@@ -1,4 +1,5 @@
 // The fixed panels of the pass: captions, heads-up lines, the dialog panel and the inventory screen.
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -94,15 +95,45 @@ void AllGUI::SendAnswer(int n) {
   if (GameStat::DialogRespondObject) GameStat::DialogRespondObject->SendMessage(Msg::CheckPa, n, true);
 }
 
+std::string AllGUI::AnswerLabel(int n) {
+  return KeyBindings::Label(kAnswerKeys[n]) + ". " + GameStat::DialogTexts[static_cast<size_t>(n)];
+}
+
+float AllGUI::DialogLayout() {
+  // The panel grows upwards to its texts: each column of answers stacks above the leave row (1 over 2,
+  // 3 over 4), and the main text sits above the taller column, so no line runs over another or off the
+  // screen, in any language.
+  const auto& T = GameStat::DialogTexts;
+  auto& A = AllRects;
+  const float Y = static_cast<float>(ScreenY), bottom = A[9].y, gap = 0.01f * Y;
+  float top = bottom;
+  for (int first : {1, 3}) {
+    float y = bottom;
+    for (int n = first + 1; n >= first; --n) {
+      Rect& r = A[static_cast<size_t>(4 + n)];
+      if (!ValidAnswer(T[static_cast<size_t>(n)])) continue;
+      const float h = std::max(Texts[6].CalcHeight(AnswerLabel(n), r.width), 0.06f * Y);
+      y -= h;
+      r = Rect(r.x, y, r.width, h);
+    }
+    top = std::min(top, y);
+  }
+  Rect& main = A[4];
+  const float h = std::max(Texts[2].CalcHeight(T[0], main.width), 0.07f * Y);
+  main = Rect(main.x, std::max(0.f, top - gap - h), main.width, h);
+  return std::min(main.y - gap, 0.7f * Y);
+}
+
 void AllGUI::DialogPanel() {
-  GLBox::UI3Lines(0, 0.3f, 1, -0.3f);
+  const float top = 1 - DialogLayout() / static_cast<float>(ScreenY);
+  GLBox::UI3Lines(0, top, 1, -top);
   const auto& T = GameStat::DialogTexts;
   GUI::Label(AllRects[4], T[0], Texts[2]);
   // The answer boxes overlap by design, so they go without plates: the lift under the pointer is enough.
   for (Counters[6] = 1; Counters[6] <= 4; ++Counters[6]) {
     const int n = Counters[6];
     if (!ValidAnswer(T[n])) continue;
-    if (GUI::Button(AllRects[4 + n], KeyBindings::Label(kAnswerKeys[n]) + ". " + T[n], Texts[6])) SendAnswer(n);
+    if (GUI::Button(AllRects[4 + n], AnswerLabel(n), Texts[6])) SendAnswer(n);
     if (KeyBindings::Pressed(kAnswerKeys[n]) && CoolDown == 0) {
       SendAnswer(n);
       CoolDown = 10;

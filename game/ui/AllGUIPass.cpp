@@ -1,4 +1,7 @@
 // The interface pass: start-up, keys, loading screen, pause and slide panels, and the button actions.
+#include <algorithm>
+#include <cstdio>
+
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +18,7 @@
 #include "game/core/GameStat.h"
 #include "game/core/KeyBindings.h"
 #include "game/core/Lang.h"
+#include "game/core/MessageNames.h"
 #include "game/core/TarnelCore.h"
 #include "game/ui/AllGUI.h"
 #include "game/ui/GLBox.h"
@@ -61,7 +65,7 @@ void AllGUI::OnGUI() {
     GameStat::MenState = 0;
     GameStat::ConvState = 0;
     Time::timeScale = 1;
-  } else if (GameStat::FPSGame && GameStat::InvState == 0 && GameStat::NoInterface == 0 &&
+  } else if (GameStat::FPSGame && !EscapeIsBack && GameStat::InvState == 0 && GameStat::NoInterface == 0 &&
              GameStat::TimeStat == 1 && GameStat::ConvState == 0 && GameStat::MenState >= -1) {
     GLBox::Crosshair();
   }
@@ -138,7 +142,7 @@ void AllGUI::Touches() {
     const Rect& r = AllRects[15];
     if (AllRectsFlags[15] && touchPosition.x >= r.x && touchPosition.x < r.x + r.width &&
         touchPosition.y >= r.y && touchPosition.y < r.y + r.height && TarnelCore::PlayerCamera)
-      TarnelCore::PlayerCamera->gameObject()->SendMessage("Interact", {}, false);
+      TarnelCore::PlayerCamera->gameObject()->SendMessage(Msg::Interact, {}, true);
   }
 }
 
@@ -215,7 +219,20 @@ void AllGUI::EffectsOff() {
 // ---- panels of the menu states -2 and -3 ----
 
 void AllGUI::PausePanel() {
-  GLBox::UI3Lines(0.33f, 0.8f, 0.33f, -0.65f);
+  // One button under the other below the title: going on, saving where the level offers it, leaving;
+  // the frame ends under the last.
+  const bool alive = GameStat::PlayerHP > 0;
+  const float Y = static_cast<float>(ScreenY);
+  float y = 0.25f * Y;
+  auto place = [&](int i) {
+    AllRects[static_cast<size_t>(i)].y = y;
+    y += 0.12f * Y;
+  };
+  if (alive) place(25);
+  if (alive && InGameSaveOption) place(22);
+  place(23);
+  const float frameBottom = 1 - (y - 0.02f * Y) / Y - 0.05f;
+  GLBox::UI3Lines(0.33f, 0.8f, 0.33f, frameBottom - 0.8f);
   if (Press(AllRects[23], Lang::TranslateCons(14), Texts[0])) {
     GameStat::UnPause();
     GameStat::MenState = 0;
@@ -244,7 +261,12 @@ void AllGUI::SlidePanel() {
   // The keys and the pad's A page it as the button does.
   const bool key = CoolDown == 0 && KeyBindings::Pressed(KeyAction::NextSlide);
   if (key) CoolDown = 10;
-  if (Press(AllRects[33], Lang::TranslateCons(4), Texts[0]) || key) {
+  // The button is as wide as its word, not half the screen.
+  const std::string next = Lang::TranslateCons(4);
+  Rect& n = AllRects[33];
+  const float w = std::min(n.width, Texts[0].CalcSize(next).x + 0.06f * static_cast<float>(ScreenX));
+  n = Rect(0.95f * static_cast<float>(ScreenX) - w, n.y, w, n.height);
+  if (Press(n, next, Texts[0]) || key) {
     if (have && UiHooks::NextSlide)
       UiHooks::NextSlide();
     else
@@ -299,7 +321,16 @@ void AllGUI::ButtonProcess(int Row) {
       } else {
         GLBox::UILine(b.Position.x + 0.6f * b.Size.x, 1 - b.Position.y,
                       b.Size.x * (GameStat::ContrlSensetinity / 10 + 0.1f), -b.Size.y);
-        if (Press(r, ButtionShow, Texts[10])) {
+        // The name keeps to the part left of the bar (a smaller size where a language's word is long);
+        // the value is written on the bar.
+        const Rect name(r.x, r.y, 0.6f * r.width, r.height);
+        while (Texts[10].CalcSize(ButtionShow).x > name.width && Texts[10].fontSize > 8) --Texts[10].fontSize;
+        char value[16];
+        std::snprintf(value, sizeof value, "%.1f", static_cast<double>(GameStat::ContrlSensetinity));
+        const bool pressed = Press(r, "", Texts[10]);
+        GUI::Label(name, ButtionShow, Texts[10]);
+        GUI::Label(Rect(r.x + 0.6f * r.width, r.y, 0.4f * r.width, r.height), value, Texts[5]);
+        if (pressed) {
           GameStat::ContrlSensetinity =
               GameStat::ContrlSensetinity >= 3 ? 0.5f : GameStat::ContrlSensetinity + 0.5f;
           GameStat::SaveGameSettings();

@@ -158,9 +158,8 @@ void GLResources::Init() {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
 }
 
-void GLResources::SetAnisotropy(int level) {
+void GLResources::SetFiltering(int level, bool blend) {
   const float a = std::clamp(static_cast<float>(level), 1.f, maxAnisotropy_);
-  const bool blend = level > 1;
   if (a == anisotropy_ && blend == blendMips_) return;
   anisotropy_ = a;
   blendMips_ = blend;

@@ -76,10 +76,10 @@ class GLResources {
   // The GPU copy of t, bound to the active unit; fallback (white when 0) for none or a broken one.
   // Colour pictures are sRGB, so sampling gives linear values; data (normals, roughness) is not.
   GLuint TextureGpu(const Texture* t, bool srgb = false, GLuint fallback = 0);
-  // Anisotropic filtering for every texture from now on (1: none). Above 1 the two nearest mip levels are
-  // blended too; at 1 each pixel reads the nearest level only, which halves the software rasteriser's
-  // texture reads for a seam between levels that the scaled-up picture hides.
-  void SetAnisotropy(int level);
+  // Filtering of every texture from now on: anisotropic at level (1: none), and the two nearest mip levels
+  // blended, or the nearest one only (half the software rasteriser's texture reads, for a seam between
+  // levels that the scaled-up picture hides).
+  void SetFiltering(int level, bool blendMips);
   // Glyph atlas page, uploaded again when glyphs were added.
   const GpuAtlas& AtlasGpu(int page);
   void Forget(const Mesh* m);

@@ -572,7 +572,7 @@ void GLScenePass::Render(int width, int height) {
   const int built = stats_.programsBuilt;
   stats_ = FrameStats{};
   stats_.programsBuilt = built;
-  res_->SetAnisotropy(QualitySettings::anisotropy);
+  res_->SetFiltering(QualitySettings::anisotropy, QualitySettings::blendMips);
   const std::vector<Camera*> cameras = Camera::allCameras();
   // The grade of the camera drawn last applies to the whole picture; kept by value for Compose.
   grade_.reset();

@@ -277,14 +277,12 @@ TEST_F(AudioFiles, LoadsWavAndOggFromTheSoundsFolder) {
 }
 
 TEST_F(AudioFiles, BadSoundsAreRefusedWithAReason) {
-  std::ofstream(dir_ / "sounds" / "Broken.wav") << "RIFF but not really a sound";
   struct Case {
     const char* name;
     const char* mentions;
   };
   const Case cases[] = {
       {"Missing", "Missing"},
-      {"Broken", "Broken.wav"},
       {"../Beep", "bad sound name"},
       {"/etc/passwd", "bad sound name"},
   };
@@ -293,6 +291,53 @@ TEST_F(AudioFiles, BadSoundsAreRefusedWithAReason) {
     EXPECT_EQ(Assets::Load(AudioClip::kAssetKind, c.name, error), nullptr) << c.name;
     EXPECT_NE(error.find(c.mentions), std::string::npos) << c.name << ": " << error;
   }
+}
+
+// The FLAC file with its stream information claiming 2^36 - 1 frames: 99 days at 8 kHz.
+std::string ClaimingTwoToThe36(std::string flac) {
+  const size_t at = 4 + 4 + 10;  // after the marker, the block's header, block and frame sizes
+  uint64_t v = 0;
+  for (size_t i = 0; i < 8; ++i) v = v << 8 | static_cast<uint8_t>(flac[at + i]);
+  v |= (uint64_t{1} << 36) - 1;
+  for (size_t i = 0; i < 8; ++i) flac[at + 7 - i] = static_cast<char>(v >> (8 * i));
+  return flac;
+}
+
+// A damaged file is refused by the decoder with a reason, before anything is allocated from its header;
+// the sound asset then plays as a moment of silence, with an error line naming the file, so the level
+// that names it still loads.
+TEST_F(AudioFiles, DamagedSoundsPlayAsSilenceWithAnErrorLine) {
+  Write("Good.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 8000, 0.1f);
+  std::ifstream in(dir_ / "sounds" / "Good.flac", std::ios::binary);
+  const std::string good{std::istreambuf_iterator<char>(in), {}};
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"Broken.wav", "RIFF but not really a sound", "Broken.wav"},
+      {"Huge.flac", ClaimingTwoToThe36(good), "its header claims 68719476735 frames"},
+  };
+  std::vector<std::string> errors;
+  const int listener = Debug::AddListener([&errors](LogLevel l, std::string_view m) {
+    if (l == LogLevel::Error) errors.emplace_back(m);
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir_ / "sounds" / c.name, std::ios::binary) << c.bytes;
+    std::string error;
+    EXPECT_EQ(AudioClip::LoadFile((dir_ / "sounds" / c.name).string(), error), nullptr);
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    errors.clear();
+    const std::string name = fs::path(c.name).stem().string();
+    auto clip = Assets::Load<AudioClip>(name);
+    ASSERT_TRUE(clip);
+    EXPECT_LE(clip->samples(), 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(c.why), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("plays as silence"), std::string::npos) << errors[0];
+  }
+  Debug::RemoveListener(listener);
 }
 
 TEST(AudioFallback, WithoutADeviceSoundsStillKeepTime) {

@@ -118,6 +118,8 @@ TEST_F(SceneData, BadDataNamesEveryProblemWithItsPlaceAndKeepsTheRunningScene) {
        R"(objects[0] > set "Hub.layer": expected integer 0..31, got 99)"},
       {R"({"objects": [{"prefab": "Rig", "set": {"Hub#Holder": 1}}]})",
        R"(set "Hub#Holder": expected PATH#Component.Field)"},
+      {R"({"objects": [{"prefab": "Rig", "set": {"Hub#Holder.enabled": 0}}]})",
+       R"(set "Hub#Holder.enabled": expected true or false, got 0)"},
       // A handler name is checked against the object that receives it, where that is known.
       {R"({"objects": [{"name": "Script", "components": [{"type": "Holder"}]},
                        {"name": "A", "components": [{"type": "Holder", "ScriptCall": "Ping"}]}]})",
@@ -226,6 +228,16 @@ TEST_F(SceneData, APrefabOverrideRewritesAListOfReferences) {
     for (size_t i = 0; i < t.size(); ++i)
       EXPECT_EQ(t[i].get(), c.want[i] ? GameObject::Find(c.want[i]) : nullptr) << c.set << " [" << i << "]";
   }
+}
+
+// A level switches off a component of an included prefab by "enabled", as an object's own entry does.
+TEST_F(SceneData, APrefabOverrideSwitchesAComponentOff) {
+  std::vector<std::string> errors;
+  auto scene = SceneLoader::LoadFromText(
+      "Switch", R"({"objects": [{"prefab": "Rig", "set": {"Hub#Holder.enabled": false}}]})", errors);
+  ASSERT_NE(scene, nullptr) << errors[0];
+  Engine::InstallScene(scene.release());
+  EXPECT_FALSE(GameObject::Find("Hub")->GetComponent<Holder>()->enabled());
 }
 
 TEST_F(SceneData, ANarrowEnumIsWrittenByItsOwnSize) {

@@ -116,6 +116,20 @@ TEST_F(GameStatTest, NewGameResetsProgressButKeepsClockCoinsAndRole) {
   EXPECT_LT(GameStat::LevelSeed, 100);
 }
 
+TEST_F(GameStatTest, ResetToStartPutsEveryFieldBackToItsDeclaredValue) {
+  GameStat::PlayerHP = 3;
+  GameStat::ContrlSensetinity = 0.5f;
+  GameStat::RegionName = "Desert";
+  GameStat::sideQuest[7] = 4;
+  GameStat::DialogTexts[2] = "stale";
+  GameStat::ResetToStart();
+  EXPECT_EQ(GameStat::PlayerHP, 100);
+  EXPECT_EQ(GameStat::ContrlSensetinity, 2);
+  EXPECT_EQ(GameStat::RegionName, "");
+  EXPECT_EQ(GameStat::sideQuest[7], 0);
+  EXPECT_EQ(GameStat::DialogTexts[2], "");
+}
+
 TEST_F(GameStatTest, LevelSeedFollowsTheClockAndTheRollingCounter) {
   int64_t t;
   ASSERT_TRUE(Time::ParseClock("2026-03-04T05:06:07", t));

@@ -1,6 +1,7 @@
 // glTF models: a small file of our own (two meshes, a texture, a child node) as .gltf and .glb, what a
 // model builds in a scene, and broken files refused with a reason.
 #include <cstring>
+#include <filesystem>
 
 #include "RenderTestSupport.h"
 #include "engine/core/GameObject.h"
@@ -67,7 +68,8 @@ class ModelTest : public rendertest::SceneTest {
     return *Files::ReadFile(path);
   }
   // The document, with the buffer inline or (for .glb) in the binary chunk. Accessor 5 reads floats as
-  // indices far past the vertices, for the case of a bad index.
+  // indices far past the vertices, for the case of a bad index; 6 reads floats as indices; 7 and 8 hold
+  // so many elements that their last one wraps past 2^64 bytes to the buffer's start.
   std::string Json(bool inlineBuffer, const std::string& indicesAccessor = "3",
                    const std::string& children = "[1]", const std::string& picture = "") {
     const std::string uri =
@@ -90,13 +92,29 @@ class ModelTest : public rendertest::SceneTest {
       "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 128},
                       {"buffer": 0, "byteOffset": 128, "byteLength": 12},
                       {"buffer": 0, "byteOffset": 140, "byteLength": 36},
-                      {"buffer": 0, "byteOffset": 0, "byteLength": 176}],
+                      {"buffer": 0, "byteOffset": 0, "byteLength": 176},
+                      {"buffer": 0, "byteOffset": 0, "byteLength": 128, "byteStride": 16}],
       "accessors": [{"bufferView": 0, "byteOffset": 0, "componentType": 5126, "count": 4, "type": "VEC3"},
                     {"bufferView": 0, "byteOffset": 48, "componentType": 5126, "count": 4, "type": "VEC3"},
                     {"bufferView": 0, "byteOffset": 96, "componentType": 5126, "count": 4, "type": "VEC2"},
                     {"bufferView": 1, "componentType": 5123, "count": 6, "type": "SCALAR"},
                     {"bufferView": 2, "componentType": 5126, "count": 3, "type": "VEC3"},
-                    {"bufferView": 3, "byteOffset": 96, "componentType": 5123, "count": 6, "type": "SCALAR"}]})";
+                    {"bufferView": 3, "byteOffset": 96, "componentType": 5123, "count": 6, "type": "SCALAR"},
+                    {"bufferView": 0, "componentType": 5126, "count": 3, "type": "SCALAR"},
+                    {"bufferView": 4, "componentType": 5126, "count": 1152921504606846977, "type": "VEC3"},
+                    {"bufferView": 4, "componentType": 5123, "count": 1152921504606846977, "type": "SCALAR"}]})";
+  }
+  static std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  }
+  // Accessor 6 as the indices, its first float made -1.
+  std::string FloatIndices() {
+    std::string glb = Glb(Json(false, "6"));
+    const float minusOne = -1;
+    std::memcpy(&glb[glb.size() - Buffer().size()], &minusOne, 4);
+    return glb;
   }
   std::string Glb(const std::string& json) {
     std::string j = json, bin = Buffer();
@@ -176,6 +194,10 @@ TEST_F(ModelTest, BrokenFilesAreRefusedWithAReason) {
       {"accessor that does not exist", Glb(Json(false, "42")), "accessor"},
       {"child that does not exist", Glb(Json(false, "3", "[7]")), "child 7 does not exist"},
       {"cycle", Glb(Json(false, "3", "[0]")), "more than one parent"},
+      {"float indices -1, 0, 0", FloatIndices(), "indices are floats"},
+      {"index count that wraps", Glb(Json(false, "8")), "reads past its buffer"},
+      {"vertex count that wraps", Glb(Replace(Json(false), R"("POSITION": 4})", R"("POSITION": 7})")),
+       "reads past its buffer"},
       {"broken picture", Glb(Json(false, "3", "[1]", "not a picture")), "image 0"},
       {"not glTF at all", "hello", ""},
   };
@@ -190,6 +212,41 @@ TEST_F(ModelTest, BrokenFilesAreRefusedWithAReason) {
   std::string error;
   EXPECT_FALSE(Assets::Load(Model::kAssetKind, "Half", error));
   EXPECT_NE(error.find("Half.glb"), std::string::npos) << error;
+}
+
+// A model reads the files beside it, and only those: never through "..", an absolute path, or a link that
+// leads out of its folder, pictures as well as buffers.
+TEST_F(ModelTest, ExternalFilesStayInsideTheModelsFolder) {
+  WriteData("models/Inside.bin", Buffer());
+  WriteData("Outside.bin", Buffer());
+  WriteData("Outside.png", Picture());
+  std::filesystem::create_symlink(dataDir_ / "Outside.bin", dataDir_ / "models" / "Linked.bin");
+  auto buffer = [&](const std::string& uri) {
+    return Replace(Json(false), R"("buffers": [{"byteLength")", R"("buffers": [{"uri": ")" + uri + R"(", "byteLength")");
+  };
+  auto picture = [&](const std::string& uri) {
+    std::string j = Json(true);
+    const size_t at = j.find(R"("images": [{"uri": ")") + 20;
+    return j.replace(at, j.find('"', at) - at, uri);
+  };
+  const struct {
+    std::string json;
+    bool loads;
+  } cases[] = {
+      {buffer("Inside.bin"), true},
+      {buffer("../Outside.bin"), false},
+      {buffer("../../../../../../../../.." + (dataDir_ / "Outside.bin").string()), false},
+      {buffer((dataDir_ / "Outside.bin").string()), false},
+      {buffer("Linked.bin"), false},
+      {buffer("sub/../Inside.bin"), false},
+      {picture("../Outside.png"), false},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const bool loaded = Model::FromMemory(c.json, (dataDir_ / "models").string(), error) != nullptr;
+    EXPECT_EQ(loaded, c.loads) << error << "\n" << c.json.substr(c.json.find("buffers"), 80);
+    EXPECT_EQ(error.empty(), c.loads) << error;
+  }
 }
 
 TEST_F(ModelTest, DamagedCopiesNeverCrashTheReader) {

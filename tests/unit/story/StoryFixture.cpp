@@ -36,28 +36,9 @@ void StoryTest::SetUp() {
     Lang::AllTextsConst[n] = "{" + std::to_string(n) + "}";
   }
 
-  GameStat::mainQuest.fill(0);
-  GameStat::sideQuest.fill(0);
-  GameStat::CoinsTotal.fill(0);
-  GameStat::ActiveHappenings.fill(0);
-  GameStat::ItemStat.fill(0);
-  GameStat::CamEffect = 0;
-  GameStat::WeaponInUse = 0;
-  GameStat::TimeModifer = 1;
+  GameStat::ResetToStart();
   InGameTime::TimeModLeft = 0;
   TarnelCore::Item.fill(0);
-  GameStat::PlayerRole = 0;
-  GameStat::PlayerHP = GameStat::PlayerMaxHP = 100;
-  GameStat::MenState = GameStat::ConvState = GameStat::InvState = 0;
-  GameStat::MessageLineText.clear();
-  GameStat::MessageTimer = 0;
-  GameStat::TipLineText.clear();
-  GameStat::TipTimer = 0;
-  GameStat::RegionName.clear();
-  GameStat::WeaponsHave = 0;
-  GameStat::DetectedPlatform = 0;
-  GameStat::Day = 0;
-  GameStat::GoingToPlacePlayer = false;
   TarnelCore::LastEntredDoor = -1;
   TarnelCore::LoadingScreen = 0;
   TarnelCore::NextLevelToLoad.clear();

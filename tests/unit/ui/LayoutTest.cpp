@@ -62,3 +62,55 @@ TEST_F(Ui, SetFontSizeKeepsTheSizeWhenTheProductIsNotPositive) {
 }
 
 }  // namespace
+
+// Every long line of both text files, in both languages and at both screen sizes, as the dialog's main
+// text with long answers and as a message: each box is as tall as its wrapped lines, on the screen, and
+// clear of the boxes beside it.
+class TextFit : public Ui, public ::testing::WithParamInterface<std::tuple<int, Vector2>> {};
+
+TEST_P(TextFit, LongLinesStayInsideTheirBoxes) {
+  const auto [language, screen] = GetParam();
+  rec.screen = screen;
+  GameStat::Language = language;
+  Lang::Reset();
+  std::vector<std::string> lines;
+  for (int n = 0; n < Lang::kTableSize; ++n) {
+    if (const std::string& s = Lang::Translate(n); s.size() > 60) lines.push_back(s);
+    if (const std::string& s = Lang::TranslateCons(n); s.size() > 40) lines.push_back(s);
+  }
+  ASSERT_GT(lines.size(), 5u);
+  const Rect whole(0, 0, screen.x, screen.y);
+  auto& A = gui->AllRects;
+  for (const std::string& line : lines) {
+    GameStat::DialogTexts.fill("");
+    GameStat::DialogTexts[0] = line;
+    for (int n = 1; n <= 4; ++n) GameStat::DialogTexts[static_cast<size_t>(n)] = line;
+    GameStat::PlayerCanLeave = true;
+    GameStat::ConvState = 1;
+    Frame();
+    for (int i = 4; i <= 8; ++i) {
+      const auto& style = gui->Texts[i == 4 ? 2 : 6];
+      const std::string text = i == 4 ? line : AllGUI::AnswerLabel(i - 4);
+      EXPECT_GE(A[i].height + 0.5f, style.CalcHeight(text, A[i].width)) << i << ": " << line;
+      EXPECT_TRUE(Inside(A[i], whole)) << i << ": " << line;
+    }
+    auto clear = [](const Rect& a, const Rect& b) {
+      return a.y + a.height <= b.y + 0.5f || b.y + b.height <= a.y + 0.5f || a.x + a.width <= b.x + 0.5f ||
+             b.x + b.width <= a.x + 0.5f;
+    };
+    for (int i = 4; i <= 9; ++i)
+      for (int j = i + 1; j <= 9; ++j) EXPECT_TRUE(clear(A[i], A[j])) << i << " and " << j << ": " << line;
+    GameStat::ConvState = 0;
+    GameStat::ShowMsg(line);
+    Frame();
+    const DrawCall* msg = TextCall(line);
+    ASSERT_NE(msg, nullptr) << line;
+    EXPECT_TRUE(Inside(msg->rect, whole)) << line;
+    EXPECT_GE(msg->rect.height + 0.5f, gui->Texts[4].CalcHeight(line, msg->rect.width)) << line;
+    GameStat::MessageTimer = 0;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguagesBothSizes, TextFit,
+                         ::testing::Combine(::testing::Values(0, 1),
+                                            ::testing::Values(Vector2(1280, 720), Vector2(1920, 1080))));

@@ -304,11 +304,13 @@ TEST_F(Ui, CrosshairOnlyWhilePlaying) {
     bool fps;
     int time, inv, conv, men;
     bool shown;
+    bool menu = false;  // the menu level, left from a game with FPSGame still set
   };
   const Case cases[] = {{true, 1, 0, 0, 0, true},  {true, 1, 0, 0, -1, true}, {false, 1, 0, 0, 0, false},
                         {true, 0, 0, 0, 0, false}, {true, 1, 1, 0, 0, false}, {true, 1, 0, 2, 0, false},
-                        {true, 1, 0, 0, -2, false}};
+                        {true, 1, 0, 0, -2, false}, {true, 1, 0, 0, 0, false, true}};
   for (const Case& c : cases) {
+    gui->EscapeIsBack = c.menu;
     GameStat::FPSGame = c.fps;
     GameStat::TimeStat = c.time;
     GameStat::InvState = c.inv;
@@ -319,7 +321,7 @@ TEST_F(Ui, CrosshairOnlyWhilePlaying) {
     for (const DrawCall& d : rec.calls)
       for (const UnitVertex& v : d.vertices)
         dot |= v.color == Color(0, 0, 0, 1) && std::abs(v.position.x - 0.499f) < 1e-6f;
-    EXPECT_EQ(dot, c.shown) << c.fps << c.time << c.inv << c.conv << c.men;
+    EXPECT_EQ(dot, c.shown) << c.fps << c.time << c.inv << c.conv << c.men << c.menu;
   }
   GameStat::FPSGame = false;
   GameStat::TimeStat = 0;
