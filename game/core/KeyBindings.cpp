@@ -15,7 +15,6 @@ constexpr std::array<const char*, KeyBindings::kCount> kNames = {
     "Interact", "Take",    "Inventory",  "Pause",       "Light",   "Shoot",   "ChangeWeapon",
     "Back",     "HideInterface",
     "NextSlide", "Answer1", "Answer2",   "Answer3",     "Answer4", "Leave",   "RemovePossession",
-    "Shoot",     "ChangeWeapon",
 };
 static_assert(kNames[KeyBindings::kCount - 1] != nullptr, "every action needs a name");
 }  // namespace

@@ -33,8 +33,6 @@ enum class KeyAction {
   Answer4,
   Leave,          // leaves a conversation
   RemovePossession,
-  Shoot,
-  ChangeWeapon,
   Count
 };
 
