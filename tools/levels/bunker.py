@@ -53,6 +53,9 @@ shell += slab("StaffCeiling", -15, -7.3, 22, 34, H_CELL + 0.15, "ConcreteClean",
 shell += wall_x("StaffSouth", 22.15, -15.3, -7.3, 0, H_CELL, "Wallpaper")
 shell += wall_x("StaffNorth", 33.85, -15.3, -7.3, 0, H_CELL, "Wallpaper")
 shell += wall_z("StaffWest", -15.15, 22, 34, 0, H_CELL, "Wallpaper")
+# Thresholds under the two doorways, where the floors of the rooms either side stop at the wall.
+shell += [box("CellThreshold", (0, -0.15, 4.15), (1.8, 0.3, 0.4), "ConcreteStained"),
+          box("StaffThreshold", (-7.15, -0.15, 28), (0.4, 0.3, 1.6), "WoodPlanks")]
 objects.append(obj("Shell", children=shell))
 
 # ---- light: bare and sparse; the dark between the lamps is part of the place ----

@@ -71,7 +71,6 @@ objects = [
     {"prefab": "LevelRig", "set": {
         # Nobody walks here: the camera sits in the chair facing the mirror, and the pointer is free.
         "FPSController.active": False,
-        "Interface#AllGUI.EscapeIsBack": True,
         "Interface#AllGUI.InGameSaveOption": False,
         "Interface#AllGUI.AllButtons": rows,
         "Script#EventHandler.ExitPoints": ["Seat"]}},
