@@ -77,7 +77,7 @@ cell = [
     model("Bunk", "Bed", (-1.45, 0, 1.6)),
     box("Bucket", (1.6, 0.2, 0.5), (0.35, 0.4, 0.35), "RustedMetal"),
     model("CellPipe", "PipeRun", (1.9, 2.4, 2), [0, 90, 0]),
-    sign("CellNumber", (0, 2.45, 3.95), 4000, yaw=180, size=0.09),
+    sign("CellNumber", (0, 2.45, 3.95), 4000, yaw=0, size=0.07),
     obj("Tally", (2.0, 1.2, 1.0), [0, -90, 0], (0.02, 0.6, 0.9),
         [{"type": "MeshFilter", "mesh": "mesh:cube"}, {"type": "MeshRenderer", "materials": ["material:PaperWriting"]},
          {"type": "BoxCollider"}, message_on_click(4028)]),
