@@ -152,6 +152,7 @@ void Lang::FetchTexts() {
 }
 
 void Lang::SwitchLanguage() {
+  TranslateCons(0);  // the interface file's line 0 says how many languages there are: read it first
   if (GameStat::Language >= DetectedLangs - 1)
     GameStat::Language = 0;
   else

@@ -125,6 +125,17 @@ TEST_F(LangTest, SwitchingCyclesThroughTheLanguagesOfLineZero) {
   EXPECT_EQ(GameStat::Language, 0);
 }
 
+// A level that shows no interface line before the switch (the debriefing) still switches: the switch
+// reads the interface file's language count itself.
+TEST_F(LangTest, SwitchingBeforeAnyInterfaceLineWasReadStillSwitches) {
+  Write(Lang::kInterfaceFile, "0|English|Русский");
+  Write(Lang::kStoryFile, "5|Water|Вода");
+  EXPECT_EQ(Lang::Translate(5), "Water");
+  Lang::SwitchLanguage();
+  EXPECT_EQ(GameStat::Language, 1);
+  EXPECT_EQ(Lang::Translate(5), "Вода");
+}
+
 // Every malformed line is skipped with one warning that names the file and its line; the rest is read.
 TEST_F(LangTest, MalformedLinesAreSkippedAndNamed) {
   Write(Lang::kInterfaceFile,
