@@ -116,7 +116,7 @@ void ClipPlayer::Advance(float t) {
 
 void ClipPlayer::LateUpdate() {
   Choose();
-  Advance(Time::deltaTime);
+  Advance(Time::Current().deltaTime);
 }
 
 }  // namespace engine
