@@ -164,11 +164,14 @@ def sound_registry(ambient, volume):
     return sounds
 
 
-def write(path, comment, settings, objects):
+def write(path, comment, settings, objects, templates=None):
+    doc = {"settings": settings, "objects": objects}
+    if templates:
+        doc["templates"] = templates
     with open(path, "w", encoding="utf-8") as f:
         for line in comment.strip().splitlines():
             f.write("// " + line + "\n")
-        f.write(dumps({"settings": settings, "objects": objects}) + "\n")
+        f.write(dumps(doc) + "\n")
 
 
 def dumps(v, indent=0, width=118):
