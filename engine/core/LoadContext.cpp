@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -26,15 +27,23 @@ void* ValuePath::Walk() const {
   return at;
 }
 
-void LoadContext::BeginField(void* instance, const FieldInfo* field, bool rewrite) {
+void LoadContext::BeginField(Component* instance, const FieldInfo* field, bool rewrite) {
+  component = instance;
   at.instance = instance;
   at.top = field;
   at.steps.clear();
+  if (instance && field) instance->ClearSlotLabels(field->name);  // the new value brings its own
   if (rewrite)
     fixups.erase(
         std::remove_if(fixups.begin(), fixups.end(),
                        [&](const Fixup& f) { return f.at.instance == instance && f.at.top == field; }),
         fixups.end());
+}
+
+bool LoadContext::LabelSlot(size_t index, const std::string& label) {
+  if (!component || !at.top || at.steps.size() != 1) return false;
+  component->SetSlotLabel(at.top->name, index, label);
+  return true;
 }
 
 void LoadContext::Defer(std::function<bool(HandleBase&, std::string&)> fix) {

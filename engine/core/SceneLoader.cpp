@@ -546,7 +546,24 @@ std::vector<std::string> SceneLoader::SceneNames() {
   return names;
 }
 
-std::vector<std::string> SceneLoader::ValidateAll() {
+namespace {
+std::string ObjectPath(const GameObject& go) {
+  std::string path = go.name();
+  for (const Transform* p = go.transform()->parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  return path;
+}
+
+void ListSlotLabels(const Scene& scene, std::vector<std::string>& out) {
+  for (const GameObject* go : scene.objects())
+    for (const Component* c : go->components())
+      c->EachSlotLabel([&](const std::string& field, size_t index, const std::string& label) {
+        out.push_back(scene.name() + ": " + ObjectPath(*go) + "#" + c->GetType().name + "." + field + "[" +
+                      std::to_string(index) + "] " + label);
+      });
+}
+}  // namespace
+
+std::vector<std::string> SceneLoader::ValidateAll(std::vector<std::string>* slots) {
   std::vector<std::string> all;
   const auto names = SceneNames();
   if (names.empty()) all.push_back("no scenes in " + (fs::path(Application::dataPath) / "scenes").string());
@@ -554,6 +571,7 @@ std::vector<std::string> SceneLoader::ValidateAll() {
     std::vector<std::string> errors;
     auto scene = Load(n, errors);
     all.insert(all.end(), errors.begin(), errors.end());
+    if (scene && slots) ListSlotLabels(*scene, *slots);
   }
   return all;
 }

@@ -143,6 +143,15 @@ def dialog(main, replies, **extra):
     return c
 
 
+def slot(value, label):
+    """One slot of a story slot table (ObjectsDep, Beacons, ExitPoints, Sprites) with what it is for beside it;
+    value None leaves the slot empty but still names it."""
+    s = {"label": label}
+    if value is not None:
+        s["value"] = value
+    return s
+
+
 def sound_registry(ambient, volume):
     """The shared registry of the sound rig with a level's own ambient bed in place of the wind."""
     here = os.path.dirname(os.path.abspath(__file__))
