@@ -259,8 +259,8 @@ void AllGUI::SlidePanel() {
     if (slide.Picture) GUI::DrawTexture(AllRects[34], slide.Picture);
     if (slide.TextID != -1) GUI::Label(AllRects[4], Lang::Translate(slide.TextID), Texts[2]);
   }
-  // The keys and the pad's A page it as the button does.
-  const bool key = CoolDown == 0 && KeyBindings::Pressed(KeyAction::NextSlide);
+  // The keys and the pad's A page it as the button does (not the press that started the show).
+  const bool key = CoolDown == 0 && !(have && slide.startedThisFrame) && KeyBindings::Pressed(KeyAction::NextSlide);
   if (key) CoolDown = 10;
   // The button is as wide as its word, not half the screen.
   const std::string next = Lang::TranslateCons(4);
