@@ -167,14 +167,14 @@ tower.append(clickable("Ladder", (0, 0, 78.6), (0.9, 3, 0.4), "GhostDoorLadder",
                        [model("Rungs", "Ladder", (0, 0, 0), None, (1, 2, 1))]))
 tower.append(thing("LadderTag", (0.7, 1.6, 78.5), (0.3, 0.2, 0.03), "HazardPaint", "LadderTowerFound"))
 # On the deck: the thing that hums in the static, the way down, the beacon spot.
-tower += [figure("RadioMonster", (0, 22.15, 81.2), yaw=180, cloth="GunMetal", skin="StaticGlow", height=2.1,
+tower += [figure("RadioMonster", (1.3, 22.15, 81.5), yaw=180, cloth="GunMetal", skin="StaticGlow", height=2.1,
                  comps=[{"type": "ClickEffect", "AllEffects": [{"Effect": "CallFuction", "CallMessage": "RadioMonsterFound"}]}],
                  children=[light("Hum", (0, 2.3, 0.3), color=(0.8, 0.85, 1), intensity=1.6, rng=6)]),
           obj("WayDown", (-1.6, 22.15, 78.2), None, None,
               [{"type": "BoxCollider", "center": [0, 0.3, 0], "size": [0.8, 0.6, 0.8]},
                {"type": "ClickEffect", "AllEffects": [{"Effect": "StartDialog", "ObjectToCall": "Dialogs/LadderDown"}]}],
               [box("Hatch", (0, 0.05, 0), (0.8, 0.1, 0.8), "RustedMetal", collider=False)]),
-          obj("TowerBeaconSpot", (1.6, 22.15, 78.2), comps=[
+          obj("TowerBeaconSpot", (-1.6, 22.15, 81.5), comps=[
               {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [0.4, 1, 0.4]},
               {"type": "ClickEffect", "AllEffects": [{"Effect": "CallFuction", "CallMessage": "Beacon22"}]}],
               children=[box("Socket", (0, 0.5, 0), (0.15, 1, 0.15), "GunMetal", collider=False)]),
@@ -317,9 +317,9 @@ dialogs[7]["components"][0]["ReplysAll"][1].update({"Condition": "HaveItem", "Co
 objects.append(obj("Dialogs", children=dialogs))
 
 points = [point("TowerFoot", (0, 1.0, 74.5), 0), point("FromStation", (23, 1.7, 4), -90),
-          point("FromRealmSix", (20, 1.0, -14), 0), point("TowerTop", (0, 23.2, 79), 0),
+          point("FromRealmSix", (20, 1.0, -14), 0), point("TowerTop", (1.3, 23.2, 78.4), 0),
           point("DClassDrop", (0, 1.0, -46.5), 0), point("SquareSide", (-2, 1.0, 1), 0),
-          point("BaseEntrance", (-1.5, 1.0, -46.5), 180)]
+          point("BaseEntrance", (0, 1.0, -47.8), 180)]
 objects.append(obj("Points", children=points))
 
 objects.append(obj("Lights", children=[

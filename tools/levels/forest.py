@@ -85,6 +85,11 @@ world.append(box("PathToStones", (-17, 0.012, 55), (1.2, 0.02, 14), "BlueTrailSo
 rng = seeded(23)
 along = [(TRAIL[i][0] + (TRAIL[i + 1][0] - TRAIL[i][0]) * k / 6, TRAIL[i][1] + (TRAIL[i + 1][1] - TRAIL[i][1]) * k / 6, 2.6)
          for i in range(len(TRAIL) - 1) for k in range(6)]
+def lane(ax, az, bx, bz, n=8, r=2.2):
+    return [(ax + (bx - ax) * k / n, az + (bz - az) * k / n, r) for k in range(n + 1)]
+
+
+along += lane(-5.5, 26.5, 13, 33) + lane(-10, 52, -23, 57)
 clear = along + [(x, z, 3.2) for x, z in TRAIL] + [(0, 0, 6), (-10, 40, 6), (14, 32, 5), (-24, 58, 6), (2, 82, 7),
                                            (-10, 30, 3), (4, 76, 3), (-3, 44, 3), (-14, 44, 3)]
 trees = scatter("Pine", rng, 150, X0 + 2, X1 - 2, Z0 + 2, Z1 - 2, ["Pine", "PineSmall", "Pine"], clear, (0.9, 1.6),
@@ -253,7 +258,7 @@ dialogs = [
 objects.append(obj("Dialogs", children=dialogs))
 
 points = [point("FromBlueDoor", (0, 1.0, 0), 0), point("DClassDrop", (1.5, 1.0, 1.0), 0),
-          point("KeyPlace", (-21, 1.0, 56), -60), point("KeyPlaceAfter", (2.5, 1.0, 79), 0)]
+          point("KeyPlace", (-22.6, 1.0, 57), 0), point("KeyPlaceAfter", (2.5, 1.0, 79), 0)]
 objects.append(obj("Points", children=points))
 
 # The whole forest is one region; its look is the level's own fog, so the region only names the place.
