@@ -24,9 +24,11 @@ using namespace engine;
 
 namespace {
 
-int Validate(const std::string& dataDir) {
+int Validate(const std::string& dataDir, bool listSlots) {
   Application::dataPath = dataDir.empty() ? Files::DefaultDataPath() : dataDir;
-  const auto problems = SceneLoader::ValidateAll();
+  std::vector<std::string> slots;
+  const auto problems = SceneLoader::ValidateAll(listSlots ? &slots : nullptr);
+  for (const auto& s : slots) std::printf("%s\n", s.c_str());
   for (const auto& p : problems) std::printf("%s\n", p.c_str());
   if (!problems.empty()) {
     std::printf("%zu problem(s)\n", problems.size());
@@ -60,7 +62,7 @@ std::string DefaultScene() {
 // Everything the command line may give.
 struct Options {
   std::string scene, script, platform = "desktop", dataDir, saveDir, clock;
-  bool headless = false, validate = false;
+  bool headless = false, validate = false, slots = false;
   int frames = -1, seed = 0, width = 1280, height = 720;
   bool seeded = false;
   double dt = 1.0 / 60.0;
@@ -86,6 +88,7 @@ CLI::Option* AddOptions(CLI::App& cli, Options& o) {
   cli.add_option("--height", o.height, "window height")->check(CLI::Range(64, 16384));
   cli.add_option("--clock", o.clock, "pin the local clock, e.g. 2026-01-01T12:00:00");
   cli.add_flag("--validate", o.validate, "check every scene and exit (2 on any problem)");
+  cli.add_flag("--slots", o.slots, "with --validate: first list every named slot of the scenes");
   cli.add_option("--quality", o.quality, "renderer quality")->check(CLI::IsMember({"low", "default", "high"}));
   cli.add_option("--render-scale", o.renderScale, "draw the 3D picture at this fraction of the window")
       ->check(FiniteRange(0.25, 1.0, "a fraction"));
@@ -196,7 +199,7 @@ int main(int argc, char** argv) {
   o.seeded = seedOpt->count() > 0;
 
   if (!tarnel::RegisterAllTypes()) return 1;  // the clash is logged
-  if (o.validate) return Validate(o.dataDir);
+  if (o.validate) return Validate(o.dataDir, o.slots);
 
   if (!o.clock.empty()) {
     int64_t ticks;
