@@ -130,8 +130,10 @@ void Console::ReleasePendingKeys() {
 
 bool Console::Get(const std::string& name, std::string& printed) {
   json v;
-  if (!ReadTarget(Resolve(name), v, printed)) return false;
+  const Target t = Resolve(name);
+  if (!ReadTarget(t, v, printed)) return false;
   printed = Print(v);
+  if (!t.label.empty()) printed += "  (" + t.label + ")";  // what the level's slot is for
   return true;
 }
 

@@ -131,8 +131,12 @@ bool WalkChain(Target& t, const TypeInfo& type, void* instance, const std::strin
       }
       t.address = t.codec->At(t.address, index);
       t.codec = t.codec->Element();
+      t.label = base == t.instance && t.field == f && i == j && t.instance
+                    ? static_cast<Component*>(t.instance)->SlotLabel(f->name, index)
+                    : std::string();
       i = close + 1;
     }
+    if (i < chain.size()) t.label.clear();  // the name goes on inside the slot
     if (i < chain.size() && chain[i] == '.') {
       ++i;
       current = t.codec->Record();

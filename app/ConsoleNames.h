@@ -21,6 +21,7 @@ struct Target {
   bool computed = false;                   // a read-only value, already read into value
   nlohmann::json value;
   std::string error;
+  std::string label;  // what the slot is for, when the name ends at a labelled slot of a component's list
 };
 
 Target Resolve(const std::string& name);

@@ -29,9 +29,11 @@ using namespace engine;
 
 namespace {
 
-int Validate(const std::string& dataDir) {
+int Validate(const std::string& dataDir, bool listSlots) {
   Application::dataPath = dataDir.empty() ? Files::DefaultDataPath() : dataDir;
-  const auto problems = SceneLoader::ValidateAll();
+  std::vector<std::string> slots;
+  const auto problems = SceneLoader::ValidateAll(listSlots ? &slots : nullptr);
+  for (const auto& s : slots) std::printf("%s\n", s.c_str());
   for (const auto& p : problems) std::printf("%s\n", p.c_str());
   if (!problems.empty()) {
     std::printf("%zu problem(s)\n", problems.size());
@@ -65,7 +67,7 @@ std::string DefaultScene() {
 // Everything the command line may give.
 struct Options {
   std::string scene, script, platform = "desktop", dataDir, saveDir, clock, record, replay;
-  bool headless = false, validate = false;
+  bool headless = false, validate = false, slots = false;
   int frames = -1, seed = 0, width = 1280, height = 720;
   bool seeded = false;
   double dt = 1.0 / 60.0;
@@ -91,6 +93,7 @@ CLI::Option* AddOptions(CLI::App& cli, Options& o) {
   cli.add_option("--height", o.height, "window height")->check(CLI::Range(64, 16384));
   cli.add_option("--clock", o.clock, "pin the local clock, e.g. 2026-01-01T12:00:00");
   cli.add_flag("--validate", o.validate, "check every scene and exit (2 on any problem)");
+  cli.add_flag("--slots", o.slots, "with --validate: first list every named slot of the scenes");
   cli.add_option("--record", o.record, "write the run to FILE (seed, clock, scene, every input) for a bug report");
   cli.add_option("--replay", o.replay, "play a recorded run back in a fresh save folder, then the script if any")
       ->excludes("--record");
@@ -269,7 +272,7 @@ int main(int argc, char** argv) {
   o.seeded = seedOpt->count() > 0;
 
   if (!tarnel::RegisterAllTypes()) return 1;  // the clash is logged
-  if (o.validate) return Validate(o.dataDir);
+  if (o.validate) return Validate(o.dataDir, o.slots);
 
   if (!o.replay.empty() && !PrepareReplay(o)) return 2;
   tarnel::FatalReport::Install();

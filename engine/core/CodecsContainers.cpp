@@ -100,6 +100,29 @@ class EnumC final : public FieldCodec {
   bool signed_;
 };
 
+// A slot of a component's list may be named in place of its value: {"label": "notice sheet", "value":
+// "NoticeBoard/Sheet"} ("value" left out: the slot keeps its default). Records are objects themselves and
+// take no label. False with the problem when the label is malformed; the place then names the label.
+bool ReadSlotLabel(const FieldCodec* element, const json& v, size_t i, LoadContext& ctx, std::string& e) {
+  if (!v.is_object() || !v.contains("label") || element->Record()) return true;
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it.key() != "label" && it.key() != "value") {
+      e = "a named slot takes \"label\" and \"value\", not \"" + it.key() + "\"";
+      return false;
+    }
+  const json& label = v["label"];
+  if (!label.is_string() || label.get<std::string>().empty()) {
+    e = "a slot's label is a text that is not empty, got " + label.dump();
+    return false;
+  }
+  if (!ctx.LabelSlot(i, label.get<std::string>())) {
+    e = "only a slot of a component's list takes a label";
+    return false;
+  }
+  ctx.place += " \"" + label.get<std::string>() + "\"";  // problems at the slot name it
+  return true;
+}
+
 bool ReadElements(const FieldCodec* element, void* base, size_t stride, const json& v, size_t limit,
                   LoadContext& ctx, std::string& e) {
   bool ok = true;
@@ -109,7 +132,17 @@ bool ReadElements(const FieldCodec* element, void* base, size_t stride, const js
     ctx.place = place + "[" + std::to_string(i) + "]";
     ctx.at.steps.back() = {nullptr, i};
     std::string err;
-    if (!element->Read(static_cast<char*>(base) + i * stride, v[i], ctx, err)) {
+    const json* value = &v[i];
+    if (!ReadSlotLabel(element, *value, i, ctx, err)) {
+      ctx.Error(err);
+      ok = false;
+      continue;
+    }
+    if (value->is_object() && value->contains("label")) {
+      if (!value->contains("value")) continue;  // a named slot left empty
+      value = &(*value)["value"];
+    }
+    if (!element->Read(static_cast<char*>(base) + i * stride, *value, ctx, err)) {
       if (!err.empty()) ctx.Error(err);  // a record reports its own problems at their places
       ok = false;
     }

@@ -1,5 +1,7 @@
 #include "engine/core/Component.h"
 
+#include <map>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -16,7 +18,46 @@ const TypeInfo& Component::StaticType() {
   return *type;
 }
 
+struct Component::SlotLabels {
+  std::map<std::string, std::map<size_t, std::string>, std::less<>> byField;
+};
+
+Component::Component() = default;
 Component::~Component() = default;
+
+const std::string& Component::SlotLabel(std::string_view field, size_t index) const {
+  static const std::string none;
+  if (!slotLabels_) return none;
+  const auto f = slotLabels_->byField.find(field);
+  if (f == slotLabels_->byField.end()) return none;
+  const auto l = f->second.find(index);
+  return l == f->second.end() ? none : l->second;
+}
+
+void Component::SetSlotLabel(std::string_view field, size_t index, std::string label) {
+  if (!slotLabels_) slotLabels_ = std::make_unique<SlotLabels>();
+  auto f = slotLabels_->byField.find(field);
+  if (f == slotLabels_->byField.end())
+    f = slotLabels_->byField.emplace(std::string(field), std::map<size_t, std::string>()).first;
+  f->second[index] = std::move(label);
+}
+
+void Component::ClearSlotLabels(std::string_view field) {
+  if (!slotLabels_) return;
+  if (auto f = slotLabels_->byField.find(field); f != slotLabels_->byField.end())
+    slotLabels_->byField.erase(f);
+}
+
+void Component::EachSlotLabel(
+    const std::function<void(const std::string&, size_t, const std::string&)>& visit) const {
+  if (!slotLabels_) return;
+  for (const auto& [field, labels] : slotLabels_->byField)
+    for (const auto& [index, label] : labels) visit(field, index, label);
+}
+
+void Component::CopySlotLabels(const Component& from) {
+  slotLabels_ = from.slotLabels_ ? std::make_unique<SlotLabels>(*from.slotLabels_) : nullptr;
+}
 
 Transform* Component::transform() const {
   return gameObject_ ? gameObject_->transform() : nullptr;

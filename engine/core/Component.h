@@ -1,5 +1,8 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
@@ -14,6 +17,7 @@ struct ControllerColliderHit;
 // ones it needs.
 class Component : public Object {
  public:
+  Component();
   ~Component() override;
 
   static const TypeInfo& StaticType();
@@ -46,6 +50,17 @@ class Component : public Object {
   // The character controller of this object touched a collider while moving.
   virtual void OnControllerColliderHit(const ControllerColliderHit& hit) {}
 
+  // What a slot of one of this component's list fields is for, as scene data names it
+  // ({"label": "...", "value": ...} in place of the slot's value): the validator and the console show it
+  // beside the slot. Empty when the slot has none.
+  const std::string& SlotLabel(std::string_view field, size_t index) const;
+  void SetSlotLabel(std::string_view field, size_t index, std::string label);
+  void ClearSlotLabels(std::string_view field);  // the field was written anew
+  // Every labelled slot, by field name then index.
+  void EachSlotLabel(const std::function<void(const std::string& field, size_t index,
+                                              const std::string& label)>& visit) const;
+  void CopySlotLabels(const Component& from);
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -55,6 +70,8 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
+  struct SlotLabels;
+  std::unique_ptr<SlotLabels> slotLabels_;  // made by the first label
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Component;
 class Scene;
 class GameObject;
 class HandleBase;
@@ -33,6 +34,7 @@ struct LoadContext {
   std::string place;           // "Bunker.json: objects[3] \"Door1\" > DoorsAndKeys.Angle"
   std::vector<std::string>* errors = nullptr;
   ValuePath at;  // the value being read, kept by the readers as they go down
+  Component* component = nullptr;  // the component whose field is being read, for its slot labels
   // Resolvers run after all objects exist; each fills the handle at its path or returns false with a
   // message.
   struct Fixup {
@@ -44,16 +46,25 @@ struct LoadContext {
   std::vector<Fixup> fixups;
   // The console resolves at once instead of deferring.
   bool immediate = false;
+  // While a prefab resolves the references among its own objects: the prefab's roots.
+  const std::vector<GameObject*>* within = nullptr;
 
   void Error(const std::string& message) {
     if (errors) errors->push_back(place.empty() ? message : place + ": " + message);
   }
   // Starts reading a top field. A rewrite (a prefab "set" of a field the prefab already gave) drops the
   // resolvers still waiting for the earlier value.
-  void BeginField(void* instance, const FieldInfo* field, bool rewrite);
+  void BeginField(Component* instance, const FieldInfo* field, bool rewrite);
+  // A slot of the top field being read is named ({"label": ..., "value": ...}); false when the value
+  // read is no slot of a component's list.
+  bool LabelSlot(size_t index, const std::string& label);
   void Defer(std::function<bool(HandleBase&, std::string&)> fix);
   // Runs the deferred resolvers, reporting each failure at its own place.
   void RunFixups();
+  // Resolves the resolvers from index `from` on whose objects are among `roots` (and their children),
+  // and keeps the others waiting. A prefab runs it before its "set" overrides, so a copy renamed there
+  // keeps pointing at its own parts, whatever else in the scene has the same names.
+  void RunFixupsWithin(size_t from, const std::vector<GameObject*>& roots);
   GameObject* FindObject(const std::string& path) const;
 };
 

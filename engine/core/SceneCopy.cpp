@@ -37,6 +37,7 @@ struct Copier {
       if (!copy) continue;
       for (const FieldInfo& f : type.fields)
         if (!f.IsStatic() && !f.IsProperty()) f.copy(f.Resolve(copy), f.Resolve(const_cast<Component*>(c)));
+      copy->CopySlotLabels(*c);
       copy->SetEnabled(c->enabled());
       map.emplace_back(c, copy);
     }

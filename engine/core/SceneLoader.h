@@ -19,8 +19,9 @@ namespace SceneLoader {
 std::unique_ptr<Scene> Load(const std::string& name, std::vector<std::string>& errors);
 std::unique_ptr<Scene> LoadFromText(const std::string& name, const std::string& text,
                                     std::vector<std::string>& errors);
-// Checks every scene under the data folder; returns all problems.
-std::vector<std::string> ValidateAll();
+// Checks every scene under the data folder; returns all problems. With slots, also lists every named
+// slot of the scenes that load ("Bunker: Script#EventHandler.ObjectsDep[20] notice sheet").
+std::vector<std::string> ValidateAll(std::vector<std::string>* slots = nullptr);
 // Names of the scenes in the data folder, sorted.
 std::vector<std::string> SceneNames();
 // Builds a copy of a live object or template into the running scene (Instantiate's work); placed

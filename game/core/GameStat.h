@@ -14,6 +14,10 @@
 // Menu states the code itself names; the button rows of scene data number the menu pages on their own.
 namespace MenuState {
 inline constexpr int Playing = 0;
+// A menu page over play. The player moves and the crosshair shows at this state and above; below it
+// (pause, slide show) the player stands still.
+inline constexpr int OverlayPage = -1;
+inline constexpr int AnySubState = -1;  // a row's SubMenState that takes any sub-state
 inline constexpr int Pause = -2;         // the pause panel
 inline constexpr int SlideShow = -3;     // a slide show covers the screen
 inline constexpr int ChargeEntry = 111;  // a menu entry opened: the menu's frame charges for it

@@ -79,7 +79,7 @@ void Inventory::GiveItem(int ID, int Qa) {
 }
 
 void Inventory::Store(int Spend, int GetType, int HowMany, int Max) {
-  GameStat::MenState = 0;
+  GameStat::MenState = MenuState::Playing;
   GameStat::ConvState = 0;
   if (!IsItem(GetType)) {
     Debug::LogWarning("Store: item " + std::to_string(GetType) + " is outside the item table");

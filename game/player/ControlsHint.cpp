@@ -77,7 +77,9 @@ void ControlsHint::Update() {
 void ControlsHint::OnGUI() {
   // A dialog, the inventory or a menu panel has the screen to itself.
   // The lines name keyboard keys: a touch device shows them once a keyboard has been used.
-  if (!shown || !GameStat::KeyboardDetected || GameStat::MenState != 0 || GameStat::ConvState != 0 || GameStat::InvState != 0) return;
+  if (!shown || !GameStat::KeyboardDetected || GameStat::MenState != MenuState::Playing ||
+      GameStat::ConvState != 0 || GameStat::InvState != 0)
+    return;
   const Vector2 screen = GUI::ScreenSize();
   const float lineHeight = 22, width = 320;  // the longest line, in Russian, is about 240
   const std::string text = Text();

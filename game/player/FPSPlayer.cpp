@@ -74,7 +74,7 @@ constexpr float kPushScale = 50;   // walking into a body pushes it by the veloc
 
 bool Playing() {
   return GameStat::PlayerHP > 0 && TarnelCore::LoadingScreen <= 0 && GameStat::ConvState == 0 &&
-         GameStat::Turn == 0 && GameStat::InvState == 0 && GameStat::MenState >= -1;
+         GameStat::Turn == 0 && GameStat::InvState == 0 && GameStat::MenState >= MenuState::OverlayPage;
 }
 }  // namespace
 
@@ -205,7 +205,7 @@ void FPSPlayer::Update() {
   const bool playing = Playing();
   // The mouse looks around while playing on a desktop; menus, dialogs and the inventory need the pointer.
   const bool desktop = GameStat::DetectedPlatform == 0 || GameStat::DetectedPlatform == 3;
-  Input::SetCursorLocked(desktop && playing && GameStat::MenState == 0);
+  Input::SetCursorLocked(desktop && playing && GameStat::MenState == MenuState::Playing);
   if (!playing) return;
   const float dt = Time::deltaTime;
 

@@ -59,5 +59,5 @@ void Slides::NextSlide() {
   if (GameStat::ShowEndingFrames > 0)
     --GameStat::ShowEndingFrames;
   else
-    GameStat::MenState = 0;
+    GameStat::MenState = MenuState::Playing;
 }

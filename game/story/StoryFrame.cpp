@@ -76,7 +76,7 @@ void EventHandler::FirstFrame() {
   LevelName = gameObject()->scene() ? gameObject()->scene()->name() : std::string();
 
   if (IsLevel("Bunker")) BunkerFirstFrame();
-  if (IsLevel("Men")) GameStat::MenState = 0;
+  if (IsLevel("Men")) GameStat::MenState = MenuState::Playing;
   if (IsLevel("BRealm")) {
     Show(65);
     Item(6) = 1;
@@ -120,7 +120,7 @@ void EventHandler::BunkerFirstFrame() {
 }
 
 void EventHandler::Update() {
-  if (GameStat::MenState == MenuState::Cleared) GameStat::MenState = 0;
+  if (GameStat::MenState == MenuState::Cleared) GameStat::MenState = MenuState::Playing;
   if (!IsLevel("Ending") && !IsLevel("Men") && GameStat::PlayerHP < 1 && Side(0) != 102) {
     LoadAt("Ending", 0);
     Side(0) = 102;

@@ -143,7 +143,7 @@ void EventHandler::DClassEnd() {
 
 void EventHandler::ContinueGame() {
   GameStat::LoadGame();
-  GameStat::MenState = 0;
+  GameStat::MenState = MenuState::Playing;
 }
 
 void EventHandler::WeaponTerminal() {

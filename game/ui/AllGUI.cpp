@@ -290,7 +290,7 @@ void AllGUI::EvaluateButtons() {
 bool AllGUI::CheckMenState(int Row) const {
   const Buttons& b = AllButtons[Row];
   return b.ShowOnMenState == GameStat::MenState &&
-         (b.SubMenState == -1 || b.SubMenState == GameStat::SubMenState);
+         (b.SubMenState == MenuState::AnySubState || b.SubMenState == GameStat::SubMenState);
 }
 
 Buttons::Table Buttons::ReadsTable() const {

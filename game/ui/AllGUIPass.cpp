@@ -45,7 +45,7 @@ void AllGUI::Start() {
   GameSaves[0] = Files::FileExists(Files::Join(GameStat::LocalFiles, GameStat::kSaveFile)) ? 1 : 0;
   ThisScript = this;
   ThisScriptS = this;
-  GameStat::MenState = 0;
+  GameStat::MenState = MenuState::Playing;
   GameStat::ConvState = 0;
   GameStat::CamEffect = 0;
   SettingsPage::Open = false;  // a new level starts without the page
@@ -65,11 +65,12 @@ void AllGUI::OnGUI() {
   if (GameStat::CamEffect == 1) GLBox::Glitch(false);
   if (TarnelCore::LoadingScreen > 0) {
     GLBox::CamLinesDark();
-    GameStat::MenState = 0;
+    GameStat::MenState = MenuState::Playing;
     GameStat::ConvState = 0;
     Time::timeScale = 1;
   } else if (GameStat::FPSGame && !EscapeIsBack && GameStat::InvState == 0 && GameStat::NoInterface == 0 &&
-             GameStat::TimeStat == 1 && GameStat::ConvState == 0 && GameStat::MenState >= -1) {
+             GameStat::TimeStat == 1 && GameStat::ConvState == 0 &&
+             GameStat::MenState >= MenuState::OverlayPage) {
     GLBox::Crosshair();
   }
   GLBox::WorkGL();
@@ -133,10 +134,10 @@ void AllGUI::BackKey() {
     // Held, it goes back page by page and finally quits.
     if (!KeyBindings::Held(KeyAction::Back)) return;
     CoolDown = 10;
-    if (GameStat::MenState == 0)
+    if (GameStat::MenState == MenuState::Playing)
       engine::Platform::Quit();
-    else if (GameStat::MenState > 0 || GameStat::MenState == -1)
-      GameStat::MenState = 0;
+    else if (GameStat::MenState > MenuState::Playing || GameStat::MenState == MenuState::OverlayPage)
+      GameStat::MenState = MenuState::Playing;
     return;
   }
   if (!KeyBindings::Pressed(KeyAction::Back)) return;
@@ -147,7 +148,7 @@ void AllGUI::BackKey() {
     Resume();
   else if (GameStat::InvState != 0)
     GameStat::InvState = 0;
-  else if (GameStat::ConvState != 0 && GameStat::PlayerCanLeave && GameStat::MenState == 0)
+  else if (GameStat::ConvState != 0 && GameStat::PlayerCanLeave && GameStat::MenState == MenuState::Playing)
     GameStat::ConvState = 0;
   else
     OpenPause();
@@ -205,7 +206,7 @@ void AllGUI::Resume() {
   GameStat::UnPause();
   GameStat::MenState = coveredMenState_;
   coveredMenState_ = 0;
-  Input::SetCursorLocked(GameStat::MenState == 0 && GameStat::ConvState == 0);
+  Input::SetCursorLocked(GameStat::MenState == MenuState::Playing && GameStat::ConvState == 0);
 }
 
 void AllGUI::Inventory() {
@@ -260,7 +261,7 @@ void AllGUI::PausePanel() {
   GLBox::UI3Lines(0.33f, 0.8f, 0.33f, frameBottom - 0.8f);
   if (Press(AllRects[23], Lang::TranslateCons(14), Texts[0])) {
     GameStat::UnPause();
-    GameStat::MenState = 0;
+    GameStat::MenState = MenuState::Playing;
     LoadingScreen("Men");
   }
   if (Press(settings, Lang::TranslateCons(330), Texts[0])) SettingsPage::Show();
@@ -296,7 +297,7 @@ void AllGUI::SlidePanel() {
     if (have && UiHooks::NextSlide)
       UiHooks::NextSlide();
     else
-      GameStat::MenState = 0;  // no show to page: the panel closes
+      GameStat::MenState = MenuState::Playing;  // no show to page: the panel closes
   }
 }
 

@@ -62,9 +62,11 @@ class Story : public Component {
   TARNEL_COMPONENT(Story, Component)
  public:
   static inline int Opened = 0;
+  std::vector<int> Spots = std::vector<int>(3);
   void OpenDoor(int n) { Opened += n; }
 };
 void Story::Reflect(TypeBuilder<Story>& t) {
+  t.Field("Spots", &Story::Spots);
   t.Handler("OpenDoor", &Story::OpenDoor);
 }
 TARNEL_IMPLEMENT(Story, "Story")
@@ -133,8 +135,7 @@ TEST_F(ConsoleRun, BadBytesAreAnErrorAndStoredOnesPrintReplaced) {
 // bad one, not the length of a list.
 TEST_F(ConsoleRun, ARefusedValueLeavesTheFieldAsItWas) {
   for (const char* line : {"set Ops.Amount 2.5", "set Ops.Slots [1, 2, 3]", "set Ops.List [4, 5]",
-                           "set Ops.Both {\"Count\": 6, \"Weight\": 0.5}",
-                           "set Ops.Pairs [{\"Count\": 7}]"})
+                           "set Ops.Both {\"Count\": 6, \"Weight\": 0.5}", "set Ops.Pairs [{\"Count\": 7}]"})
     console.Execute(line);
   ASSERT_EQ(console.failures(), 0);
   const struct {
@@ -160,6 +161,22 @@ TEST_F(ConsoleRun, ARefusedValueLeavesTheFieldAsItWas) {
     std::string printed;
     ASSERT_TRUE(console.Get(c.name, printed));
     EXPECT_EQ(printed, c.kept) << c.line;
+  }
+}
+
+// A named slot prints its name beside its value; the list, another slot and a value inside one do not.
+TEST_F(ConsoleRun, GetShowsWhatANamedSlotIsFor) {
+  GameObject::Find("Script")->GetComponent<Story>()->SetSlotLabel("Spots", 1, "exit door");
+  const struct {
+    const char* name;
+    const char* printed;
+  } cases[] = {{"Script#Story.Spots[1]", "0  (exit door)"},
+               {"Script#Story.Spots[0]", "0"},
+               {"Script#Story.Spots", "[0, 0, 0]"}};
+  for (const auto& c : cases) {
+    std::string printed;
+    ASSERT_TRUE(console.Get(c.name, printed)) << printed;
+    EXPECT_EQ(printed, c.printed) << c.name;
   }
 }
 

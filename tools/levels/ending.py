@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kit import box, ceiling_lamp, light, model, obj, sign, slab, wall_x, wall_z, write
+from kit import box, ceiling_lamp, light, model, obj, sign, slab, slot, wall_x, wall_z, write
 
 H = 3.0
 shell = []
@@ -73,7 +73,7 @@ objects = [
         "FPSController.active": False,
         "Interface#AllGUI.InGameSaveOption": False,
         "Interface#AllGUI.AllButtons": rows,
-        "Script#EventHandler.ExitPoints": ["Seat"]}},
+        "Script#EventHandler.ExitPoints": [slot("Seat", "arrival of every run: the chair facing the mirror")]}},
     {"prefab": "ItemCatalogue"},
     {"prefab": "SoundRig"},
     obj("Seat", (0.9, 1.0, 0.4), [0, 0, 0]),

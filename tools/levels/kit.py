@@ -143,6 +143,15 @@ def dialog(main, replies, **extra):
     return c
 
 
+def slot(value, label):
+    """One slot of a story slot table (ObjectsDep, Beacons, ExitPoints, Sprites) with what it is for beside it;
+    value None leaves the slot empty but still names it."""
+    s = {"label": label}
+    if value is not None:
+        s["value"] = value
+    return s
+
+
 def sound_registry(ambient, volume):
     """The shared registry of the sound rig with a level's own ambient bed in place of the wind."""
     here = os.path.dirname(os.path.abspath(__file__))
@@ -155,11 +164,14 @@ def sound_registry(ambient, volume):
     return sounds
 
 
-def write(path, comment, settings, objects):
+def write(path, comment, settings, objects, templates=None):
+    doc = {"settings": settings, "objects": objects}
+    if templates:
+        doc["templates"] = templates
     with open(path, "w", encoding="utf-8") as f:
         for line in comment.strip().splitlines():
             f.write("// " + line + "\n")
-        f.write(dumps({"settings": settings, "objects": objects}) + "\n")
+        f.write(dumps(doc) + "\n")
 
 
 def dumps(v, indent=0, width=118):

@@ -120,6 +120,13 @@ TEST_F(SceneData, BadDataNamesEveryProblemWithItsPlaceAndKeepsTheRunningScene) {
        R"(set "Hub#Holder": expected PATH#Component.Field)"},
       {R"({"objects": [{"prefab": "Rig", "set": {"Hub#Holder.enabled": 0}}]})",
        R"(set "Hub#Holder.enabled": expected true or false, got 0)"},
+      // A named slot: its problems carry the name; the name itself is a text beside a value.
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "Targets": [null, {"label": "exit door", "value": "Gone"}]}]}]})",
+       R"(objects[0] "A" > Holder.Targets[1] "exit door": no object "Gone")"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "Targets": [{"label": ""}]}]}]})",
+       R"(Holder.Targets[0]: a slot's label is a text that is not empty, got "")"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "Targets": [{"label": "x", "vaule": "A"}]}]}]})",
+       R"(Holder.Targets[0]: a named slot takes "label" and "value", not "vaule")"},
       // A handler name is checked against the object that receives it, where that is known.
       {R"({"objects": [{"name": "Script", "components": [{"type": "Holder"}]},
                        {"name": "A", "components": [{"type": "Holder", "ScriptCall": "Ping"}]}]})",
@@ -162,6 +169,51 @@ TEST_F(SceneData, BadDataNamesEveryProblemWithItsPlaceAndKeepsTheRunningScene) {
   EXPECT_EQ(Engine::ActiveScene(), before);
 }
 
+// A slot named in scene data keeps its value (or its default when the value is left out), the console and
+// the validator read the name back, a copy of the object keeps the names, and a later write of the list
+// (a prefab's "set") replaces them.
+TEST_F(SceneData, NamedSlotsKeepTheirValuesAndNamesUntilTheListIsWrittenAgain) {
+  std::vector<std::string> errors;
+  auto scene = SceneLoader::LoadFromText("Named", R"({"objects": [
+      {"prefab": "Rig", "set": {"Hub#Holder.Targets": [{"label": "own hub", "value": "Hub"}, null,
+                                                       {"label": "spare, empty"}]}},
+      {"name": "A", "components": [{"type": "Holder", "Targets": ["A", {"label": "the rig's player", "value": "Player"}]}]}]})",
+                                         errors);
+  ASSERT_NE(scene, nullptr) << errors[0];
+  const GameObject* hubObject = scene->Find("Hub", true);
+  const auto* hub = hubObject->GetComponent<Holder>();
+  ASSERT_EQ(hub->Targets.size(), 3u);
+  EXPECT_EQ(hub->Targets[0].get(), hubObject);
+  EXPECT_FALSE(hub->Targets[2]);
+  const struct {
+    const Holder* holder;
+    size_t index;
+    const char* label;
+  } cases[] = {{hub, 0, "own hub"},
+               {hub, 1, ""},
+               {hub, 2, "spare, empty"},
+               {scene->Find("A", true)->GetComponent<Holder>(), 0, ""},
+               {scene->Find("A", true)->GetComponent<Holder>(), 1, "the rig's player"}};
+  for (const auto& c : cases) EXPECT_EQ(c.holder->SlotLabel("Targets", c.index), c.label) << c.index;
+  EXPECT_EQ(hub->SlotLabel("Entries", 0), "") << "a label belongs to its own field";
+
+  Engine::InstallScene(scene.release());
+  GameObject* copy = Instantiate(GameObject::Find("Hub"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetComponent<Holder>()->SlotLabel("Targets", 2), "spare, empty");
+
+  // The rig names its first slot; a "set" of the whole list brings its own names, none here.
+  auto rigs = SceneLoader::LoadFromText(
+      "Rigs",
+      R"({"objects": [{"prefab": "Rig"}, {"prefab": "Rig", "set": {"Hub#Holder.Targets": ["Player"]}}]})",
+      errors);
+  ASSERT_NE(rigs, nullptr) << errors[0];
+  std::vector<std::string> labels;
+  for (const GameObject* go : rigs->objects())
+    if (const auto* h = go->GetComponent<Holder>()) labels.push_back(h->SlotLabel("Targets", 0));
+  EXPECT_EQ(labels, (std::vector<std::string>{"the rig's own hub", ""}));
+}
+
 // Prefabs that include each other: the first turn of a cycle ends it, and a cycle is told once however
 // often and wherever it is entered (one that includes itself: app.validate_names_a_prefab_cycle).
 // Includes that multiply without a cycle stop at the limit of what one load may build.
@@ -177,8 +229,9 @@ TEST_F(SceneData, PrefabCyclesAndIncludesThatMultiplyEndInOneError) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.includes);
     std::vector<std::string> errors;
-    EXPECT_EQ(SceneLoader::LoadFromText("Includes", std::string(R"({"objects": [)") + c.includes + "]}", errors),
-              nullptr);
+    EXPECT_EQ(
+        SceneLoader::LoadFromText("Includes", std::string(R"({"objects": [)") + c.includes + "]}", errors),
+        nullptr);
     ASSERT_EQ(errors.size(), 1u) << errors[0] << "\n" << errors.back();
     EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
   }
@@ -284,3 +337,29 @@ TEST_F(SceneData, LoadingFromInsideAFrameWaitsForItsEnd) {
 }
 
 }  // namespace
+
+// Two copies of one prefab, the second renamed by its "set" (a child before its parent, and after the
+// other overrides that still name them as the prefab does): each copy's references stay on its own parts.
+TEST_F(SceneData, ARenamedPrefabCopyKeepsItsOwnReferences) {
+  std::vector<std::string> errors;
+  auto scene = SceneLoader::LoadFromText("Twice", R"({"objects": [
+      {"prefab": "Rig"},
+      {"prefab": "Rig", "set": {"Hub.name": "Hub2", "Player.name": "Player2", "Player/Camera.name": "Eye",
+                                "Player.position": [5, 0, 0], "Hub#Holder.Angle": 3}}]})",
+                                         errors);
+  ASSERT_NE(scene, nullptr) << errors[0];
+  Engine::InstallScene(scene.release());
+  GameObject* second = GameObject::Find("Player2");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->transform()->position(), Vector3(5, 0, 0));
+  EXPECT_NE(GameObject::Find("Player2/Eye"), nullptr);
+  const auto& first = GameObject::Find("Hub")->GetComponent<Holder>()->Targets;
+  const auto* hub2 = GameObject::Find("Hub2")->GetComponent<Holder>();
+  EXPECT_EQ(hub2->Angle, 3);
+  ASSERT_EQ(first.size(), 2u);
+  ASSERT_EQ(hub2->Targets.size(), 2u);
+  EXPECT_EQ(first[0].get(), GameObject::Find("Hub"));
+  EXPECT_EQ(first[1].get(), GameObject::Find("Player"));
+  EXPECT_EQ(hub2->Targets[0].get(), GameObject::Find("Hub2"));
+  EXPECT_EQ(hub2->Targets[1].get(), second);
+}

@@ -244,4 +244,45 @@ TEST(Clips, AmbienceDronesLoopAndSitWhereTheyShould) {
   EXPECT_GT(BandShare(dark.s, 0, 150), 0.8f);
 }
 
+// The fight: a shot cracks and booms at once and rings off the walls; a reload is a few clicks of metal;
+// a knife swing swells and dies as air; a husk's blow comes after its breath and lands low; its cry
+// glides down; a wisp's whisper is breath shaped into vowels.
+TEST(Clips, WeaponsAndCreaturesSoundLikeWhatTheyDo) {
+  const Heard shot = Listen("Gun_Shot");
+  EXPECT_LT(shot.LoudestAt(), 0.02f);
+  EXPECT_GT(BandShare(shot.s, 0, 1000), 0.5f) << BandShare(shot.s, 0, 1000);
+  EXPECT_GT(BandShare(shot.s, 2500, 20000), 0.02f) << BandShare(shot.s, 2500, 20000);  // the crack
+  EXPECT_GT(shot.Ring(), 0.2f) << shot.Ring();
+
+  const Heard reload = Listen("Gun_Reload");
+  // Out, in with a knock, and the slide racked (its two clicks lie 60 ms apart and may read as one).
+  const size_t clicks = reload.Bursts(0.3f, 0.04f).size();
+  EXPECT_GE(clicks, 3u);
+  EXPECT_LE(clicks, 4u);
+  EXPECT_GT(Centroid(reload.s), 1000) << Centroid(reload.s);
+
+  const Heard knife = Listen("Knife_Swing");
+  EXPECT_LT(knife.Seconds(), 0.4f);
+  EXPECT_GT(knife.LoudestAt(), 0.06f);  // a swell, not a strike
+  EXPECT_LT(knife.LoudestAt(), 0.2f);
+  EXPECT_GT(BandShare(knife.s, 700, 3000), 0.6f) << BandShare(knife.s, 700, 3000);
+  EXPECT_GT(knife.Flatness(700, 3000), 0.05f) << knife.Flatness(700, 3000);
+
+  const Heard blow = Listen("Husk_Strike");
+  EXPECT_GT(blow.LoudestAt(), 0.15f);  // the breath first, then the hit
+  EXPECT_LT(blow.LoudestAt(), 0.3f);
+  EXPECT_LT(Centroid(blow.s), Centroid(knife.s));
+
+  const Heard hurt = Listen("Husk_Hurt");
+  auto cry = [&](float t) { return DominantHz(hurt.s, hurt.FrameAt(t), 120, 400); };
+  EXPECT_GT(cry(0.15f), cry(0.55f) + 50) << cry(0.15f) << " " << cry(0.55f);
+  EXPECT_LT(hurt.Flatness(100, 1000), 0.05f) << hurt.Flatness(100, 1000);  // voiced, not a hiss
+
+  const Heard wisp = Listen("Wisp_Strike");
+  EXPECT_GT(wisp.Seconds(), 1.f);
+  EXPECT_GT(BandShare(wisp.s, 500, 3000), 0.6f) << BandShare(wisp.s, 500, 3000);
+  EXPECT_GT(wisp.Flatness(500, 3000), 0.01f) << wisp.Flatness(500, 3000);
+  EXPECT_GT(wisp.LoudestAt(), 0.2f);  // it comes on slowly
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 #include "engine/core/Random.h"
 #include "game/core/Inventory.h"
+#include "engine/core/Application.h"
+#include "game/core/Lang.h"
 #include "game/player/Click3D.h"
+#include "game/player/Notice.h"
 #include "game/player/Pickups.h"
 #include "tests/unit/player/PlayerFixture.h"
 
@@ -189,6 +192,28 @@ TEST_F(Pickups, TapWithoutVerticalSlideClicksTheObjectUnderIt) {
   Input::InjectTouch(0, TouchPhase::Ended, {640, 360});
   Frames(1);
   EXPECT_EQ(Click3DObject::ReturnTag, "Crate");
+}
+
+// A note in the world shows its story line on the message line when clicked; one without a line, or with
+// a number past the text table, shows nothing and leaves the line as it was.
+TEST_F(Pickups, ANoticeShowsItsStoryLineWhenClicked) {
+  Application::dataPath = TARNEL_DATA_DIR;
+  Lang::Reset();
+  GameObject* sign = Box("Sign", Vector3(0, 0, 3), Vector3(1));
+  auto* notice = sign->AddComponent<Notice>();
+  Frames(1);
+  const struct {
+    int line;
+    bool shows;
+  } cases[] = {{3100, true}, {-1, false}, {Lang::kTableSize, false}, {31, true}};
+  for (const auto& c : cases) {
+    GameStat::MessageLineText = "before";
+    notice->TextLine = c.line;
+    sign->SendMessage("Click", {}, true);
+    const std::string expected = c.shows ? Lang::Translate(c.line) : "before";
+    ASSERT_FALSE(expected.empty()) << c.line;
+    EXPECT_EQ(GameStat::MessageLineText, expected) << c.line;
+  }
 }
 
 }  // namespace

@@ -4,51 +4,93 @@ using namespace uitest;
 
 namespace {
 
-void ExpectRect(const Rect& r, float x, float y, float w, float h, const char* what) {
-  EXPECT_FLOAT_EQ(r.x, x) << what;
-  EXPECT_FLOAT_EQ(r.y, y) << what;
-  EXPECT_FLOAT_EQ(r.width, w) << what;
-  EXPECT_FLOAT_EQ(r.height, h) << what;
+bool Clear(const Rect& a, const Rect& b) {
+  return a.y + a.height <= b.y + 0.5f || b.y + b.height <= a.y + 0.5f || a.x + a.width <= b.x + 0.5f ||
+         b.x + b.width <= a.x + 0.5f;
 }
 
-TEST_F(Ui, LayoutAt1280x720) {
+// The interface laid out for one screen size: every box it draws lies on the screen, the boxes shown
+// together stay clear of each other, and one line of each box's text fits its height. The same interface
+// follows a change of size at its next pass. (An open dialog lays its boxes out around their texts:
+// TextFit below.)
+class Layout : public Ui, public ::testing::WithParamInterface<Vector2> {
+ protected:
+  struct Named {
+    std::string what;
+    Rect box;
+  };
+  std::vector<Named> Boxes() const {
+    std::vector<Named> all;
+    for (int i = 4; i <= 34; ++i)
+      if (i != 18 && i != 28) all.push_back({"box " + std::to_string(i), gui->AllRects[i]});
+    for (int i = 0; i < 10; ++i) {
+      all.push_back({"inventory line " + std::to_string(i), gui->InventLines[i]});
+      if (i == 0 || i == 9) continue;  // the scroll arrows have no action or count
+      all.push_back({"inventory action " + std::to_string(i), gui->InventLinesA[i]});
+      all.push_back({"inventory count " + std::to_string(i), gui->InventLinesC[i]});
+    }
+    return all;
+  }
+  void ExpectLaidOutFor(const Vector2 screen) {
+    const Rect whole(0, 0, screen.x, screen.y);
+    for (const Named& n : Boxes()) {
+      EXPECT_TRUE(Inside(n.box, whole)) << n.what << " at " << screen.x << " x " << screen.y;
+      EXPECT_TRUE(n.box.width > 0 && n.box.height > 0) << n.what;
+    }
+    const auto& A = gui->AllRects;
+    auto range = [](const auto& boxes, int from, int to) {
+      std::vector<Rect> out;
+      for (int i = from; i <= to; ++i) out.push_back(boxes[static_cast<size_t>(i)]);
+      return out;
+    };
+    std::vector<Rect> scrollAndNames = range(gui->InventLines, 0, 9);
+    const struct {
+      const char* what;
+      std::vector<Rect> boxes;
+    } together[] = {
+        {"touch keys", range(A, 10, 14)},
+        {"menu panel buttons", range(A, 22, 25)},
+        {"inventory scroll arrows and names", scrollAndNames},
+        {"inventory actions", range(gui->InventLinesA, 1, 8)},
+        {"inventory counts", range(gui->InventLinesC, 1, 8)},
+    };
+    for (const auto& g : together)
+      for (size_t i = 0; i < g.boxes.size(); ++i)
+        for (size_t j = i + 1; j < g.boxes.size(); ++j)
+          EXPECT_TRUE(Clear(g.boxes[i], g.boxes[j])) << g.what << " " << i << " and " << j;
+    const struct {
+      const char* what;
+      int style;
+      Rect box;
+    } lines[] = {{"message line", 4, A[21]}, {"dialog text", 2, A[4]}, {"dialog answer", 6, A[5]}};
+    for (const auto& l : lines)
+      EXPECT_LE(gui->Texts[l.style].CalcHeight("Ag", l.box.width), l.box.height + 0.5f) << l.what;
+    EXPECT_FLOAT_EQ(A[21].y + A[21].height, screen.y) << "the message line runs along the bottom";
+  }
+};
+
+TEST_P(Layout, BoxesStayOnTheScreenApartAndHoldTheirText) {
+  rec.screen = GetParam();
   Frame();
-  const auto& A = gui->AllRects;
-  ExpectRect(A[21], 64, 648, 1152, 72, "message line");
-  ExpectRect(A[15], 640, 360, 128, 108, "touch scan caption");
-  ExpectRect(A[30], 640 + 12.8f, 360, 256, 36, "scan caption");
-  ExpectRect(A[17], 1280 - 216, 288, 216, 432, "portrait");
-  ExpectRect(A[34], 640 - 216, 7.2f, 432, 432, "slide picture");
-  ExpectRect(A[14], 0.65f * 1280, 396, 128, 108, "touch key 5");
-  ExpectRect(gui->InventLines[0], 64, 72, 128, 288, "scroll up");
-  ExpectRect(gui->InventLines[9], 64, 360, 128, 288, "scroll down");
-  // Row i sits i twentieths of the height below the first.
-  ExpectRect(gui->InventLines[3], 192, 108 + 144, 640, 36, "row 3 name");
-  ExpectRect(gui->InventLinesA[8], 896, 288 + 144, 256, 36, "row 8 action");
-  ExpectRect(gui->InventLinesC[1], 640, 36 + 144, 0.33f * 1280, 36, "row 1 count");
-  EXPECT_EQ(gui->Texts[4].fontSize, 36);
-  EXPECT_EQ(gui->Texts[5].fontSize, 21);  // 21.6 truncated
-  EXPECT_EQ(AllGUI::ScreenX, 1280);
-  EXPECT_EQ(AllGUI::ScreenY, 720);
+  ExpectLaidOutFor(GetParam());
+  EXPECT_EQ(AllGUI::ScreenX, static_cast<int>(GetParam().x));
+  EXPECT_EQ(AllGUI::ScreenY, static_cast<int>(GetParam().y));
+  const Vector2 other = GetParam().x > 1500 ? Vector2(1281, 721) : Vector2(2560, 1440);
+  rec.screen = other;
+  Frame();
+  ExpectLaidOutFor(other);
 }
 
-TEST_F(Ui, OddSizesTruncateTheHalvesAndFollowTheScreenEveryPass) {
-  rec.screen = {1281, 721};
-  Frame();
-  EXPECT_FLOAT_EQ(gui->AllRects[15].x, 640);
-  EXPECT_FLOAT_EQ(gui->AllRects[15].y, 360);
-  EXPECT_FLOAT_EQ(gui->AllRects[30].y, 360);
-  EXPECT_FLOAT_EQ(gui->AllRects[34].x, 640 - 0.3f * 721);
-  rec.screen = {1920, 1080};
-  Frame();
-  EXPECT_FLOAT_EQ(gui->AllRects[21].y, 972);
-  EXPECT_EQ(gui->Texts[4].fontSize, 54);
-}
+INSTANTIATE_TEST_SUITE_P(TwoScreens, Layout, ::testing::Values(Vector2(1280, 720), Vector2(1920, 1080)));
 
 TEST_F(Ui, RowRectanglesFollowPositionAndSize) {
   AddRow(ModeButton::NoClick, 0.25f, 0.5f, 0.5f, 0.1f);
   Frame();
-  ExpectRect(gui->AllButtons[0].CalculatedRect, 320, 360, 640, 72, "row");
+  const Rect& r = gui->AllButtons[0].CalculatedRect;
+  EXPECT_FLOAT_EQ(r.x, 320);
+  EXPECT_FLOAT_EQ(r.y, 360);
+  EXPECT_FLOAT_EQ(r.width, 640);
+  EXPECT_FLOAT_EQ(r.height, 72);
 }
 
 TEST_F(Ui, SetFontSizeKeepsTheSizeWhenTheProductIsNotPositive) {
@@ -94,12 +136,8 @@ TEST_P(TextFit, LongLinesStayInsideTheirBoxes) {
       EXPECT_GE(A[i].height + 0.5f, style.CalcHeight(text, A[i].width)) << i << ": " << line;
       EXPECT_TRUE(Inside(A[i], whole)) << i << ": " << line;
     }
-    auto clear = [](const Rect& a, const Rect& b) {
-      return a.y + a.height <= b.y + 0.5f || b.y + b.height <= a.y + 0.5f || a.x + a.width <= b.x + 0.5f ||
-             b.x + b.width <= a.x + 0.5f;
-    };
     for (int i = 4; i <= 9; ++i)
-      for (int j = i + 1; j <= 9; ++j) EXPECT_TRUE(clear(A[i], A[j])) << i << " and " << j << ": " << line;
+      for (int j = i + 1; j <= 9; ++j) EXPECT_TRUE(Clear(A[i], A[j])) << i << " and " << j << ": " << line;
     GameStat::ConvState = 0;
     GameStat::ShowMsg(line);
     Frame();
