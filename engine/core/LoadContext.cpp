@@ -69,9 +69,36 @@ void LoadContext::RunFixups() {
   root = savedRoot;
 }
 
+void LoadContext::RunFixupsWithin(size_t from, const std::vector<GameObject*>& roots) {
+  if (from >= fixups.size()) return;
+  within = &roots;
+  GameObject* savedRoot = root;
+  size_t kept = from;
+  for (size_t i = from; i < fixups.size(); ++i) {
+    Fixup& f = fixups[i];
+    auto* handle = static_cast<HandleBase*>(f.at.Walk());
+    std::string err;
+    root = f.root;
+    if (handle && f.fix(*handle, err)) continue;
+    if (kept != i) fixups[kept] = std::move(f);
+    ++kept;
+  }
+  fixups.resize(kept);
+  root = savedRoot;
+  within = nullptr;
+}
+
 GameObject* LoadContext::FindObject(const std::string& path) const {
   if (!scene) return nullptr;
   if (path.rfind("template:", 0) == 0) return scene->FindTemplate(path.substr(9));
+  if (within) {
+    for (GameObject* r : *within) {
+      if (path == r->name()) return r;
+      if (path.rfind(r->name() + "/", 0) == 0)
+        if (Transform* t = r->transform()->Find(path.substr(r->name().size() + 1))) return t->gameObject();
+    }
+    return nullptr;
+  }
   if (root) {
     // Inside a template or a copy, paths name objects of the same tree first.
     if (path == root->name()) return root;

@@ -46,6 +46,8 @@ struct LoadContext {
   std::vector<Fixup> fixups;
   // The console resolves at once instead of deferring.
   bool immediate = false;
+  // While a prefab resolves the references among its own objects: the prefab's roots.
+  const std::vector<GameObject*>* within = nullptr;
 
   void Error(const std::string& message) {
     if (errors) errors->push_back(place.empty() ? message : place + ": " + message);
@@ -59,6 +61,10 @@ struct LoadContext {
   void Defer(std::function<bool(HandleBase&, std::string&)> fix);
   // Runs the deferred resolvers, reporting each failure at its own place.
   void RunFixups();
+  // Resolves the resolvers from index `from` on whose objects are among `roots` (and their children),
+  // and keeps the others waiting. A prefab runs it before its "set" overrides, so a copy renamed there
+  // keeps pointing at its own parts, whatever else in the scene has the same names.
+  void RunFixupsWithin(size_t from, const std::vector<GameObject*>& roots);
   GameObject* FindObject(const std::string& path) const;
 };
 

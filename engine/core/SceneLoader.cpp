@@ -329,8 +329,10 @@ class Builder {
       return roots;
     }
     including_.push_back(prefab);
+    const size_t firstFixup = ctx_.fixups.size();
     roots = Objects(doc["objects"], prefab + ".json: objects", depth + 1);
     including_.pop_back();
+    ctx_.RunFixupsWithin(firstFixup, roots);
     for (auto it = entry.begin(); it != entry.end(); ++it) {
       if (it.key() == "prefab") continue;
       if ((it.key() != "set" && it.key() != "add") || !it->is_object()) {
@@ -338,7 +340,20 @@ class Builder {
         continue;
       }
       if (it.key() == "set") {
-        for (auto s = it->begin(); s != it->end(); ++s) Override(roots, s.key(), *s, place);
+        // Renames last, so that the other overrides can still name the prefab's objects as it does.
+        auto isRename = [](const std::string& key) {
+          return key.size() > 5 && key.compare(key.size() - 5, 5, ".name") == 0 && key.find('#') == std::string::npos;
+        };
+        for (auto s = it->begin(); s != it->end(); ++s)
+          if (!isRename(s.key())) Override(roots, s.key(), *s, place);
+        // Children before their parents, whose new names the children's paths do not know.
+        std::vector<std::pair<std::string, const json*>> renames;
+        for (auto s = it->begin(); s != it->end(); ++s)
+          if (isRename(s.key())) renames.emplace_back(s.key(), &*s);
+        auto depthOf = [](const std::string& key) { return std::count(key.begin(), key.end(), '/'); };
+        std::stable_sort(renames.begin(), renames.end(),
+                         [&](const auto& a, const auto& b) { return depthOf(a.first) > depthOf(b.first); });
+        for (const auto& [key, value] : renames) Override(roots, key, *value, place);
         continue;
       }
       // "add": {"PATH": [components...]} gives prefab objects more components.

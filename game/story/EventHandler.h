@@ -75,6 +75,7 @@ class EventHandler : public engine::Component {
   void PortalBwd();
   void DoorToStreet();
   void Damaged(const std::string& Name);
+  void Dead(const std::string& Name);
   void StationGhostTalk();
   void TakeGhostCard();
   void RemoveGP();

@@ -23,6 +23,7 @@ void EventHandler::ReflectRealms(TypeBuilder<EventHandler>& t) {
   t.Handler("PourWaterMachineDamaged", Row([](EventHandler& e) { e.PourDamaged(4); }));
   t.Handler("PourBloodMachineDamaged", Row([](EventHandler& e) { e.PourDamaged(41); }));
   t.Handler("Damaged", &EventHandler::Damaged);
+  t.Handler("Dead", &EventHandler::Dead);
   t.Handler("StationGhostTalk", &EventHandler::StationGhostTalk);
   t.Handler("TakeGhostCard", &EventHandler::TakeGhostCard);
   t.Handler("GhostDoorLadder", Row([](EventHandler& e) { e.MovePlayerToLocation(5); }));
@@ -112,6 +113,9 @@ void EventHandler::Damaged(const std::string& Name) {
   --Item(40);
   ++Item(41);
 }
+
+// A creature killed, told by its body's name: a walking dead man goes down for the second time.
+void EventHandler::Dead(const std::string& Name) { Show(Name.find("Zombie") == std::string::npos ? 6000 : 6001); }
 
 void EventHandler::StationGhostTalk() {
   if (Side(17) >= 90) return Show(649);

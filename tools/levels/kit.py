@@ -115,6 +115,14 @@ def sign(name, pos, line, yaw=0, size=0.12, color=(0.92, 0.88, 0.78), font=48):
                 {"type": "SignText", "TextLine": line}])
 
 
+def region(name, pos, size, region_name, kind, **extra):
+    """A region's trigger box, on the layer that interaction rays, bodies and the view scanner pass."""
+    o = obj(name, pos, comps=[{"type": "BoxCollider", "isTrigger": True, "size": list(size)},
+                              {"type": "RegionControl", "RegionName": region_name, "RegionType": kind, **extra}])
+    o["layer"] = 2
+    return o
+
+
 def message_on_click(line):
     return {"type": "ClickEffect", "AllEffects": [{"Effect": "ShowMessage", "DialogID": line}]}
 
@@ -164,11 +172,14 @@ def sound_registry(ambient, volume):
     return sounds
 
 
-def write(path, comment, settings, objects):
+def write(path, comment, settings, objects, templates=None):
+    doc = {"settings": settings, "objects": objects}
+    if templates:
+        doc["templates"] = templates
     with open(path, "w", encoding="utf-8") as f:
         for line in comment.strip().splitlines():
             f.write("// " + line + "\n")
-        f.write(dumps({"settings": settings, "objects": objects}) + "\n")
+        f.write(dumps(doc) + "\n")
 
 
 def dumps(v, indent=0, width=118):

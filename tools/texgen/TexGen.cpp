@@ -253,6 +253,58 @@ bool Make(const std::string& dir, const std::string& name, const Recipe& recipe,
   return Write(base + ".png", albedo) && Write(base + "_n.png", normal) && Write(base + "_r.png", rough);
 }
 
+// The heads-up damage flashes, drawn over the whole view and faded by the interface: clear in the middle,
+// thick towards the edges. A blow leaves dark blood, splashed in from the rim with a few runs down from
+// the top; a strike at the mind leaves cold violet veins that reach in from every side.
+constexpr int kMaskSize = 512;
+struct MaskTexel {
+  Vec3 colour;
+  float alpha;
+};
+MaskTexel BlowMask(float u, float v) {
+  const float dx = (u - 0.5f) * 2, dy = (v - 0.5f) * 2;
+  const float rim = Smooth(0.45f, 1.25f, std::sqrt(dx * dx * 0.8f + dy * dy));
+  const float blot = Fbm(u, v, 6, 5, 201);
+  const float splash = Smooth(0.42f, 0.62f, blot + rim * 0.45f - 0.2f);
+  // Runs: narrow columns hanging from the top edge (v = 1 is the top of the picture), each its own length.
+  const int column = static_cast<int>(u * 48);
+  const float length = 0.08f + 0.35f * Rand(column, 0, 202) * Rand(column, 1, 203);
+  const float across = std::abs(u * 48 - static_cast<float>(column) - 0.5f);
+  const float run = (1 - Smooth(0.12f, 0.3f, across)) * (1 - Smooth(length * 0.7f, length, 1 - v)) *
+                    Smooth(0.55f, 0.75f, Rand(column, 2, 204));
+  const float a = Clamp01(std::max(splash * (0.55f + 0.45f * rim), run * 0.8f));
+  const float dark = Fbm(u, v, 24, 3, 205);
+  return {Mix(Vec3{0.42f, 0.02f, 0.02f}, Vec3{0.16f, 0.0f, 0.01f}, dark), a * 0.92f};
+}
+MaskTexel MindMask(float u, float v) {
+  const float dx = (u - 0.5f) * 2, dy = (v - 0.5f) * 2;
+  const float rim = Smooth(0.35f, 1.3f, std::sqrt(dx * dx + dy * dy));
+  const float veins = std::max(Ridge(u, v, 5, 211, 0.035f), 0.6f * Ridge(u, v, 11, 212, 0.02f));
+  const float haze = rim * rim * 0.55f;
+  const float a = Clamp01(veins * Smooth(0.15f, 0.9f, rim) * 0.95f + haze);
+  return {Mix(Vec3{0.3f, 0.12f, 0.55f}, Vec3{0.75f, 0.7f, 1.0f}, veins * rim), a * 0.9f};
+}
+bool MakeMask(const std::string& dir, const std::string& name, MaskTexel (*recipe)(float, float)) {
+  std::vector<uint8_t> rgba(kMaskSize * kMaskSize * 4);
+  auto byte = [](float f) { return static_cast<uint8_t>(std::lround(Clamp01(f) * 255)); };
+  for (int y = 0; y < kMaskSize; ++y)
+    for (int x = 0; x < kMaskSize; ++x) {
+      // Rows run down the picture while v runs up it.
+      const MaskTexel m = recipe((static_cast<float>(x) + 0.5f) / kMaskSize,
+                                 1 - (static_cast<float>(y) + 0.5f) / kMaskSize);
+      const size_t o = static_cast<size_t>(y * kMaskSize + x) * 4;
+      rgba[o] = byte(m.colour.r);
+      rgba[o + 1] = byte(m.colour.g);
+      rgba[o + 2] = byte(m.colour.b);
+      rgba[o + 3] = byte(m.alpha);
+    }
+  std::string error;
+  const std::string path = dir + "/" + name + ".png";
+  if (engine::render_backend::WritePng(path, rgba, kMaskSize, kMaskSize, error)) return true;
+  std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -289,6 +341,7 @@ int main(int argc, char** argv) {
   };
   for (const Entry& e : kit)
     if (!Make(dir, e.name, e.recipe, e.bump)) return 1;
-  std::printf("%zu surfaces written to %s\n", kit.size(), dir.c_str());
+  if (!MakeMask(dir, "HitMask_Blow", BlowMask) || !MakeMask(dir, "HitMask_Mind", MindMask)) return 1;
+  std::printf("%zu surfaces and 2 hit masks written to %s\n", kit.size(), dir.c_str());
   return 0;
 }

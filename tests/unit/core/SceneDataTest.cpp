@@ -337,3 +337,29 @@ TEST_F(SceneData, LoadingFromInsideAFrameWaitsForItsEnd) {
 }
 
 }  // namespace
+
+// Two copies of one prefab, the second renamed by its "set" (a child before its parent, and after the
+// other overrides that still name them as the prefab does): each copy's references stay on its own parts.
+TEST_F(SceneData, ARenamedPrefabCopyKeepsItsOwnReferences) {
+  std::vector<std::string> errors;
+  auto scene = SceneLoader::LoadFromText("Twice", R"({"objects": [
+      {"prefab": "Rig"},
+      {"prefab": "Rig", "set": {"Hub.name": "Hub2", "Player.name": "Player2", "Player/Camera.name": "Eye",
+                                "Player.position": [5, 0, 0], "Hub#Holder.Angle": 3}}]})",
+                                         errors);
+  ASSERT_NE(scene, nullptr) << errors[0];
+  Engine::InstallScene(scene.release());
+  GameObject* second = GameObject::Find("Player2");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->transform()->position(), Vector3(5, 0, 0));
+  EXPECT_NE(GameObject::Find("Player2/Eye"), nullptr);
+  const auto& first = GameObject::Find("Hub")->GetComponent<Holder>()->Targets;
+  const auto* hub2 = GameObject::Find("Hub2")->GetComponent<Holder>();
+  EXPECT_EQ(hub2->Angle, 3);
+  ASSERT_EQ(first.size(), 2u);
+  ASSERT_EQ(hub2->Targets.size(), 2u);
+  EXPECT_EQ(first[0].get(), GameObject::Find("Hub"));
+  EXPECT_EQ(first[1].get(), GameObject::Find("Player"));
+  EXPECT_EQ(hub2->Targets[0].get(), GameObject::Find("Hub2"));
+  EXPECT_EQ(hub2->Targets[1].get(), second);
+}

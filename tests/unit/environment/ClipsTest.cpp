@@ -244,4 +244,100 @@ TEST(Clips, AmbienceDronesLoopAndSitWhereTheyShould) {
   EXPECT_GT(BandShare(dark.s, 0, 150), 0.8f);
 }
 
+// The fight: a shot cracks and booms at once and rings off the walls; a reload is a few clicks of metal;
+// a knife swing swells and dies as air; a husk's blow comes after its breath and lands low; its cry
+// glides down; a wisp's whisper is breath shaped into vowels.
+TEST(Clips, WeaponsAndCreaturesSoundLikeWhatTheyDo) {
+  const Heard shot = Listen("Gun_Shot");
+  EXPECT_LT(shot.LoudestAt(), 0.02f);
+  EXPECT_GT(BandShare(shot.s, 0, 1000), 0.5f) << BandShare(shot.s, 0, 1000);
+  EXPECT_GT(BandShare(shot.s, 2500, 20000), 0.02f) << BandShare(shot.s, 2500, 20000);  // the crack
+  EXPECT_GT(shot.Ring(), 0.2f) << shot.Ring();
+
+  const Heard reload = Listen("Gun_Reload");
+  // Out, in with a knock, and the slide racked (its two clicks lie 60 ms apart and may read as one).
+  const size_t clicks = reload.Bursts(0.3f, 0.04f).size();
+  EXPECT_GE(clicks, 3u);
+  EXPECT_LE(clicks, 4u);
+  EXPECT_GT(Centroid(reload.s), 1000) << Centroid(reload.s);
+
+  const Heard knife = Listen("Knife_Swing");
+  EXPECT_LT(knife.Seconds(), 0.4f);
+  EXPECT_GT(knife.LoudestAt(), 0.06f);  // a swell, not a strike
+  EXPECT_LT(knife.LoudestAt(), 0.2f);
+  EXPECT_GT(BandShare(knife.s, 700, 3000), 0.6f) << BandShare(knife.s, 700, 3000);
+  EXPECT_GT(knife.Flatness(700, 3000), 0.05f) << knife.Flatness(700, 3000);
+
+  const Heard blow = Listen("Husk_Strike");
+  EXPECT_GT(blow.LoudestAt(), 0.15f);  // the breath first, then the hit
+  EXPECT_LT(blow.LoudestAt(), 0.3f);
+  EXPECT_LT(Centroid(blow.s), Centroid(knife.s));
+
+  const Heard hurt = Listen("Husk_Hurt");
+  auto cry = [&](float t) { return DominantHz(hurt.s, hurt.FrameAt(t), 120, 400); };
+  EXPECT_GT(cry(0.15f), cry(0.55f) + 50) << cry(0.15f) << " " << cry(0.55f);
+  EXPECT_LT(hurt.Flatness(100, 1000), 0.05f) << hurt.Flatness(100, 1000);  // voiced, not a hiss
+
+  const Heard wisp = Listen("Wisp_Strike");
+  EXPECT_GT(wisp.Seconds(), 1.f);
+  EXPECT_GT(BandShare(wisp.s, 500, 3000), 0.6f) << BandShare(wisp.s, 500, 3000);
+  EXPECT_GT(wisp.Flatness(500, 3000), 0.01f) << wisp.Flatness(500, 3000);
+  EXPECT_GT(wisp.LoudestAt(), 0.2f);  // it comes on slowly
+}
+
 }  // namespace
+
+namespace {
+
+// Distant events in a bed: 100 ms stretches at least `factor` times louder than the median of the 4 s
+// around them, counted once per second at most.
+std::vector<float> EventsOver(const Heard& h, float factor) {
+  std::vector<float> level;
+  for (size_t i = 0; i + 10 <= h.rms.size(); i += 10)
+    level.push_back(std::accumulate(h.rms.begin() + static_cast<long>(i), h.rms.begin() + static_cast<long>(i + 10), 0.f));
+  std::vector<float> at;
+  const size_t half = 20;
+  for (size_t i = half; i + half < level.size(); ++i) {
+    std::vector<float> around(level.begin() + static_cast<long>(i - half), level.begin() + static_cast<long>(i + half));
+    std::nth_element(around.begin(), around.begin() + static_cast<long>(half), around.end());
+    const float t = 0.1f * static_cast<float>(i);
+    if (level[i] > factor * around[half] && (at.empty() || t - at.back() > 1)) at.push_back(t);
+  }
+  return at;
+}
+
+}  // namespace
+
+// The open levels' beds: long loops whose level swells and sinks over seconds (never flutters), with a
+// few things heard far off inside each; each sits where its place does.
+TEST(Clips, LevelBedsSwellSlowlyAndCarryDistantEvents) {
+  const Heard forest = Listen("Ambient_Forest"), town = Listen("Ambient_Town"), realm = Listen("Ambient_Realm");
+  for (const Heard* h : {&forest, &town, &realm}) {
+    EXPECT_NEAR(h->Seconds(), 30.f, 0.05f);
+    std::vector<float> second;  // level of each second
+    for (size_t i = 0; i + 100 <= h->rms.size(); i += 100)
+      second.push_back(std::accumulate(h->rms.begin() + static_cast<long>(i), h->rms.begin() + static_cast<long>(i + 100), 0.f));
+    const auto [lo, hi] = std::minmax_element(second.begin(), second.end());
+    EXPECT_GT(*hi / *lo, 1.3f) << "the bed changes over its loop";
+    int jumps = 0;
+    for (size_t i = 1; i < second.size(); ++i) jumps += std::max(second[i], second[i - 1]) / std::min(second[i], second[i - 1]) > 2;
+    EXPECT_LE(jumps, 4) << "the level changes slowly, outside the few events";
+    const auto events = EventsOver(*h, 1.8f);
+    EXPECT_GE(events.size(), 2u);
+    EXPECT_LE(events.size(), 8u) << "events are occasional";
+  }
+  EXPECT_GT(BandShare(forest.s, 200, 2000), 0.5f);  // wind in branches
+  EXPECT_GT(BandShare(town.s, 2000, 20000), 2 * BandShare(forest.s, 2000, 20000));  // dry, sandy, crackling
+  EXPECT_GT(BandShare(realm.s, 0, 150), 0.8f);  // the dark realm stays below comfort
+}
+
+TEST(Clips, WolvesOfTheForest) {
+  const Heard pack = Listen("Wolf_howling"), growl = Listen("Wolf");
+  // Three howls one after another, each a voice in the howl's range.
+  EXPECT_EQ(pack.Bursts(0.5f, 0.9f).size(), 3u);
+  EXPECT_GT(DominantHz(pack.s, LoudestFrame(pack.s), 100, 3000), 280);
+  EXPECT_LT(DominantHz(pack.s, LoudestFrame(pack.s), 100, 3000), 1300);
+  // A growl is low and rough.
+  EXPECT_GT(BandShare(growl.s, 0, 500), 0.7f);
+  EXPECT_GT(growl.Seconds(), 1.5f);
+}
