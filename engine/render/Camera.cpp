@@ -18,6 +18,7 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
                                                       {"Depth", CameraClearFlags::Depth},
                                                       {"Nothing", CameraClearFlags::Nothing}});
   t.Field("fieldOfView", &Camera::fieldOfView);
+  t.Property("drawnFieldOfView", &Camera::drawnFieldOfView);  // with the player's setting over it
   t.Field("nearClipPlane", &Camera::nearClipPlane);
   t.Field("farClipPlane", &Camera::farClipPlane);
   t.Field("depth", &Camera::depth);
