@@ -9,7 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kit import (box, call_on_click, ceiling_lamp, dialog, light, message_on_click, model, obj, sign, slab,
-                 sound_registry, wall_x, wall_z, write)
+                 slot, sound_registry, wall_x, wall_z, write)
 
 objects = [{"prefab": "ItemCatalogue"},
            {"prefab": "SoundRig", "set": {"Sounds#Sounds.AllUsnigSounds": sound_registry("sound:Ambient_Void", 0.55)}}]
@@ -121,11 +121,12 @@ rooms = [
 bottom_extra = [
     # The flight comes down at the north end; the walkway leads south to a barred door, and behind it, in
     # a pen walled off from the flight, the exit.
-    obj("SealedDoor", (1.0, 0, 2.3), None, None,
-        [{"type": "BoxCollider", "center": [0, 1.15, 0], "size": [2.0, 2.3, 0.12]},
-         {"type": "DoorsAndKeys", "DoorMode": "Door", "LockedWithKey": True, "KeyItemID": 30, "Angle": 95}],
-        [box("Leaf", (0, 1.15, 0), (2.0, 2.3, 0.08), "RustedMetal", collider=False),
-         box("CardSlot", (0.7, 1.2, 0.07), (0.12, 0.2, 0.04), "WarnRedGlow", collider=False)]),
+    # Hung on the walkway's west wall, it swings back against that wall.
+    obj("SealedDoor", (0.02, 0, 2.3), None, None,
+        [{"type": "BoxCollider", "center": [0.98, 1.15, 0], "size": [1.96, 2.3, 0.12]},
+         {"type": "DoorsAndKeys", "DoorMode": "Door", "LockedWithKey": True, "KeyItemID": 30, "Angle": -95}],
+        [box("Leaf", (0.98, 1.15, 0), (1.96, 2.3, 0.08), "RustedMetal", collider=False),
+         box("CardSlot", (1.7, 1.2, 0.07), (0.12, 0.2, 0.04), "WarnRedGlow", collider=False)]),
     box("Pen", (2.0, 1.5, 1.15), (0.12, 3.0, 2.3), "PaintedMetal"),
     box("PenTop", (1.0, 2.65, 2.3), (2.0, 0.7, 0.12), "PaintedMetal"),
     obj("Exit", (1.0, 1.1, 0.12), None, (1.4, 2.2, 0.1),
@@ -288,11 +289,11 @@ objects.append(obj("Regions", children=[
 objects.append(obj("Radio", comps=[dialog(6038, [(6039, "close")])]))
 
 slots = [None] * 7
-slots[0] = "Wardrobe"
-slots[1] = "Ladder"
-slots[6] = "Radio"
+slots[0] = slot("Wardrobe", "maze generator: the report reads its distance from the start")
+slots[1] = slot("Ladder", "stairwell generator: the report reads the floor")
+slots[6] = slot("Radio", "radio voice after the dark room")
 exits = [None] * 5
-exits[4] = "Points/FromWardrobe"
+exits[4] = slot("Points/FromWardrobe", "arrival behind the wardrobe")
 rig = {"prefab": "LevelRig", "set": {
     "FPSController.position": [150, 1.0, -4.5],
     "FPSController#CharacterController.stepOffset": 0.35,
