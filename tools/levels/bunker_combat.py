@@ -11,8 +11,12 @@ sys.path.insert(0, os.path.dirname(__file__))
 from kit import (box, call_on_click, ceiling_lamp, dialog, light, message_on_click, model, obj, sign, slab,
                  slot, sound_registry, wall_x, wall_z, write)
 
+# The registry of the rig with the void's drone for a bed, and the radio's burst under the name the story
+# plays it by.
+registry = sound_registry("sound:Ambient_Void", 0.55)
+registry.append({"Sound": "sound:Radio_Burst", "TypeOfSound": "InGameSound", "Volume": 0.8, "Name": "Radio"})
 objects = [{"prefab": "ItemCatalogue"},
-           {"prefab": "SoundRig", "set": {"Sounds#Sounds.AllUsnigSounds": sound_registry("sound:Ambient_Void", 0.55)}}]
+           {"prefab": "SoundRig", "set": {"Sounds#Sounds.AllUsnigSounds": registry}}]
 
 
 def region(name, pos, size, region_name, kind, only=None):
