@@ -1,5 +1,7 @@
 #include "tools/sfx/Recipes.h"
 
+#include "tools/sfx/Beds.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -512,7 +514,10 @@ const std::vector<std::pair<std::string, Recipe>>& Others() {
       {"Ambient_Wind", AmbientWind}, {"Ambient_Void", AmbientVoid},
       {"Gun_Shot", GunShot},         {"Gun_Reload", GunReload},
       {"Knife_Swing", KnifeSwing},   {"Husk_Strike", HuskStrike},
-      {"Husk_Hurt", HuskHurt},       {"Wisp_Strike", WispStrike}};
+      {"Husk_Hurt", HuskHurt},       {"Wisp_Strike", WispStrike},
+      {"Ambient_Forest", AmbientForest}, {"Ambient_Town", AmbientTown},
+      {"Ambient_Realm", AmbientRealm}, {"Wolf_howling", WolvesHowling},
+      {"Wolf", WolfGrowl}};
   return list;
 }
 
