@@ -164,6 +164,8 @@ void WeaponCotrol::Reload(int Type) {
   AllWeapons* listed = Entry(WeaponInList);
   const int ammo = listed ? Owned(listed->AmmoItems) : 0;
   if (ammo <= 0) return;
+  // The hands change the clip (a knife has none to change).
+  if (Animator* a = handsAnim_.get(); a && listed->AmmoItems > 0) a->SetTrigger("Reload");
   AllWeapons* w = Entry(Type);
   if (!w) return;
   BulletsToFull = w->ClipCapacity - ShootsInWeapon;

@@ -314,6 +314,7 @@ void World::Enter(Collider* c, ColliderState*& st) {
     AddStandalone(st);
   }
   st->inWorld = true;
+  ++entered_;
   st->listIndex = int(colliders_.size());
   colliders_.push_back(st);
   if (st->desc.kind == ShapeKind::Mesh) {
@@ -388,6 +389,7 @@ void World::Free(ColliderState*& st) {
 }
 
 void World::UpdatePose(ColliderState* st) {
+  ++poseCount_;
   const Vector3 pos = st->transform->position();
   const Quaternion rot = PoseRotation(st);
   ComputeQueryShape(st->desc, pos, rot, st->query);
@@ -457,8 +459,17 @@ void World::SyncAll(bool checkFields) {
       if (!st->constraint) BuildConstraint(st);
     }
   }
+  SettleTree();
   seenStamp_ = ChangeClock();
   dirty_ = false;
+}
+
+void World::SettleTree() {
+  btDbvtBroadphase& bp = impl_->broadphase;
+  const uint64_t leaves = uint64_t(bp.m_sets[0].m_leaves + bp.m_sets[1].m_leaves);
+  if (entered_ - enteredAtSettle_ <= std::max<uint64_t>(64, leaves / 2)) return;
+  bp.optimize();
+  enteredAtSettle_ = entered_;
 }
 
 uint64_t World::ChangeClock() {

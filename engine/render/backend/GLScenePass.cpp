@@ -19,6 +19,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/Skin.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
 #include "engine/render/backend/GLFrustum.h"
@@ -46,11 +47,17 @@ bool GLScenePass::Init(GLResources& res, std::string& error) {
   if (!BuildVariants(error)) return false;
   const std::string sky =
       std::string("#version 330 core\n") + kToneCurve + kSkyFragment;
+  const std::string fogged = std::string("#version 330 core\n") + kToneCurve + kFoggedFragment;
+  auto plain = [](bool skinned) {
+    return std::string("#version 330 core\n#define SKINNED ") + (skinned ? "1" : "0") + "\n#define MAX_JOINTS " +
+           std::to_string(kMaxJoints) + "\n" + kSkinning + kShadowVertex;
+  };
   if (!LinkProgram(sky_, kSkyVertex, sky.c_str(), error) ||
       !LinkProgram(post_, kFullscreenVertex, kPostFragment, error) ||
-      !LinkProgram(shadow_, kShadowVertex, kShadowFragment, error) ||
-      !LinkProgram(fogged_, kShadowVertex, (std::string("#version 330 core\n") + kToneCurve + kFoggedFragment).c_str(),
-                   error))
+      !LinkProgram(shadow_, plain(false).c_str(), kShadowFragment, error) ||
+      !LinkProgram(shadowSkinned_, plain(true).c_str(), kShadowFragment, error) ||
+      !LinkProgram(fogged_, plain(false).c_str(), fogged.c_str(), error) ||
+      !LinkProgram(foggedSkinned_, plain(true).c_str(), fogged.c_str(), error))
     return false;
   glUseProgram(post_.id);
   glUniform1i(post_("uScene"), 0);
@@ -67,7 +74,7 @@ bool GLScenePass::Init(GLResources& res, std::string& error) {
 
 void GLScenePass::Release() {
   scene_.Release();
-  for (Program* p : {&sky_, &post_, &shadow_, &fogged_}) p->Release();
+  for (Program* p : {&sky_, &post_, &shadow_, &fogged_, &shadowSkinned_, &foggedSkinned_}) p->Release();
   for (auto& [key, p] : variants_) p.Release();
   variants_.clear();
   for (auto& [t, c] : texts_) res_->Delete(c.buffer);
@@ -108,12 +115,13 @@ void GLScenePass::SetFrameUniforms(Program& p) {
   }
 }
 
-GLScenePass::Variant GLScenePass::VariantFor(const Material* m, int lights, bool shadowed) const {
+GLScenePass::Variant GLScenePass::VariantFor(const Material* m, int lights, bool shadowed, bool skinned) const {
   Variant v;
   v.lit = m->IsLit();
+  v.skinned = skinned;
   if (!v.lit) return v;
   v.lights = Bucket(lights);
-  v.normalMap = QualitySettings::normalMaps && m->GetTexture("_NormalMap") != nullptr;
+  v.normalMap = !skinned && QualitySettings::normalMaps && m->GetTexture("_NormalMap") != nullptr;
   v.shadows = shadowed && v.lights > 0 ? (QualitySettings::softShadows ? 4 : 1) : 0;
   return v;
 }
@@ -164,7 +172,8 @@ void GLScenePass::DrawItems(std::vector<Item>& items) {
   instances_.clear();
   for (size_t i = 0; i < items.size(); ++i) {
     const Item& it = items[i];
-    const bool same = i > 0 && groups.back().count > 0 && it.variant == items[i - 1].variant &&
+    const bool same = i > 0 && groups.back().count > 0 && !it.skin && !items[i - 1].skin &&
+                      it.variant == items[i - 1].variant &&
                       it.material == items[i - 1].material && it.mesh == items[i - 1].mesh &&
                       it.submesh == items[i - 1].submesh && it.lights == items[i - 1].lights;
     if (!same) groups.push_back({i, 0, it.distance});
@@ -180,9 +189,10 @@ void GLScenePass::DrawItems(std::vector<Item>& items) {
     const Material* m = it.material ? it.material : defaultMaterial_.get();
     int n = 0;
     for (uint64_t k = it.lights; k; k &= k - 1) ++n;
-    const Variant v = VariantFor(m, n, ShadowedBy(it.lights));
+    const Variant v = VariantFor(m, n, ShadowedBy(it.lights), it.skin != nullptr);
     Program& p = ApplyMaterial(m, v);
     if (v.lit) SetLightUniforms(p, it.lights, v.lights);
+    if (it.skin) SetJoints(p, *it.skin);
     const GpuMesh& gm = res_->MeshGpu(it.mesh);
     res_->BindInstances(gm, g.first);
     const SubMesh& sm = it.mesh->subMeshes[static_cast<size_t>(it.submesh)];
@@ -194,16 +204,44 @@ void GLScenePass::DrawItems(std::vector<Item>& items) {
   }
 }
 
-void GLScenePass::DrawPlain(std::vector<Plain>& list) {
+void GLScenePass::SetJoints(Program& p, const SkinPose& skin) {
+  const GLsizei n = static_cast<GLsizei>(std::min<size_t>(skin.palette.size(), kMaxJoints));
+  if (n > 0) glUniformMatrix4fv(p("uJoints"), n, GL_FALSE, glm::value_ptr(skin.palette[0]));
+}
+
+const SkinPose* GLScenePass::SkinOf(MeshRenderer* r) const {
+  SkinPose* s = r->skin.get();
+  const Mesh* mesh = r->mesh();
+  if (!s || !mesh || !mesh->skinned()) return nullptr;
+  if (s->frame != frameNumber_) {
+    s->frame = frameNumber_;
+    s->Update(r->transform()->localToWorldMatrix());
+  }
+  return s;
+}
+
+void GLScenePass::DrawPlain(std::vector<Plain>& list, Program& skinned) {
+  // The rigid ones first, by mesh; then the skinned ones.
   std::sort(list.begin(), list.end(), [](const Plain& a, const Plain& b) {
+    if ((a.skin != nullptr) != (b.skin != nullptr)) return b.skin != nullptr;
     return a.mesh != b.mesh ? a.mesh < b.mesh : a.submesh < b.submesh;
   });
   instances_.clear();
   for (const Plain& c : list) instances_.push_back(*c.model);
   res_->UploadInstances(instances_);
+  const GLuint rigid = currentProgram_;
   for (size_t i = 0; i < list.size();) {
-    size_t j = i;
-    while (j < list.size() && list[j].mesh == list[i].mesh && list[j].submesh == list[i].submesh) ++j;
+    size_t j = i + 1;
+    if (list[i].skin) {
+      if (currentProgram_ != skinned.id) {
+        glUseProgram(skinned.id);
+        currentProgram_ = skinned.id;
+      }
+      SetJoints(skinned, *list[i].skin);
+    } else {
+      while (j < list.size() && !list[j].skin && list[j].mesh == list[i].mesh && list[j].submesh == list[i].submesh)
+        ++j;
+    }
     const GpuMesh& g = res_->MeshGpu(list[i].mesh);
     res_->BindInstances(g, i);
     const SubMesh& sm = list[i].mesh->subMeshes[static_cast<size_t>(list[i].submesh)];
@@ -213,6 +251,10 @@ void GLScenePass::DrawPlain(std::vector<Plain>& list) {
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(j - i);
     i = j;
+  }
+  if (currentProgram_ != rigid) {
+    glUseProgram(rigid);
+    currentProgram_ = rigid;
   }
 }
 
@@ -438,17 +480,18 @@ void GLScenePass::GatherOpaque() {
     const uint64_t mask = lost ? 0 : LightsReaching(b, n);
     const bool shadowed = ShadowedBy(mask);
     const int slots = static_cast<int>(r->sharedMaterials.size());
+    const SkinPose* skin = SkinOf(r);
     bool fogged = false;
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
       const Material* m = slots > 0 ? r->DrawnMaterial(std::min(s, slots - 1)) : nullptr;
       const Material* drawn = m ? m : defaultMaterial_.get();
       if (lost && !drawn->IsTransparent()) {
-        foggedItems_.push_back({mesh, s, &r->transform()->localToWorldMatrix()});
+        foggedItems_.push_back({mesh, s, &r->transform()->localToWorldMatrix(), skin});
         fogged = true;
         continue;
       }
-      Item it{m, mesh, s, drawn->IsLit() ? mask : 0, VariantFor(drawn, n, shadowed).Key(),
-              distance - glm::length(b.extents), r};
+      Item it{m, mesh, s, drawn->IsLit() ? mask : 0, VariantFor(drawn, n, shadowed, skin != nullptr).Key(),
+              distance - glm::length(b.extents), r, skin};
       if (m && m->IsTransparent()) {
         Blended e;
         e.kind = Blended::kMesh;
@@ -471,7 +514,13 @@ void GLScenePass::DrawFogged() {
   glUniformMatrix4fv(p("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
   glUniform1f(p("uExposure"), frame_.exposure);
   glUniform3fv(p("uFogColor"), 1, glm::value_ptr(Linear(RenderSettings::fogColor)));
-  DrawPlain(foggedItems_);
+  Program& k = foggedSkinned_;
+  glUseProgram(k.id);
+  glUniformMatrix4fv(k("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
+  glUniform1f(k("uExposure"), frame_.exposure);
+  glUniform3fv(k("uFogColor"), 1, glm::value_ptr(Linear(RenderSettings::fogColor)));
+  glUseProgram(p.id);
+  DrawPlain(foggedItems_, k);
 }
 
 void GLScenePass::DrawBlended(Camera* cam) {

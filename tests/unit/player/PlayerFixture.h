@@ -19,6 +19,7 @@
 #include "engine/render/Render.h"
 #include "game/core/GameCore.h"
 #include "game/core/GameStat.h"
+#include "game/core/KeyBindings.h"
 #include "game/core/TarnelCore.h"
 #include "game/player/GamePlayer.h"
 
@@ -33,6 +34,7 @@ class PlayerTest : public ::testing::Test {
     RegisterGamePlayerTypes();
     engine::InputModule::Initialize(true);
     engine::Input::Reset();
+    KeyBindings::Load(TARNEL_DATA_DIR "/KeyBindings.json");  // the player walks by the shipped keys
     Screen(1280, 720);
     engine::Physics::Initialize();
     engine::Engine::InstallScene(new engine::Scene("PlayerTest"));
