@@ -238,6 +238,7 @@ int Play(const Options& o) {
     Random::InitState(Random::ClockSeed());
   }
   ApplyQuality(o);
+  tarnel::FatalReport::RunStarted();
 
   int exitCode = Engine::LoadScene(scene) ? 0 : 1;
   if (tarnel::Replay::Replaying()) {

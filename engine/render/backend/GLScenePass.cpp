@@ -203,22 +203,6 @@ void GLScenePass::DrawItems(std::vector<Item>& items) {
   }
 }
 
-void GLScenePass::SetJoints(Program& p, const SkinPose& skin) {
-  const GLsizei n = static_cast<GLsizei>(std::min<size_t>(skin.palette.size(), kMaxJoints));
-  if (n > 0) glUniformMatrix4fv(p("uJoints"), n, GL_FALSE, glm::value_ptr(skin.palette[0]));
-}
-
-const SkinPose* GLScenePass::SkinOf(MeshRenderer* r) const {
-  SkinPose* s = r->skin.get();
-  const Mesh* mesh = r->mesh();
-  if (!s || !mesh || !mesh->skinned()) return nullptr;
-  if (s->frame != frameNumber_) {
-    s->frame = frameNumber_;
-    s->Update(r->transform()->localToWorldMatrix());
-  }
-  return s;
-}
-
 void GLScenePass::DrawPlain(std::vector<Plain>& list, Program& skinned) {
   // The rigid ones first, by mesh; then the skinned ones.
   std::sort(list.begin(), list.end(), [](const Plain& a, const Plain& b) {
