@@ -38,6 +38,8 @@ lights = [
     ceiling_lamp("DoorLamp", (0, H - 0.3, -3.5), (1, 0.82, 0.6), 2.0, 8, shadows=True),
     ceiling_lamp("BackLamp", (3, H - 0.3, 7), (0.75, 0.85, 0.9), 1.5, 8, shadows=True),
     ceiling_lamp("RackLamp", (-5, H - 0.3, 3), (1, 0.7, 0.45), 1.1, 6),
+    # A caged bulb over the back wall, so the rot shows as it spreads.
+    light("WallBulb", (1.5, 2.9, Z1 - 1.2), color=(0.85, 0.9, 0.8), intensity=1.0, rng=7),
 ]
 objects.append(obj("Lights", children=lights))
 
@@ -84,12 +86,17 @@ objects += [
 ROT = [(-3.5, 1.6), (-1.2, 2.3), (1.4, 1.2), (5.5, 2.0), (6.8, 0.8)]
 patches = []
 for i, (x, y) in enumerate(ROT):
-    stages = [("Clean", None, 0), ("Stain", "ConcreteStained", 3), ("Growth", "HuskSkin", 6), ("Sore", "WarnRedGlow", 9)]
+    stages = [("Clean", None, 0), ("Stain", "ConcreteStained", 3), ("Growth", "HuskSkin", 6), ("Sore", "Cloth", 9)]
     kids, records = [], []
     for name, mat, level in stages:
         if mat:
-            kids.append(obj(name, active=False, children=[
-                box("Patch", (0, 0, 0), (0.5 + 0.25 * level / 3, 0.4 + 0.2 * level / 3, 0.03), mat, collider=False)]))
+            # A few blotches turned every way, wider at every stage.
+            k = 0.5 + 0.3 * level / 3
+            blots = [box(f"Blot{j}", (dx * k, dy * k, -0.01 * j), (w * k, h * k, 0.03), mat, collider=False,
+                         rot=[0, 0, r + 17 * i])
+                     for j, (dx, dy, w, h, r) in enumerate([(0, 0, 0.7, 0.45, 0), (0.3, 0.2, 0.4, 0.3, 35),
+                                                           (-0.28, -0.15, 0.45, 0.25, -20), (0.1, -0.3, 0.25, 0.35, 60)])]
+            kids.append(obj(name, active=False, children=blots))
         else:
             kids.append(obj(name, active=False))
         records.append({"Object": f"Rot/Patch{i}/Rot/{name}", "StartFrom": level})
