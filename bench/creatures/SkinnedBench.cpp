@@ -1,7 +1,8 @@
 // Twenty skinned creatures on screen (husks and wisps, each playing its walk) in a dark room lit by a
 // shadow-casting spot light and a lamp, at 1280 x 720 with the GL renderer and the default quality.
 // Without a display it runs itself under xvfb-run (Mesa's software rasteriser); the goal is the default
-// quality's 60 frames a second. Reports frames a second and the worst frame.
+// quality's 60 frames a second. Reports frames a second and the worst frame, for the room alone (0) and
+// with the twenty (20), so the creatures' own share shows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,7 +32,7 @@ using namespace engine;
 
 namespace {
 
-void BuildRoom() {
+void BuildRoom(int creatures) {
   Engine::InstallScene(new Scene("Skinned"));
   GameObject* cam = GameObject::Create("Main Camera");
   cam->SetTag("MainCamera");
@@ -58,7 +59,7 @@ void BuildRoom() {
   const auto husk = std::dynamic_pointer_cast<Model>(Assets::Load(Model::kAssetKind, "Husk", error));
   const auto wisp = std::dynamic_pointer_cast<Model>(Assets::Load(Model::kAssetKind, "WispBody", error));
   if (!husk || !wisp) std::fprintf(stderr, "models: %s\n", error.c_str());
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < creatures; ++i) {
     const bool isHusk = i % 3 != 2;
     GameObject* go = GameObject::Create(isHusk ? "Husk" : "Wisp");
     go->transform()->SetPosition({static_cast<float>(i % 5) * 1.3f - 2.6f, isHusk ? 0.f : 1.6f,
@@ -75,19 +76,27 @@ void BuildRoom() {
 }
 
 void BM_TwentySkinnedCreatures(benchmark::State& state) {
-  BuildRoom();
+  BuildRoom(static_cast<int>(state.range(0)));
   for (int i = 0; i < 10; ++i) Engine::RunFrame(1 / 60.f);  // uploads and shader warm-up
   double worst = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     Engine::RunFrame(1 / 60.f);
-    worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - t0;
+    worst = std::max(worst, spent.count());
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["worst_ms"] = worst;
   Engine::InstallScene(nullptr);
 }
-BENCHMARK(BM_TwentySkinnedCreatures)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_TwentySkinnedCreatures)
+    ->ArgName("creatures")
+    ->Arg(0)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3);
 
 }  // namespace
 
