@@ -73,28 +73,16 @@ float Step(float v, float by, float lo, float hi) {
 // The level a quality setting matches ("Custom" once a single option was changed).
 int QualityLine() {
   static const char* kNames[] = {"low", "default", "high"};
+  const QualitySettings now = QualitySettings::Current();
   for (int i = 0; i < 3; ++i) {
-    const bool shadows = QualitySettings::shadows, post = QualitySettings::postProcessing;
-    const float scale = QualitySettings::renderScale;
-    const int size = QualitySettings::shadowSize;
-    const bool soft = QualitySettings::softShadows, maps = QualitySettings::normalMaps,
-               mips = QualitySettings::blendMips;
-    const int aniso = QualitySettings::anisotropy, lights = QualitySettings::lightsPerObject;
     QualitySettings::ApplyLevel(kNames[i]);
-    const bool same = shadows == QualitySettings::shadows && post == QualitySettings::postProcessing &&
-                      std::abs(scale - QualitySettings::renderScale) < 1e-3f &&
-                      size == QualitySettings::shadowSize && soft == QualitySettings::softShadows &&
-                      maps == QualitySettings::normalMaps && mips == QualitySettings::blendMips &&
-                      aniso == QualitySettings::anisotropy && lights == QualitySettings::lightsPerObject;
-    QualitySettings::shadows = shadows;
-    QualitySettings::postProcessing = post;
-    QualitySettings::renderScale = scale;
-    QualitySettings::shadowSize = size;
-    QualitySettings::softShadows = soft;
-    QualitySettings::normalMaps = maps;
-    QualitySettings::blendMips = mips;
-    QualitySettings::anisotropy = aniso;
-    QualitySettings::lightsPerObject = lights;
+    const QualitySettings& l = QualitySettings::Current();
+    const bool same = now.shadows == l.shadows && now.postProcessing == l.postProcessing &&
+                      std::abs(now.renderScale - l.renderScale) < 1e-3f && now.shadowSize == l.shadowSize &&
+                      now.softShadows == l.softShadows && now.normalMaps == l.normalMaps &&
+                      now.blendMips == l.blendMips && now.anisotropy == l.anisotropy &&
+                      now.lightsPerObject == l.lightsPerObject;
+    QualitySettings::Current() = now;
     if (same) return 359 + i;
   }
   return 362;
@@ -120,7 +108,7 @@ bool AllGUI::SettingsKeys() {
     return true;
   }
   if (P::Waiting < 0) return false;
-  if (Time::frameCount <= P::WaitSince) return true;
+  if (Time::Current().frameCount <= P::WaitSince) return true;
   if (Input::GetKeyDown(KeyCode::Escape)) {
     P::CancelWait();
     CoolDown = 10;
@@ -206,28 +194,29 @@ void AllGUI::SettingsPanel() {
       break;
     }
     case SettingsPage::Picture: {
+      QualitySettings& quality = QualitySettings::Current();
       const int q = QualityLine();
       line(343, Lang::TranslateCons(q), [&](int d) {
         const int at = q == 362 ? 1 : q - 359;
         QualitySettings::ApplyLevel(kLevelNames[std::clamp(at + d, 0, 2)]);
         changed = true;
       }, true);
-      line(344, Percent(QualitySettings::renderScale), [&](int d) {
-        QualitySettings::renderScale = Step(QualitySettings::renderScale, 0.05f * static_cast<float>(d), 0.25f, 1);
+      line(344, Percent(quality.renderScale), [&](int d) {
+        quality.renderScale = Step(quality.renderScale, 0.05f * static_cast<float>(d), 0.25f, 1);
         changed = true;
       }, true);
-      line(345, OnOff(QualitySettings::shadows), flip(QualitySettings::shadows), false);
-      line(346, OnOff(QualitySettings::postProcessing), flip(QualitySettings::postProcessing), false);
-      const float fov = QualitySettings::fieldOfView;
+      line(345, OnOff(quality.shadows), flip(quality.shadows), false);
+      line(346, OnOff(quality.postProcessing), flip(quality.postProcessing), false);
+      const float fov = quality.fieldOfView;
       line(347, fov <= 0 ? Lang::TranslateCons(363) : std::to_string(static_cast<int>(std::lround(fov))) + "\u00B0",
            [&](int d) {
              // Below the narrowest step the level's own angle comes back.
              const float next = (fov <= 0 ? (d > 0 ? 60.f : 0.f) : fov + 5.f * static_cast<float>(d));
-             QualitySettings::fieldOfView = next < 50 ? 0.f : std::min(next, 110.f);
+             quality.fieldOfView = next < 50 ? 0.f : std::min(next, 110.f);
              changed = true;
            }, true);
       line(348, OnOff(PlayerSettings::Fullscreen), flip(PlayerSettings::Fullscreen), false);
-      line(375, OnOff(QualitySettings::vsync), flip(QualitySettings::vsync), false);
+      line(375, OnOff(quality.vsync), flip(quality.vsync), false);
       break;
     }
     case SettingsPage::Sound: {
@@ -279,7 +268,7 @@ void AllGUI::ControlsTable(GUIStyle& name, GUIStyle& value, GUIStyle& small) {
       if (Press(r, shown, value) && P::Waiting < 0 && P::PendingOwner < 0) {
         P::Waiting = i;
         P::WaitingPad = pad == 1;
-        P::WaitSince = Time::frameCount;
+        P::WaitSince = Time::Current().frameCount;
       }
     }
   }

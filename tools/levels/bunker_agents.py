@@ -69,7 +69,7 @@ def build():
     shell += wall_x("OpsS", 33.85, -21.3, -15.3, 0, H, "PaintedMetal")
     shell += room("Mess", MESS, "WoodPlanks", "Wallpaper", gaps_w=[(38.3, 39.7, 2.3)], walls="SNW")
     shell += room("Comp", COMP, "ConcreteStained", "ConcreteCracked", walls="SNW")
-    shell += room("Portal", PORTAL, "RustedMetal", "RustedMetal", walls="NWE")
+    shell += room("Portal", PORTAL, "RustedMetal", "ConcreteStained", walls="NWE")
     shell += [box("OpsThreshold", (-8.8, -0.15, 33.85), (1.4, 0.3, 0.4), "ConcreteClean"),
               box("MessThreshold", (-21.15, -0.15, 41.5), (0.4, 0.3, 1.6), "WoodPlanks"),
               box("CompThreshold", (-31.15, -0.15, 39), (0.4, 0.3, 1.6), "ConcreteStained"),
@@ -89,7 +89,7 @@ def build():
               ceiling_lamp("CompLamp", (-35, H - 0.3, 41), (0.6, 1, 0.7), 0.9, 6),
               light("ScreenGlow", (-36.5, 1.3, 36.2), color=(0.3, 1, 0.45), intensity=1.2, rng=4),
               light("MainScreenGlow", (-8.6, 1.8, 39), color=(0.45, 0.7, 1.0), intensity=1.0, rng=4.5),
-              ceiling_lamp("PortalLamp", (-14.5, H - 0.3, 47), (0.9, 0.85, 0.8), 1.4, 7)]
+              ceiling_lamp("PortalLamp", (-10.5, H - 0.3, 46), (0.9, 0.85, 0.8), 0.7, 5)]
     objects.append(obj("WingLights", children=lights))
 
     # ---- operations room ----
@@ -296,7 +296,10 @@ def portal_hall(slots, exits):
                      [box("PostL", (-1.05, 1.3, 0), (0.3, 2.6, 0.4), "RustedMetal", collider=False),
                       box("PostR", (1.05, 1.3, 0), (0.3, 2.6, 0.4), "RustedMetal", collider=False),
                       box("Lintel", (0, 2.75, 0), (2.4, 0.3, 0.4), "RustedMetal", collider=False),
-                      box("Veil", (0, 1.2, 0), (1.8, 2.4, 0.04), mat, collider=False)]))
+                      box("Veil", (0, 1.2, 0), (1.8, 2.4, 0.04), "DarkGlass", collider=False),
+                      box("Seam", (0, 0.05, -0.03), (1.8, 0.05, 0.02), mat, collider=False),
+                      light("Glow", (0, 1.2, -0.5), color=(1, 0.3, 0.2) if call == "PortalFwd" else (0.3, 1, 0.45),
+                            intensity=0.9, rng=3.5)]))
     p.append(sign("FwdLabel", (-14.5, 2.75, 54.55), 5211, yaw=0, size=0.05, color=(1, 0.5, 0.4)))
     p.append(sign("BwdLabel", (-14.5, 2.75, 49.25), 5212, yaw=0, size=0.05, color=(0.5, 1, 0.6)))
     # Arrivals: through the far arch the player stands before the near one, and the other way round.
@@ -307,7 +310,7 @@ def portal_hall(slots, exits):
     for r, col in enumerate(REALM_COLOURS):
         realms.append(obj(f"Realm{r}", active=False, children=[
             sign("Number", (-20.8, 2.0, 50), 5220 + r, yaw=-90, size=0.06, color=col),
-            light("Light", (-14.5, 2.4, 50.5), color=col, intensity=1.3, rng=9)]))
+            light("Light", (-19.5, 2.4, 50), color=col, intensity=0.9, rng=6)]))
         records.append({"Name": f"realm {r}", "Object": f"Portal/Realms/Realm{r}", "QuestIDState": r,
                         "QuestLogic": "ShowIfQuestStateSame"})
     p.append(obj("Realms", comps=[{"type": "QuestDependentObject", "QuestType": "MainQuests", "QuestID": 4,
@@ -367,16 +370,22 @@ def street(slots, exits):
     s = slab("Road", x0, x1, z0, z1, -0.15, "ConcreteStained")
     s += slab("Pavement", x0, x0 + 4, z0, z1, 0.0, "ConcreteCracked")
     s += wall_z("Front", x0 - 0.15, z0, z1, 0, 7, "ConcreteCracked")
-    s += wall_z("Across", x1 + 0.15, z0, z1, 0, 5, "RustedMetal")
-    s += wall_x("EndS", z0 - 0.15, x0, x1, 0, 5, "ConcreteCracked")
-    s += wall_x("EndN", z1 + 0.15, x0, x1, 0, 5, "ConcreteCracked")
+    s += wall_z("Across", x1 + 0.15, z0, z1, 0, 7, "ConcreteStained")
+    s += wall_x("EndS", z0 - 0.15, x0, x1, 0, 7, "ConcreteCracked")
+    s += wall_x("EndN", z1 + 0.15, x0, x1, 0, 7, "ConcreteCracked")
+    # A low, starless dark over the street: whatever the clock says outside, here it is night.
+    s += slab("Night", x0, x1, z0, z1, 7.2, "BoardBlack", thick=0.4, collider=False)
     s += [box(f"Stripe{i}", (-75, 0.005, z0 + 2 + 4 * i), (0.15, 0.01, 2), "HazardPaint", collider=False)
           for i in range(10)]
-    s.append(model("Lamp", "CeilingLamp", (-87, 4.2, 40)))
+    s.append(model("Lamp", "CeilingLamp", (-86.6, 4.2, 40)))
     s.append(box("LampPost", (-87.5, 2.1, 40), (0.15, 4.2, 0.15), "GunMetal"))
-    s.append(box("LampArm", (-87.2, 4.2, 40), (0.7, 0.1, 0.1), "GunMetal", collider=False))
-    s.append(light("LampLight", (-87, 4.0, 40), "Spot", (1, 0.75, 0.45), 2.6, 10, [90, 0, 0], 70, True))
+    s.append(box("LampArm", (-87.05, 4.2, 40), (0.9, 0.1, 0.1), "GunMetal", collider=False))
+    s.append(light("LampLight", (-86.6, 4.0, 40), "Spot", (1, 0.75, 0.45), 2.6, 10, [90, 0, 0], 80, True))
     s.append(light("BusGlow", (-79, 1.4, 28), color=(0.4, 0.5, 0.45), intensity=0.6, rng=5))
+    for i, (z, y, lit) in enumerate([(26, 2.2, True), (31, 2.2, False), (36, 3.9, True), (47, 2.2, False), (52, 3.9, True)]):
+        s.append(box(f"Window{i}", (x1 - 0.02, y, z), (0.05, 1.1, 0.9), "LampGlow" if lit else "DarkGlass", collider=False))
+        if lit:
+            s.append(light(f"WindowLight{i}", (x1 - 1.0, y, z), color=(1, 0.7, 0.4), intensity=0.5, rng=4))
     s.append(model("Bin", "Barrel", (-88.5, 0, 44), None, collider=([0, 0.45, 0], [0.6, 0.9, 0.6])))
     # The bus: a long dark body with its door open.
     s.append(obj("Bus", (-80, 0, 28), None, None, [{"type": "BoxCollider", "center": [0, 1.5, 0], "size": [2.5, 3, 10]},
@@ -415,5 +424,6 @@ def street(slots, exits):
     points = [obj("Usual", (-88, 1.0, 36), [0, 90, 0]), obj("Realm2", (-70, 1.0, 55), [0, 200, 0])]
     s.append(obj("Points", children=points))
     slots.update({17: "Street/Points/Usual", 16: "Street/Points/Realm2"})
-    s.append(region("Region", (-75, 3, 40), (31, 7, 41), "Street", "GrayDust"))
+    # Night in every realm: no sky, only what the lamp, the bus and the windows light.
+    s.append(region("Region", (-75, 3, 40), (31, 7, 41), "Street", "Dungeon"))
     return [obj("Street", children=s)]
