@@ -61,6 +61,12 @@ void TarnelCore::MovePlayer(Transform* MoveTo) {
   if (MoveTo) MovePlayer(MoveTo->position());
 }
 
+void TarnelCore::PlacePlayer(Transform* point) {
+  if (!point) return;
+  MovePlayer(point);
+  if (PlayerT) PlayerT->SetRotation(point->rotation());
+}
+
 void TarnelCore::LoadLevel(const std::string& LevelToLoad, int EnteredDoor) {
   LastEntredDoor = EnteredDoor;
   LoadingScreen = 2;

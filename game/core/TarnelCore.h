@@ -37,6 +37,8 @@ class TarnelCore : public engine::Component {
   static void MovePlayer(const engine::Vector3& MoveTo);
   static void MovePlayer(engine::GameObject* MoveTo);
   static void MovePlayer(engine::Transform* MoveTo);
+  // Moves the player onto a point and turns it the way the point faces (arrivals, doors, go-tos).
+  static void PlacePlayer(engine::Transform* point);
   // Shows the loading screen for 2 seconds; the level loads when the countdown falls below 1.
   static void LoadLevel(const std::string& LevelToLoad, int EnteredDoor);
 

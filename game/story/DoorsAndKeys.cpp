@@ -54,16 +54,6 @@ void DoorsAndKeys::Reflect(TypeBuilder<DoorsAndKeys>& t) {
 }
 TARNEL_IMPLEMENT(DoorsAndKeys, "DoorsAndKeys")
 
-namespace {
-
-// Position and facing of a point, like the story's exit points, so either placing gives the same result.
-void PutPlayerAt(Transform* point) {
-  TarnelCore::MovePlayer(point);
-  if (TarnelCore::PlayerT) TarnelCore::PlayerT->SetRotation(point->rotation());
-}
-
-}  // namespace
-
 void DoorsAndKeys::Start() {
   ASourse = GetComponent<AudioSource>();
   if (!ASourse) {
@@ -103,7 +93,7 @@ void DoorsAndKeys::Arrive() {
   // and the other then finds nothing left to do.
   const int door = TarnelCore::LastEntredDoor;
   if (door == 0 || door == -1 || door != DoorID || !TarnelCore::PlayerT || !ExitHere) return;
-  PutPlayerAt(ExitHere.get());
+  TarnelCore::PlacePlayer(ExitHere.get());
   TarnelCore::LastEntredDoor = -1;
 }
 
@@ -140,7 +130,7 @@ void DoorsAndKeys::OpenClose() {
       if (GetDif() <= 0.1f) SetDifSlide();
       break;
     case DoorM::Teleport:
-      if (TarnelCore::PlayerT && ExitHere) PutPlayerAt(ExitHere.get());
+      if (TarnelCore::PlayerT && ExitHere) TarnelCore::PlacePlayer(ExitHere.get());
       break;
     case DoorM::CallFunction:
       if (GameObject* to = ScriptedObject.get())

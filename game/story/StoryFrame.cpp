@@ -81,7 +81,8 @@ void EventHandler::FirstFrame() {
     Show(65);
     Item(6) = 1;
     if (Agent()) FirstTime(Side(0), 1);
-    if (DClass()) TarnelCore::MovePlayer(Slot(1));
+    if (DClass())
+      if (GameObject* arrival = Slot(1)) TarnelCore::PlacePlayer(arrival->transform());
   } else {
     Item(6) = 0;
   }
@@ -221,15 +222,15 @@ void EventHandler::MovePlayerToLocation(int LocationID) {
     return;
   }
   Debug::Log("Set Player to loaction # " + std::to_string(LocationID));
-  TarnelCore::MovePlayer(point);
-  if (TarnelCore::PlayerT) TarnelCore::PlayerT->SetRotation(point->rotation());
+  TarnelCore::PlacePlayer(point);
 }
 
 void EventHandler::GoTo(int ToObject, bool IgnoreRotation) {
   if (GameObject* target = Slot(ToObject)) {
-    TarnelCore::MovePlayer(target);
-    if (!IgnoreRotation && TarnelCore::PlayerT)
-      TarnelCore::PlayerT->SetRotation(target->transform()->rotation());
+    if (IgnoreRotation)
+      TarnelCore::MovePlayer(target);
+    else
+      TarnelCore::PlacePlayer(target->transform());
   }
   CloseDialog();
 }
