@@ -11,6 +11,7 @@
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/Window.h"
 #include "game/core/GameStat.h"
 #include "game/core/KeyBindings.h"
 #include "game/core/Lang.h"
@@ -206,6 +207,8 @@ void AllGUI::SettingsPanel() {
       break;
     }
     case SettingsPage::Picture: {
+      // F11 switches too: the row shows the window as it is.
+      if (Window::IsOpen()) PlayerSettings::Fullscreen = Window::IsFullscreen();
       const int q = QualityLine();
       line(343, Lang::TranslateCons(q), [&](int d) {
         const int at = q == 362 ? 1 : q - 359;
