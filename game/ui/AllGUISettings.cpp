@@ -102,12 +102,9 @@ int QualityLine() {
 }
 constexpr const char* kLevelNames[] = {"low", "default", "high"};
 
-std::string KeyText(KeyCode k) {
-  return KeyBindings::HintName(k);
-}
 std::string Fill(std::string text, const std::string& action, KeyCode key) {
   if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, action);
-  if (const size_t at = text.find("%k"); at != std::string::npos) text.replace(at, 2, KeyText(key));
+  if (const size_t at = text.find("%k"); at != std::string::npos) text.replace(at, 2, KeyBindings::HintName(key));
   return text;
 }
 }  // namespace
@@ -277,7 +274,7 @@ void AllGUI::ControlsTable(GUIStyle& name, GUIStyle& value, GUIStyle& small) {
     GUI::Label(Rect(x, y, 0.2f * X, rowH * 0.9f), Lang::TranslateCons(300 + i), name);
     for (int pad = 0; pad < 2; ++pad) {
       const bool waiting = P::Waiting == i && P::WaitingPad == (pad == 1);
-      const std::string shown = waiting ? "\u2026" : KeyText(KeyBindings::KeyOf(a, pad == 1));
+      const std::string shown = waiting ? "\u2026" : KeyBindings::HintName(KeyBindings::KeyOf(a, pad == 1));
       const Rect r(x + (0.2f + 0.1f * static_cast<float>(pad)) * X, y, 0.095f * X, rowH * 0.88f);
       if (Press(r, shown, value) && P::Waiting < 0 && P::PendingOwner < 0) {
         P::Waiting = i;
