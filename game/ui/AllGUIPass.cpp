@@ -67,7 +67,7 @@ void AllGUI::OnGUI() {
     GLBox::CamLinesDark();
     GameStat::MenState = MenuState::Playing;
     GameStat::ConvState = 0;
-    Time::timeScale = 1;
+    Time::Current().timeScale = 1;
   } else if (GameStat::FPSGame && !EscapeIsBack && GameStat::InvState == 0 && GameStat::NoInterface == 0 &&
              GameStat::TimeStat == 1 && GameStat::ConvState == 0 &&
              GameStat::MenState >= MenuState::OverlayPage) {
@@ -183,8 +183,8 @@ void AllGUI::LoadNextLevel(const std::string& Level) {
 
 void AllGUI::Pause() {
   // Held, the binding sends this every frame: only a new press opens or closes the panel.
-  const bool newPress = Time::frameCount > pauseCalledAt_ + 1;
-  pauseCalledAt_ = Time::frameCount;
+  const bool newPress = Time::Current().frameCount > pauseCalledAt_ + 1;
+  pauseCalledAt_ = Time::Current().frameCount;
   if (!newPress) return;
   if (GameStat::MenState == MenuState::Pause)
     Resume();
@@ -285,8 +285,8 @@ void AllGUI::SlidePanel() {
     if (slide.Picture) GUI::DrawTexture(AllRects[34], slide.Picture);
     if (slide.TextID != -1) GUI::Label(AllRects[4], Lang::Translate(slide.TextID), Texts[2]);
   }
-  // The keys and the pad's A page it as the button does.
-  const bool key = CoolDown == 0 && KeyBindings::Pressed(KeyAction::NextSlide);
+  // The keys and the pad's A page it as the button does (not the press that started the show).
+  const bool key = CoolDown == 0 && !(have && slide.startedThisFrame) && KeyBindings::Pressed(KeyAction::NextSlide);
   if (key) CoolDown = 10;
   // The button is as wide as its word, not half the screen.
   const std::string next = Lang::TranslateCons(4);
