@@ -73,20 +73,23 @@ void Install() {
     slot[kWidth - 1] = 0;
     t.next = (t.next + 1) % kLines;
     if (t.count < kLines) ++t.count;
-    // The paths are known once the platform started and the recording began; keep them current.
-    Copy(t.logPath, engine::Application::persistentDataPath + "/tarnel.log");
-    if (Replay::Recording()) Copy(t.replayPath, Replay::FileName());
   });
   for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS}) std::signal(sig, &OnSignal);
   std::set_terminate(&OnTerminate);
 }
 
+void RunStarted() {
+  Tail& t = T();
+  Copy(t.logPath, engine::Application::persistentDataPath + "/tarnel.log");
+  if (Replay::Recording()) Copy(t.replayPath, Replay::FileName());
+}
+
 void Write(const char* what) {
   Tail& t = T();
-  if (Replay::Recording()) Copy(t.replayPath, Replay::FileName());
   Out("\nTarnel stopped on ");
   Out(what);
   Out(".\nThe last lines of the log:\n");
+  if (t.count == 0) Out("  (none)\n");
   for (size_t i = 0; i < t.count; ++i) {
     Out("  ");
     Out(t.lines[(t.next + kLines - t.count + i) % kLines].data());

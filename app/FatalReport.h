@@ -5,6 +5,8 @@
 namespace tarnel::FatalReport {
 // Keeps the log's last lines and sets the handlers; once, at start-up.
 void Install();
+// Notes where the log and the replay file are, once the platform started and a recording began.
+void RunStarted();
 // Writes the report to standard error (the handlers call it; tests may too).
 void Write(const char* what);
 }  // namespace tarnel::FatalReport

@@ -112,12 +112,12 @@ void ApplyQuality(const Options& o) {
   QualitySettings::Load(Platform::Store());
   PlayerSettings::Load(Platform::Store());
   if (!o.quality.empty()) QualitySettings::ApplyLevel(o.quality);
-  if (o.renderScale) QualitySettings::renderScale = *o.renderScale;
-  if (o.shadowSize) QualitySettings::shadows = *o.shadowSize > 0;
-  if (o.shadowSize && *o.shadowSize > 0) QualitySettings::shadowSize = *o.shadowSize;
-  if (o.post) QualitySettings::postProcessing = *o.post;
-  if (o.vsync) QualitySettings::vsync = *o.vsync;
-  if (o.fov) QualitySettings::fieldOfView = *o.fov;
+  if (o.renderScale) QualitySettings::Current().renderScale = *o.renderScale;
+  if (o.shadowSize) QualitySettings::Current().shadows = *o.shadowSize > 0;
+  if (o.shadowSize && *o.shadowSize > 0) QualitySettings::Current().shadowSize = *o.shadowSize;
+  if (o.post) QualitySettings::Current().postProcessing = *o.post;
+  if (o.vsync) QualitySettings::Current().vsync = *o.vsync;
+  if (o.fov) QualitySettings::Current().fieldOfView = *o.fov;
   if (!o.quality.empty() || o.renderScale || o.shadowSize || o.post || o.vsync || o.fov)
     QualitySettings::Save(Platform::Store());
 }
@@ -238,6 +238,7 @@ int Play(const Options& o) {
     Random::InitState(Random::ClockSeed());
   }
   ApplyQuality(o);
+  tarnel::FatalReport::RunStarted();
 
   int exitCode = Engine::LoadScene(scene) ? 0 : 1;
   if (tarnel::Replay::Replaying()) {

@@ -35,6 +35,7 @@
 #include "game/creatures/NPCAndMonsterAI.h"
 #include "game/environment/GameEnvironment.h"
 #include "game/player/GamePlayer.h"
+#include "tests/support/Boxes.h"
 
 namespace {
 
@@ -44,12 +45,7 @@ double CpuMicros() {
   return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
-engine::GameObject* Box(const char* name, const engine::Vector3& at, const engine::Vector3& size) {
-  engine::GameObject* go = engine::GameObject::Create(name);
-  go->transform()->SetPosition(at);
-  go->AddComponent<engine::BoxCollider>()->SetSize(size);
-  return go;
-}
+using testbox::Solid;
 
 void BM_FiftyCreatures(benchmark::State& state) {
   engine::Debug::SetConsoleOutput(false);
@@ -69,9 +65,9 @@ void BM_FiftyCreatures(benchmark::State& state) {
     engine::Engine::InstallScene(new engine::Scene("Creatures"));
     GameStat::ResetGame();
     GameStat::PlayerHP = GameStat::PlayerMaxHP = 1e9f;  // the player outlasts the run
-    Box("Floor", {0, -0.5f, 0}, {80, 1, 80});
-    for (int i = 0; i < 6; ++i) Box("Wall", {-15.f + 6 * i, 1, 8}, {3, 2, 0.3f});
-    engine::GameObject* player = Box("Player", {0, 0.9f, 0}, {0.6f, 1.8f, 0.6f});
+    Solid("Floor", {0, -0.5f, 0}, {80, 1, 80});
+    for (int i = 0; i < 6; ++i) Solid("Wall", {-15.f + 6 * i, 1, 8}, {3, 2, 0.3f});
+    engine::GameObject* player = Solid("Player", {0, 0.9f, 0}, {0.6f, 1.8f, 0.6f});
     player->SetTag("Player");
     TarnelCore::Player = player;
     TarnelCore::PlayerP = player->transform()->position();
@@ -115,7 +111,7 @@ void BM_FiftyCreatures(benchmark::State& state) {
     const int frames = 1200;
     for (int f = 0; f < frames; ++f) {
       engine::Engine::RunFrame(dt);
-      engine::Time::deltaTime = dt;
+      engine::Time::Current().deltaTime = dt;
       const double t0 = CpuMicros();
       for (NPCAndMonsterAI* ai : all) ai->Update();
       for (NPCAndMonsterAI* ai : all) ai->LateUpdate();

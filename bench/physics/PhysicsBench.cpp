@@ -334,7 +334,7 @@ void BM_CharacterControllerMove(benchmark::State& state) {
   GameObject* player = GameObject::Create("Player");
   player->transform()->SetPosition({0, 1.1f, 0});
   auto* cc = player->AddComponent<CharacterController>();
-  Time::deltaTime = 1.0f / 60;
+  Time::Current().deltaTime = 1.0f / 60;
   for (int i = 0; i < 10; ++i) cc->SimpleMove({0, 0, 0});
   float angle = 0;
   for (auto _ : state) {

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/common/Goals.h"
 #include "app/Modules.h"
+#include "bench/common/Goals.h"
+#include "bench/common/Xvfb.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -77,21 +78,7 @@ BENCHMARK(BM_Look)
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* d = std::getenv("DISPLAY");
-  if (!(d && *d) && !std::getenv("TARNEL_XVFB_CHILD")) {
-    char self[PATH_MAX] = {0};
-    if (readlink("/proc/self/exe", self, sizeof(self) - 1) > 0) {
-      setenv("TARNEL_XVFB_CHILD", "1", 1);
-      if (!std::getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", "2", 1);
-      std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                 const_cast<char*>("-s"), const_cast<char*>("-screen 0 1280x720x24"), self};
-      for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-      args.push_back(nullptr);
-      execvp("xvfb-run", args.data());
-      std::fprintf(stderr, "xvfb-run could not be started: %s\n", std::strerror(errno));
-    }
-    return 1;
-  }
+  bench::RunUnderXvfbWithoutDisplay(argc, argv, {{"LP_NUM_THREADS", "2"}});
   Debug::SetConsoleOutput(false);
   tarnel::RegisterAllTypes();
   tarnel::ModuleOptions o;

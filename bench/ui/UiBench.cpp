@@ -58,7 +58,7 @@ AllGUI* MakeInterface(Condition condition) {
   }
   GameStat::PlayerWater = GameStat::PlayerFood = 50;  // both warnings
   GameStat::MenState = 0;
-  Time::deltaTime = 1.0f / 60;
+  Time::Current().deltaTime = 1.0f / 60;
   return gui;
 }
 

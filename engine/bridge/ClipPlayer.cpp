@@ -156,12 +156,12 @@ void ClipPlayer::Advance(float t) {
 void ClipPlayer::LateUpdate() {
   if (follow) {  // the lead's time as it stands; only the fade runs on here
     Follow();
-    fadeLeft_ = std::max(0.f, fadeLeft_ - Time::deltaTime);
+    fadeLeft_ = std::max(0.f, fadeLeft_ - Time::Current().deltaTime);
     Advance(0);
     return;
   }
   Choose();
-  Advance(Time::deltaTime);
+  Advance(Time::Current().deltaTime);
 }
 
 }  // namespace engine

@@ -36,7 +36,7 @@ void Scene::AddSetting(const FieldInfo* field, std::shared_ptr<void> value) {
 }
 
 void Scene::ApplySettings() {
-  for (auto& [field, value] : settings_) field->copy(field->address, value.get());
+  for (auto& [field, value] : settings_) field->copy(field->Resolve(nullptr), value.get());
 }
 
 GameObject* Scene::NewObject(std::string name, Transform* parent, bool isTemplate) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputState.h"
@@ -26,8 +27,7 @@ struct Module {
 };
 
 Module& M() {
-  static Module m;
-  return m;
+  return EngineContext::Get<Module>(StateLayer::Core);
 }
 
 class InputService : public EngineService {

@@ -71,8 +71,8 @@ Matrix4 Camera::worldToCameraMatrix() const {
 }
 
 float Camera::drawnFieldOfView() const {
-  const bool player = QualitySettings::fieldOfView > 0 && gameObject()->CompareTag("MainCamera");
-  return std::clamp(player ? QualitySettings::fieldOfView : fieldOfView, 0.01f, 179.f);
+  const bool player = QualitySettings::Current().fieldOfView > 0 && gameObject()->CompareTag("MainCamera");
+  return std::clamp(player ? QualitySettings::Current().fieldOfView : fieldOfView, 0.01f, 179.f);
 }
 
 Matrix4 Camera::projectionMatrix() const {

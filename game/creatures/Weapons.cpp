@@ -135,8 +135,8 @@ void WeaponCotrol::Update() {
   const bool none = GameStat::WeaponInUse == 0;
   GameStat::ButtonHide[0] = none;
   GameStat::ButtonHide[1] = none || GameStat::WeaponsHave < 2;
-  if (ReloadTimeCount > 0) ReloadTimeCount -= Time::deltaTime;
-  if (ChangeTimeCount > 0) ChangeTimeCount -= Time::deltaTime;
+  if (ReloadTimeCount > 0) ReloadTimeCount -= Time::Current().deltaTime;
+  if (ChangeTimeCount > 0) ChangeTimeCount -= Time::Current().deltaTime;
   for (int i = static_cast<int>(Weapons.size()) - 1; i >= 0; --i) {
     GameObject* o = Weapons[static_cast<size_t>(i)].SceneObject.get();
     if (!o) continue;

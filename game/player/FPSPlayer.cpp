@@ -207,7 +207,7 @@ void FPSPlayer::Update() {
   const bool desktop = GameStat::DetectedPlatform == 0 || GameStat::DetectedPlatform == 3;
   Input::SetCursorLocked(desktop && playing && GameStat::MenState == MenuState::Playing);
   if (!playing) return;
-  const float dt = Time::deltaTime;
+  const float dt = Time::Current().deltaTime;
 
   if (Regeneration) {
     if (RegenDelay > 0) {

@@ -26,7 +26,7 @@ bool SlideOfShow(int index, UiSlide& out) {
   const Slide& s = show->AllSlides[static_cast<size_t>(index)];
   out.TextID = s.TextID;
   out.Picture = s.Picture.get();
-  out.startedThisFrame = Slides::StartedAtFrame == engine::Time::frameCount;
+  out.startedThisFrame = Slides::StartedAtFrame == engine::Time::Current().frameCount;
   return true;
 }
 }  // namespace

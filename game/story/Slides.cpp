@@ -32,7 +32,7 @@ void Slides::StartSlides() {
   Showing = this;
   GameStat::MenState = MenuState::SlideShow;
   GameStat::ShowEndingFrames = static_cast<int>(AllSlides.size()) - 1;
-  StartedAtFrame = Time::frameCount;
+  StartedAtFrame = Time::Current().frameCount;
 }
 
 void Slides::SetText(int SlideN, int TextID) {

@@ -62,7 +62,7 @@ void AllGUI::HitMasksPass() {
       GUI::color.a = m.ShowTimeNow;
       GUI::DrawTexture(AllRects[19], m.Image.get());
       GUI::color = keep;
-      m.ShowTimeNow -= 0.2f * Time::deltaTime;
+      m.ShowTimeNow -= 0.2f * Time::Current().deltaTime;
     }
   }
 }
@@ -82,13 +82,13 @@ void AllGUI::ScanCaption() {
 
 void AllGUI::ShowLineMessage() {
   if (GameStat::MessageTimer <= 0) return;
-  GameStat::MessageTimer -= Time::deltaTime;
+  GameStat::MessageTimer -= Time::Current().deltaTime;
   Subtitle(AllRects[21], GameStat::MessageLineText, Texts[4]);
 }
 
 void AllGUI::ShowLineTip() {
   if (GameStat::TipTimer <= 0) return;
-  GameStat::TipTimer -= Time::deltaTime;
+  GameStat::TipTimer -= Time::Current().deltaTime;
   Subtitle(AllRects[31], GameStat::TipLineText, Texts[5]);
 }
 

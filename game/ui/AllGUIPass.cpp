@@ -67,7 +67,7 @@ void AllGUI::OnGUI() {
     GLBox::CamLinesDark();
     GameStat::MenState = MenuState::Playing;
     GameStat::ConvState = 0;
-    Time::timeScale = 1;
+    Time::Current().timeScale = 1;
   } else if (GameStat::FPSGame && !EscapeIsBack && GameStat::InvState == 0 && GameStat::NoInterface == 0 &&
              GameStat::TimeStat == 1 && GameStat::ConvState == 0 &&
              GameStat::MenState >= MenuState::OverlayPage) {
@@ -183,8 +183,8 @@ void AllGUI::LoadNextLevel(const std::string& Level) {
 
 void AllGUI::Pause() {
   // Held, the binding sends this every frame: only a new press opens or closes the panel.
-  const bool newPress = Time::frameCount > pauseCalledAt_ + 1;
-  pauseCalledAt_ = Time::frameCount;
+  const bool newPress = Time::Current().frameCount > pauseCalledAt_ + 1;
+  pauseCalledAt_ = Time::Current().frameCount;
   if (!newPress) return;
   if (GameStat::MenState == MenuState::Pause)
     Resume();

@@ -74,27 +74,27 @@ float Step(float v, float by, float lo, float hi) {
 int QualityLine() {
   static const char* kNames[] = {"low", "default", "high"};
   for (int i = 0; i < 3; ++i) {
-    const bool shadows = QualitySettings::shadows, post = QualitySettings::postProcessing;
-    const float scale = QualitySettings::renderScale;
-    const int size = QualitySettings::shadowSize;
-    const bool soft = QualitySettings::softShadows, maps = QualitySettings::normalMaps,
-               mips = QualitySettings::blendMips;
-    const int aniso = QualitySettings::anisotropy, lights = QualitySettings::lightsPerObject;
+    const bool shadows = QualitySettings::Current().shadows, post = QualitySettings::Current().postProcessing;
+    const float scale = QualitySettings::Current().renderScale;
+    const int size = QualitySettings::Current().shadowSize;
+    const bool soft = QualitySettings::Current().softShadows, maps = QualitySettings::Current().normalMaps,
+               mips = QualitySettings::Current().blendMips;
+    const int aniso = QualitySettings::Current().anisotropy, lights = QualitySettings::Current().lightsPerObject;
     QualitySettings::ApplyLevel(kNames[i]);
-    const bool same = shadows == QualitySettings::shadows && post == QualitySettings::postProcessing &&
-                      std::abs(scale - QualitySettings::renderScale) < 1e-3f &&
-                      size == QualitySettings::shadowSize && soft == QualitySettings::softShadows &&
-                      maps == QualitySettings::normalMaps && mips == QualitySettings::blendMips &&
-                      aniso == QualitySettings::anisotropy && lights == QualitySettings::lightsPerObject;
-    QualitySettings::shadows = shadows;
-    QualitySettings::postProcessing = post;
-    QualitySettings::renderScale = scale;
-    QualitySettings::shadowSize = size;
-    QualitySettings::softShadows = soft;
-    QualitySettings::normalMaps = maps;
-    QualitySettings::blendMips = mips;
-    QualitySettings::anisotropy = aniso;
-    QualitySettings::lightsPerObject = lights;
+    const bool same = shadows == QualitySettings::Current().shadows && post == QualitySettings::Current().postProcessing &&
+                      std::abs(scale - QualitySettings::Current().renderScale) < 1e-3f &&
+                      size == QualitySettings::Current().shadowSize && soft == QualitySettings::Current().softShadows &&
+                      maps == QualitySettings::Current().normalMaps && mips == QualitySettings::Current().blendMips &&
+                      aniso == QualitySettings::Current().anisotropy && lights == QualitySettings::Current().lightsPerObject;
+    QualitySettings::Current().shadows = shadows;
+    QualitySettings::Current().postProcessing = post;
+    QualitySettings::Current().renderScale = scale;
+    QualitySettings::Current().shadowSize = size;
+    QualitySettings::Current().softShadows = soft;
+    QualitySettings::Current().normalMaps = maps;
+    QualitySettings::Current().blendMips = mips;
+    QualitySettings::Current().anisotropy = aniso;
+    QualitySettings::Current().lightsPerObject = lights;
     if (same) return 359 + i;
   }
   return 362;
@@ -120,7 +120,7 @@ bool AllGUI::SettingsKeys() {
     return true;
   }
   if (P::Waiting < 0) return false;
-  if (Time::frameCount <= P::WaitSince) return true;
+  if (Time::Current().frameCount <= P::WaitSince) return true;
   if (Input::GetKeyDown(KeyCode::Escape)) {
     P::CancelWait();
     CoolDown = 10;
@@ -212,22 +212,22 @@ void AllGUI::SettingsPanel() {
         QualitySettings::ApplyLevel(kLevelNames[std::clamp(at + d, 0, 2)]);
         changed = true;
       }, true);
-      line(344, Percent(QualitySettings::renderScale), [&](int d) {
-        QualitySettings::renderScale = Step(QualitySettings::renderScale, 0.05f * static_cast<float>(d), 0.25f, 1);
+      line(344, Percent(QualitySettings::Current().renderScale), [&](int d) {
+        QualitySettings::Current().renderScale = Step(QualitySettings::Current().renderScale, 0.05f * static_cast<float>(d), 0.25f, 1);
         changed = true;
       }, true);
-      line(345, OnOff(QualitySettings::shadows), flip(QualitySettings::shadows), false);
-      line(346, OnOff(QualitySettings::postProcessing), flip(QualitySettings::postProcessing), false);
-      const float fov = QualitySettings::fieldOfView;
+      line(345, OnOff(QualitySettings::Current().shadows), flip(QualitySettings::Current().shadows), false);
+      line(346, OnOff(QualitySettings::Current().postProcessing), flip(QualitySettings::Current().postProcessing), false);
+      const float fov = QualitySettings::Current().fieldOfView;
       line(347, fov <= 0 ? Lang::TranslateCons(363) : std::to_string(static_cast<int>(std::lround(fov))) + "\u00B0",
            [&](int d) {
              // Below the narrowest step the level's own angle comes back.
              const float next = (fov <= 0 ? (d > 0 ? 60.f : 0.f) : fov + 5.f * static_cast<float>(d));
-             QualitySettings::fieldOfView = next < 50 ? 0.f : std::min(next, 110.f);
+             QualitySettings::Current().fieldOfView = next < 50 ? 0.f : std::min(next, 110.f);
              changed = true;
            }, true);
       line(348, OnOff(PlayerSettings::Fullscreen), flip(PlayerSettings::Fullscreen), false);
-      line(375, OnOff(QualitySettings::vsync), flip(QualitySettings::vsync), false);
+      line(375, OnOff(QualitySettings::Current().vsync), flip(QualitySettings::Current().vsync), false);
       break;
     }
     case SettingsPage::Sound: {
@@ -279,7 +279,7 @@ void AllGUI::ControlsTable(GUIStyle& name, GUIStyle& value, GUIStyle& small) {
       if (Press(r, shown, value) && P::Waiting < 0 && P::PendingOwner < 0) {
         P::Waiting = i;
         P::WaitingPad = pad == 1;
-        P::WaitSince = Time::frameCount;
+        P::WaitSince = Time::Current().frameCount;
       }
     }
   }

@@ -34,8 +34,8 @@ void GLBox::CamLinesDark() {
 void GLBox::Glitch(bool dark) {
   if (PlayerSettings::ReducedMotion) return;
   static int lastFrame = -1;
-  if (Time::frameCount != lastFrame) ++GlitchesShown;
-  lastFrame = Time::frameCount;
+  if (Time::Current().frameCount != lastFrame) ++GlitchesShown;
+  lastFrame = Time::Current().frameCount;
   AddElement(dark ? CamDarkE : CamLinesE);
 }
 

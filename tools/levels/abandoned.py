@@ -9,7 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kit import box, light, model, obj, sign, slab, sound_registry, wall_x, wall_z, write
-from outdoor import (clickable, dialog_obj, figure, ground, hidden_for, merge_lines, point, region, reply_to, rim,
+from outdoor import (labelled, clickable, dialog_obj, figure, ground, hidden_for, merge_lines, point, region, reply_to, rim,
                      scatter, seeded, sun, talk, thing)
 
 from abandoned_text import LINES
@@ -18,6 +18,7 @@ objects = [{"prefab": "ItemCatalogue"},
            {"prefab": "SoundRig", "set": {"Sounds#Sounds.AllUsnigSounds": sound_registry("sound:Ambient_Town", 0.55)}}]
 
 X0, X1, Z0, Z1 = -100, 110, -60, 100
+FOG = (0.3, 0.23, 0.17)  # the dusty sky at the horizon, so the far banks melt into it
 rng = seeded(25)
 
 # ---- ground: the town's street and square, sand to the east, ash to the west ----
@@ -25,17 +26,22 @@ world = [ground("TownGround", -30, 30, Z0, 45, 0, "DesertSoil"),
          ground("Desert", 30, X1, Z0, Z1, 0, "DesertSoil"),
          ground("Ashes", X0, -30, Z0, Z1, 0, "AshSoil"),
          ground("Hill", -30, 30, 45, Z1, 0, "AshSoil")]
-world += rim("Bank", X0, X1, Z0, Z1, -0.5, 7, "DesertSoil")
+world += [ground("FarSand", X0 - 40, X1 + 40, Z0 - 40, Z1 + 40, -0.02, "DesertSoil")]
+world += rim("Bank", X0 - 38, X1 + 38, Z0 - 38, Z1 + 38, -0.5, 3.6, "DesertSoil")  # low: a ridge far off in the dust, too steep to climb
 world += [box("MainStreet", (0, 0.02, -5), (7, 0.04, 90), "StreetConcrete"),
           box("CrossStreet", (0, 0.021, 6), (60, 0.04, 6), "StreetConcrete"),
           box("Square", (0, 0.03, 6), (16, 0.05, 16), "StreetConcrete"),
           box("TowerRoad", (0, 0.02, 62), (4, 0.04, 34), "StreetConcrete")]
-# Dunes: long low drifts, half buried, that the wind has piled against the town.
-for i in range(14):
-    x, z = rng.uniform(42, 100), rng.uniform(-50, 90)
-    world.append(box(f"Dune{i}", (x, -0.9, z), (rng.uniform(10, 20), 2.4, rng.uniform(6, 10)), "DesertSoil",
-                     rot=[rng.uniform(-5, 5), rng.uniform(0, 180), rng.uniform(-5, 5)]))
 objects.append(obj("World", children=world))
+# The desert: wind-scoured rocks, dry scrub, a few dead trees.
+desert = scatter("DesertRock", rng, 30, 36, X1 - 3, Z0 + 3, Z1 - 3, ["Rock", "Boulder", "Rock"],
+                 [(55, -10, 6), (48, 14, 3), (62, 40, 3), (80, -30, 3), (70, 20, 2), (36, -6, 4)]
+                 + [(x, -8, 3) for x in range(22, 56, 3)], (0.5, 1.6),
+                 collider=([0, 0.4, 0], [1.2, 0.8, 1.2]))
+desert += scatter("Scrub", rng, 30, 34, X1 - 3, Z0 + 3, Z1 - 3, ["Bush", "GrassTuft"], [(55, -10, 4)], (0.5, 1.0))
+desert += scatter("DesertTree", rng, 6, 40, X1 - 3, Z0 + 3, Z1 - 3, ["DeadTree"], [(55, -10, 6)], (0.8, 1.2),
+                  collider=([0, 2, 0], [0.5, 4, 0.5]))
+objects.append(obj("DesertThings", children=desert))
 
 
 def house(name, x, z, w, d, h, door="S", mat="ConcreteStained", roof=True, inside=()):
@@ -98,16 +104,16 @@ objects.append(obj("Town", children=town))
 
 # ---- signs a stranger can read ----
 signs = [
-    box("WelcomePost", (2.5, 1.2, -44), (0.12, 2.4, 0.12), "Bark"),
-    box("WelcomeBoard", (2.5, 2.2, -44), (2.2, 0.7, 0.06), "WoodPlanks"),
-    sign("Welcome", (2.5, 2.2, -43.95), 5600, size=0.05, color=(0.15, 0.1, 0.08)),
+    box("WelcomePost", (5, 1.2, -38), (0.12, 2.4, 0.12), "Bark"),
+    box("WelcomeBoard", (5, 2.2, -38), (2.2, 0.7, 0.06), "WoodPlanks"),
+    sign("Welcome", (5, 2.2, -38.04), 5600, size=0.018, color=(0.85, 0.8, 0.7)),
     box("FingerPost", (-3.6, 1.3, 2.5), (0.1, 2.6, 0.1), "Bark"),
     box("FingerTower", (-3.6, 2.3, 2.5), (1.4, 0.25, 0.05), "WoodPlanks"),
-    sign("ToTower", (-3.6, 2.3, 2.53), 5601, size=0.022, color=(0.12, 0.08, 0.06)),
+    sign("ToTower", (-3.6, 2.3, 2.47), 5601, size=0.022, color=(0.12, 0.08, 0.06)),
     box("FingerDesert", (-3.6, 1.9, 2.5), (1.4, 0.25, 0.05), "WoodPlanks"),
-    sign("ToDesert", (-3.6, 1.9, 2.53), 5602, size=0.022, color=(0.12, 0.08, 0.06)),
+    sign("ToDesert", (-3.6, 1.9, 2.47), 5602, size=0.022, color=(0.12, 0.08, 0.06)),
     box("FingerForest", (-3.6, 1.5, 2.5), (1.4, 0.25, 0.05), "WoodPlanks"),
-    sign("ToForest", (-3.6, 1.5, 2.53), 5603, size=0.022, color=(0.12, 0.08, 0.06)),
+    sign("ToForest", (-3.6, 1.5, 2.47), 5603, size=0.022, color=(0.12, 0.08, 0.06)),
     sign("StationName", (24, 3.0, -0.9), 5604, size=0.05, color=(0.85, 0.8, 0.7)),
     sign("ShopName", (11, 3.3, 32.9), 5605, size=0.04, color=(0.85, 0.75, 0.6), yaw=180),
     sign("BaseSign", (0, 3.4, -49.4), 5606, size=0.05, color=(0.95, 0.35, 0.25)),
@@ -146,6 +152,23 @@ forest += scatter("Stump", rngf, 20, X0 + 3, -34, Z0 + 3, Z1 - 3, ["Rock", "Bush
 objects.append(obj("ScaredForest", children=forest))
 
 # ---- the static tower on the hill ----
+
+
+def railing():
+    """The deck's rail: two bars on posts, and an unseen wall behind them a jump cannot clear."""
+    out = []
+    for n, (cx, cz, sx, sz) in {"N": (0, 82.45, 5, 0.1), "S": (0, 77.55, 5, 0.1), "E": (2.45, 80, 0.1, 5),
+                                "W": (-2.45, 80, 0.1, 5)}.items():
+        out.append(obj(f"Guard{n}", (cx, 23.1, cz), scale=(sx, 1.9, sz), comps=[{"type": "BoxCollider"}]))
+        for y in (23.25, 23.75):
+            out.append(box(f"Bar{n}{y}", (cx, y, cz), (max(sx, 0.06), 0.06, max(sz, 0.06)), "RustedMetal",
+                           collider=False))
+        for k in (-2, -1, 0, 1, 2):
+            px, pz = (cx + k * 1.2, cz) if sx > sz else (cx, cz + k * 1.2)
+            out.append(box(f"Post{n}{k}", (px, 23.0, pz), (0.06, 1.6, 0.06), "RustedMetal", collider=False))
+    return out
+
+
 tower = []
 for i, (dx, dz) in enumerate([(-2, -2), (2, -2), (-2, 2), (2, 2)]):
     tower.append(box(f"Leg{i}", (dx * 0.6, 11, 80 + dz * 0.6), (0.35, 22, 0.35), "RustedMetal",
@@ -155,8 +178,7 @@ for k in range(1, 8):
     tower.append(box(f"Brace{k}", (0, y, 80), (3.4 - 0.2 * k, 0.15, 0.15), "RustedMetal", collider=False))
     tower.append(box(f"BraceZ{k}", (0, y, 80), (0.15, 0.15, 3.4 - 0.2 * k), "RustedMetal", collider=False))
 tower += [box("TopDeck", (0, 22, 80), (5, 0.3, 5), "RustedMetal"),
-          box("RailN", (0, 22.7, 82.45), (5, 1.1, 0.1), "StairRail"), box("RailS", (0, 22.7, 77.55), (5, 1.1, 0.1), "StairRail"),
-          box("RailE", (2.45, 22.7, 80), (0.1, 1.1, 5), "StairRail"), box("RailW", (-2.45, 22.7, 80), (0.1, 1.1, 5), "StairRail"),
+          *railing(),
           box("Mast", (0, 27, 80), (0.25, 10, 0.25), "RustedMetal"),
           box("Beacon", (0, 32.2, 80), (0.5, 0.4, 0.5), "WarnRedGlow", collider=False),
           light("MastLamp", (0, 31.5, 80), color=(1, 0.2, 0.1), intensity=2.5, rng=20),
@@ -184,7 +206,8 @@ tower += [figure("RadioMonster", (1.3, 22.15, 81.5), yaw=180, cloth="GunMetal", 
                {"type": "ClickEffect", "AllEffects": [{"Effect": "StartDialog", "ObjectToCall": "Dialogs/TowerPhone"}]}],
               [box("Box", (0, 1.3, 0), (0.4, 0.6, 0.2), "PaintedMetal", collider=False),
                box("Receiver", (0.12, 1.3, -0.12), (0.08, 0.35, 0.08), "GunMetal", collider=False)]),
-          sign("TowerSign", (0, 1.8, 73.45), 5609, size=0.04, color=(0.95, 0.9, 0.8), yaw=180)]
+          box("TowerSignPlate", (0, 1.6, 73.5), (3.2, 0.5, 0.04), "PaintedMetal", collider=False),
+          sign("TowerSign", (0, 1.6, 73.47), 5609, size=0.02, color=(0.95, 0.9, 0.8))]
 objects.append(obj("Tower", children=tower))
 
 # ---- people ----
@@ -323,7 +346,7 @@ points = [point("TowerFoot", (0, 1.0, 74.5), 0), point("FromStation", (23, 1.7, 
 objects.append(obj("Points", children=points))
 
 objects.append(obj("Lights", children=[
-    sun((0, 60, 0), (22, 250, 0), (1.0, 0.78, 0.55), 0.9),
+    sun((0, 60, 0), (18, 250, 0), (1.0, 0.62, 0.4), 0.75),
     light("SquareLamp", (0, 4.5, 6), color=(1, 0.7, 0.45), intensity=1.2, rng=10),
     light("StationLamp", (24, 3.2, 6), color=(0.9, 0.85, 0.7), intensity=1.4, rng=9),
     light("ShopGlow", (11, 1.8, 33.5), color=(0.6, 0.9, 0.7), intensity=0.9, rng=4),
@@ -331,11 +354,13 @@ objects.append(obj("Lights", children=[
 
 # Regions: each names its place on every entry and switches a fast sky off outside the tower.
 regions = [
-    region("Town", (0, 10, -8), (60, 24, 104), "Town", call="EventOneOff", only="Regions/TownMark"),
-    region("Desert", (70, 10, 20), (80, 24, 160), "Desert", dry=True, call="EventOneOff", only="Regions/DesertMark"),
+    region("Town", (0, 10, -8), (60, 24, 104), "Town", call="EventOneOff", only="Regions/TownMark",
+           look=(FOG, 0.8)),
+    region("Desert", (70, 10, 20), (80, 24, 160), "Desert", dry=True, call="EventOneOff", only="Regions/DesertMark",
+           look=((0.4, 0.31, 0.22), 0.9)),
     region("ScaredForestArea", (-65, 10, 20), (70, 24, 160), "ScaredForest", call="EventOneOff",
-           only="Regions/ForestMark"),
-    region("StaticTowerArea", (0, 20, 70), (60, 44, 52), "StaticTower"),
+           only="Regions/ForestMark", look=((0.2, 0.15, 0.11), 0.65)),
+    region("StaticTowerArea", (0, 20, 70), (60, 44, 52), "StaticTower", look=((0.23, 0.18, 0.13), 0.7)),
     obj("TownMark", active=False), obj("DesertMark", active=False), obj("ForestMark", active=False)]
 objects.append(obj("Regions", children=regions))
 
@@ -365,16 +390,24 @@ happenings = [{"ActivationChance": 15, "DeactivationChance": 40}, {"ActivationCh
 rig = {"prefab": "LevelRig", "set": {
     "FPSController.position": [0, 1.0, -46.5],
     "FPSController#CharacterController.stepOffset": 0.4,
-    "Script#EventHandler.ObjectsDep": slots,
-    "Script#EventHandler.ExitPoints": exits,
-    "Script#EventHandler.Beacons": beacons,
+    "Script#EventHandler.ObjectsDep": labelled(slots, {
+        0: "dialog: the man in the doorway (give up)", 1: "dialog: the wandering man",
+        2: "talk target: the leaking pipe (collect water)", 3: "dialog at the house table with the figure",
+        4: "dialog: the station ghost (ticket, ladder)", 6: "talk target: the key in the drain",
+        7: "dialog for the D-class: the man in the square", 12: "town square (go to)",
+        13: "dialog: the trader", 18: "base entrance by the door back to the base (go to)"}),
+    "Script#EventHandler.ExitPoints": labelled(exits, {
+        1: "foot of the static tower", 2: "arrival from realm 5 (the station)", 3: "arrival from realm 6",
+        5: "top of the tower ladder", 6: "D-class drop point"}),
+    "Script#EventHandler.Beacons": labelled(beacons, {2: "tower beacon spot (Beacon22)",
+                                                      3: "burnt forest beacon spot (Beacon24)", 5: "compass"}),
     "Clock#InGameTime.Happenings": happenings,
     "Interface#AllGUI.InGameSaveOption": False},
     "add": {"FPSController": [{"type": "ControlsHint"}]}}
 objects.insert(0, rig)
 
-settings = {"RenderSettings": {"fog": True, "fogColor": [0.42, 0.34, 0.26], "fogStartDistance": 6,
-                               "fogEndDistance": 70, "skybox": "material:DustSky", "ambientLight": [0.2, 0.17, 0.14]}}
+settings = {"RenderSettings": {"fog": True, "fogColor": list(FOG), "fogStartDistance": 4,
+                               "fogEndDistance": 60, "skybox": "material:DustSky", "ambientLight": [0.15, 0.12, 0.1]}}
 here = os.path.dirname(os.path.abspath(__file__))
 write(os.path.join(here, "..", "..", "data", "scenes", "Abandoned.json"),
       "The abandoned town, written by tools/levels/abandoned.py (change it there and run it again).", settings,

@@ -9,10 +9,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kit import box, light, model, obj, sign, sound_registry, write
-from outdoor import (clickable, dialog_obj, figure, ground, hidden_for, merge_lines, point, region, rim, scatter,
+from outdoor import (labelled, clickable, dialog_obj, figure, ground, hidden_for, merge_lines, point, region, rim, scatter,
                      seeded, sun, talk, thing)
 
 Y = -1000.0  # the realm's floor
+FOG = (0.03, 0.013, 0.02)  # the bruised sky at the horizon
 LINES = {
     5700: ("YOU ARE NOT DREAMING", "ВЫ НЕ СПИТЕ"),
     5701: ("R — TAKE THE MASK OFF", "R — СНЯТЬ МАСКУ"),
@@ -48,8 +49,9 @@ X0, X1, Z0, Z1 = -60, 60, -30, 90
 rng = seeded(35)
 
 # The floor is wider than the walkable plain: whatever falls lands on it.
-world = [ground("Floor", X0 - 40, X1 + 40, Z0 - 40, Z1 + 40, Y, "RealmSoil", thick=2.0)]
-world += rim("Bank", X0, X1, Z0, Z1, Y - 0.5, 9, "RealmStoneConcrete")
+world = [ground("Floor", X0 - 80, X1 + 80, Z0 - 80, Z1 + 80, Y, "RealmSoil", thick=2.0)]
+# The banks stand far out in the fog; the floor runs on beneath and past them.
+world += rim("Bank", X0 - 40, X1 + 40, Z0 - 40, Z1 + 40, Y - 0.5, 9, "RealmStoneConcrete")
 world += [box(f"Scar{i}", (rng.uniform(X0, X1), Y + 0.01, rng.uniform(Z0, Z1)), (rng.uniform(0.4, 1.2), 0.02,
               rng.uniform(6, 18)), "RealmFlesh", collider=False, rot=[0, rng.uniform(0, 180), 0]) for i in range(18)]
 objects.append(obj("World", children=world))
@@ -182,9 +184,12 @@ objects.append(obj("Points", children=[point("AgentArrival", (0, Y + 1, 0), 0)])
 
 objects.append(obj("Lights", children=[
     sun((0, Y + 60, 0), (35, 160, 0), (0.7, 0.2, 0.15), 0.35),
-    light("FarGlow", (0, Y + 8, 60), color=(1, 0.2, 0.1), intensity=1.5, rng=30)]))
+    light("FarGlow", (0, Y + 8, 60), color=(1, 0.2, 0.1), intensity=1.5, rng=30),
+    light("HandsGlow", (-11, Y + 3, 22), color=(1, 0.35, 0.25), intensity=1.6, rng=12),
+    light("ManiqGlow", (10, Y + 3, 26), color=(1, 0.35, 0.25), intensity=1.4, rng=12),
+    light("NorthGlow", (0, Y + 3, 44), color=(0.9, 0.3, 0.3), intensity=1.3, rng=14)]))
 objects.append(obj("Regions", children=[
-    region("Realm", (0, Y + 10, 30), (X1 - X0 + 80, 60, Z1 - Z0 + 80), "BRealm", look=((0.075, 0.025, 0.022), 0.7))]))
+    region("Realm", (0, Y + 10, 30), (X1 - X0 + 80, 60, Z1 - Z0 + 80), "BRealm", look=(FOG, 0.45))]))
 
 slots = [None] * 17
 slots[1] = "Arrival/DClassArrival"
@@ -203,15 +208,18 @@ beacons[5] = "FPSController/MainCamera/Compass"
 rig = {"prefab": "LevelRig", "set": {
     "FPSController.position": [0, Y + 1, 0],
     "FPSController#CharacterController.stepOffset": 0.4,
-    "Script#EventHandler.ObjectsDep": slots,
-    "Script#EventHandler.ExitPoints": exits,
-    "Script#EventHandler.Beacons": beacons,
+    "Script#EventHandler.ObjectsDep": labelled(slots, {
+        1: "D-class arrival spot", 7: "talk target: the eating stone", 8: "talk target: the stone after feeding",
+        11: "priest dialog without the charm", 12: "priest dialog with the charm (stay)", 15: "dialog: the priest",
+        16: "dialog: the worm (go back)"}),
+    "Script#EventHandler.ExitPoints": labelled(exits, {0: "agent arrival"}),
+    "Script#EventHandler.Beacons": labelled(beacons, {4: "beacon spot (Beacon25)", 5: "compass"}),
     "Interface#AllGUI.InGameSaveOption": False},
     "add": {"FPSController": [{"type": "ControlsHint"}]}}
 objects.insert(0, rig)
 
-settings = {"RenderSettings": {"fog": True, "fogColor": [0.075, 0.025, 0.022], "fogStartDistance": 2,
-                               "fogEndDistance": 34, "skybox": "material:RealmSky", "ambientLight": [0.16, 0.07, 0.06]}}
+settings = {"RenderSettings": {"fog": True, "fogColor": list(FOG), "fogStartDistance": 2,
+                               "fogEndDistance": 34, "skybox": "material:RealmSky", "ambientLight": [0.24, 0.1, 0.09]}}
 here = os.path.dirname(os.path.abspath(__file__))
 write(os.path.join(here, "..", "..", "data", "scenes", "BRealm.json"),
       "The realm behind the gas mask, written by tools/levels/brealm.py (change it there and run it again).",

@@ -9,10 +9,14 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kit import (box, call_on_click, ceiling_lamp, dialog, light, message_on_click, model, obj, sign, slab,
-                 sound_registry, wall_x, wall_z, write)
+                 slot, sound_registry, wall_x, wall_z, write)
 
+# The registry of the rig with the void's drone for a bed, and the radio's burst under the name the story
+# plays it by.
+registry = sound_registry("sound:Ambient_Void", 0.55)
+registry.append({"Sound": "sound:Radio_Burst", "TypeOfSound": "InGameSound", "Volume": 0.8, "Name": "Radio"})
 objects = [{"prefab": "ItemCatalogue"},
-           {"prefab": "SoundRig", "set": {"Sounds#Sounds.AllUsnigSounds": sound_registry("sound:Ambient_Void", 0.55)}}]
+           {"prefab": "SoundRig", "set": {"Sounds#Sounds.AllUsnigSounds": registry}}]
 
 
 def region(name, pos, size, region_name, kind, only=None):
@@ -73,7 +77,7 @@ hub += [
     model("Table", "Table", (146.6, 0, 3.6), [0, 90, 0], collider=([0, 0.4, 0], [1.6, 0.8, 0.9])),
     model("Bed", "Bed", (153.4, 0, 4.6), [0, 180, 0]),
     model("Radiator", "Radiator", (155.8, 0, -3.6), [0, -90, 0]),
-    sign("Scrawl", (HX1 - 0.02, 1.7, -2.2), 6031, yaw=90, size=0.05, color=(0.55, 0.1, 0.08)),
+    sign("Scrawl", (152.9, 1.85, HZ1 - 0.02), 6031, yaw=0, size=0.045, color=(0.55, 0.1, 0.08)),
     # The ways on: the maze through the west door, the ward through the north one, the stairs east.
     teleport("MazeDoor", (HX0 + 0.1, 0, 0), 90, "Points/MazeArrival"),
     sign("MazeSign", (HX0 + 0.02, 2.55, 0), 6032, yaw=-90, size=0.05),
@@ -84,7 +88,8 @@ hub += [
 objects.append(obj("Hub", children=hub))
 objects.append(obj("HubLights", children=[
     ceiling_lamp("HubLamp", (150, HH - 0.3, -1), (1, 0.7, 0.42), 1.5, 8, shadows=True),
-    light("WardrobeGlow", (150, 1.8, -5.2), color=(0.6, 0.55, 0.45), intensity=0.6, rng=3)]))
+    light("WardrobeGlow", (150, 1.8, -5.2), color=(0.6, 0.55, 0.45), intensity=0.6, rng=3),
+    light("BedsideBulb", (153.5, 1.9, 3.5), color=(1, 0.7, 0.45), intensity=0.9, rng=6)]))
 
 # ---------------------------------------------------------------------------------------------------
 # The stairwell: its top floor beside the back room; floors of 3 go down fifty times to the last room.
@@ -121,11 +126,12 @@ rooms = [
 bottom_extra = [
     # The flight comes down at the north end; the walkway leads south to a barred door, and behind it, in
     # a pen walled off from the flight, the exit.
-    obj("SealedDoor", (1.0, 0, 2.3), None, None,
-        [{"type": "BoxCollider", "center": [0, 1.15, 0], "size": [2.0, 2.3, 0.12]},
-         {"type": "DoorsAndKeys", "DoorMode": "Door", "LockedWithKey": True, "KeyItemID": 30, "Angle": 95}],
-        [box("Leaf", (0, 1.15, 0), (2.0, 2.3, 0.08), "RustedMetal", collider=False),
-         box("CardSlot", (0.7, 1.2, 0.07), (0.12, 0.2, 0.04), "WarnRedGlow", collider=False)]),
+    # Hung on the walkway's west wall, it swings back against that wall.
+    obj("SealedDoor", (0.02, 0, 2.3), None, None,
+        [{"type": "BoxCollider", "center": [0.98, 1.15, 0], "size": [1.96, 2.3, 0.12]},
+         {"type": "DoorsAndKeys", "DoorMode": "Door", "LockedWithKey": True, "KeyItemID": 30, "Angle": -95}],
+        [box("Leaf", (0.98, 1.15, 0), (1.96, 2.3, 0.08), "RustedMetal", collider=False),
+         box("CardSlot", (1.7, 1.2, 0.07), (0.12, 0.2, 0.04), "WarnRedGlow", collider=False)]),
     box("Pen", (2.0, 1.5, 1.15), (0.12, 3.0, 2.3), "PaintedMetal"),
     box("PenTop", (1.0, 2.65, 2.3), (2.0, 0.7, 0.12), "PaintedMetal"),
     obj("Exit", (1.0, 1.1, 0.12), None, (1.4, 2.2, 0.1),
@@ -200,6 +206,10 @@ start = tile("MazeStart", "Crossing", extra=[
 dark = tile("DarkRoom", "Crossing", mats=["material:BoardBlack"] * 4, extra=[
     obj("Dark", (0, 1, 0), comps=[{"type": "FindLocation", "Action": "CallFunction", "TriggerDistance": 2.5,
                                    "ObjectToCall": "Script", "CallMessege": "DMissionDarkW"}])])
+# The last lit room before the dark: one bulb, failing.
+last_lamp = tile("LastLamp", "Crossing", extra=[
+    light("Bulb", (0, 2.6, 0), color=(1, 0.55, 0.3), intensity=0.8, rng=6),
+    box("Glass", (0, 2.75, 0), (0.1, 0.12, 0.1), "LampGlow", collider=False)])
 school = tile("SchoolRoom", "Crossing", extra=[
     model("Desk", "Table", (0.4, 0, -1.9), None, collider=([0, 0.4, 0], [1.6, 0.8, 0.9])),
     finding("SchoolDesk", (0.4, 0.85, -1.9), (0.9, 0.06, 0.5), "WoodPlanks", "ShoolTableFound"),
@@ -216,11 +226,11 @@ small = tile("SmallRoom", "DeadEnd", extra=[
         [{"type": "MeshFilter", "mesh": "mesh:cube"}, {"type": "MeshRenderer", "materials": ["material:WarnRedGlow"]},
          {"type": "BoxCollider"}, {"type": "TakableItem", "ItemID": 32, "QuantityMin": 1, "QuantityMax": 2}]),
     light("Glow", (0, 1.6, 0.6), color=(1, 0.3, 0.2), intensity=0.6, rng=3)])
-tiles += [start, dark, school, wolf, brick, small]
+tiles += [start, dark, last_lamp, school, wolf, brick, small]
 objects.append(obj("WardrobeTiles", active=False, comps=[{"type": "GenCollection", "ObjectSize": 6,
                                                           "TileObjects": entries}], children=tiles))
 pinned = [("MazeStart", 0, 0, None), ("WardCrossing", 1, 0, None), ("SchoolRoom", 2, 0, None),
-          ("WardCrossing", 3, 0, None), ("DarkRoom", 4, 0, None),
+          ("LastLamp", 3, 0, None), ("DarkRoom", 4, 0, None),
           ("WardCrossing", 0, 1, None), ("BrickRoom", 0, 2, None), ("WolfRoom", -1, 0, None),
           ("WardCrossing", 0, -1, None), ("SmallRoom", -1, -1, None)]
 maze = [{"type": "LevelGenerate", "GenCollection": "WardrobeTiles", "LocationSize": 36, "ZonePoolLength": 30,
@@ -260,8 +270,12 @@ ward += [
 objects.append(obj("Ward", children=ward))
 objects.append(obj("WardLights", children=[
     ceiling_lamp("WardLamp0", (-154, WH - 0.3, 0), (0.75, 0.9, 0.85), 1.8, 9, shadows=True),
-    ceiling_lamp("WardLamp1", (-146, WH - 0.3, 0), (0.75, 0.9, 0.85), 1.0, 7),
-    light("BedGlow", (-157, 1.2, 5), color=(0.5, 0.6, 0.9), intensity=0.5, rng=4)]))
+    ceiling_lamp("WardLamp1", (-148, WH - 0.3, 0.5), (0.75, 0.9, 0.85), 1.6, 8, shadows=True),
+    light("BedGlow", (-157, 1.2, 5), color=(0.5, 0.6, 0.9), intensity=0.5, rng=4),
+    # Tubes along the walls that light the ones standing between the beds from the side.
+    light("TubeSouth", (-151, 2.4, -7.2), color=(0.6, 0.85, 0.75), intensity=0.9, rng=7),
+    light("TubeNorth", (-147, 2.4, 7.2), color=(0.6, 0.85, 0.75), intensity=0.8, rng=7),
+    light("TubeFar", (-157, 2.4, -0.5), color=(0.7, 0.8, 0.9), intensity=0.6, rng=6)]))
 # The dead: husks whose bodies the story knows by "Zombie" in their names.
 for i, (x, z, yaw) in enumerate([(-152, -3, 60), (-147, 4, 200), (-156, 2.5, 120)]):
     objects.append({"prefab": "Husk", "set": {"Husk.position": [x, 0, z], "Husk.rotation": [0, yaw, 0],
@@ -288,11 +302,11 @@ objects.append(obj("Regions", children=[
 objects.append(obj("Radio", comps=[dialog(6038, [(6039, "close")])]))
 
 slots = [None] * 7
-slots[0] = "Wardrobe"
-slots[1] = "Ladder"
-slots[6] = "Radio"
+slots[0] = slot("Wardrobe", "maze generator: the report reads its distance from the start")
+slots[1] = slot("Ladder", "stairwell generator: the report reads the floor")
+slots[6] = slot("Radio", "radio voice after the dark room")
 exits = [None] * 5
-exits[4] = "Points/FromWardrobe"
+exits[4] = slot("Points/FromWardrobe", "arrival behind the wardrobe")
 rig = {"prefab": "LevelRig", "set": {
     "FPSController.position": [150, 1.0, -4.5],
     "FPSController#CharacterController.stepOffset": 0.35,

@@ -8,7 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kit import box, light, model, obj, sign, sound_registry, write
-from outdoor import (clickable, dialog_obj, figure, ground, hidden_for, merge_lines, point, region, reply_to, rim,
+from outdoor import (labelled, clickable, dialog_obj, figure, ground, hidden_for, merge_lines, point, region, reply_to, rim,
                      scatter, seeded, sun, talk, thing)
 
 LINES = {
@@ -69,8 +69,9 @@ TRAIL = [(0, 2), (-3, 12), (-8, 24), (-10, 36), (-7, 48), (-1, 58), (4, 68), (2,
 X0, X1, Z0, Z1 = -45, 45, -14, 96
 FOG = (0.07, 0.1, 0.2)
 
-world = [ground("Ground", X0, X1, Z0, Z1, 0, "BlueGrass")]
-world += rim("Bank", X0, X1, Z0, Z1, -0.5, 6, "BlueTrailSoil")
+world = [ground("Ground", X0 - 30, X1 + 30, Z0 - 30, Z1 + 30, 0, "BlueGrass")]
+# The banks stand deep in the fog beyond a band of trees: the forest seems to go on.
+world += rim("Bank", X0 - 28, X1 + 28, Z0 - 28, Z1 + 28, -0.5, 6, "BlueTrailSoil")
 for i in range(len(TRAIL) - 1):
     (ax, az), (bx, bz) = TRAIL[i], TRAIL[i + 1]
     import math
@@ -100,6 +101,10 @@ undergrowth = scatter("Bush", rng, 50, X0 + 2, X1 - 2, Z0 + 2, Z1 - 2, ["Bush", 
                       [(x, z, 1.4) for x, z in TRAIL], (0.7, 1.3))
 rocks = scatter("Rock", rng, 16, X0 + 2, X1 - 2, Z0 + 2, Z1 - 2, ["Rock", "Boulder"], clear, (0.6, 1.2),
                 collider=([0, 0.4, 0], [1.2, 0.8, 1.2]))
+for i, (a0, a1, b0, b1) in enumerate([(X0 - 26, X1 + 26, Z1, Z1 + 26), (X0 - 26, X1 + 26, Z0 - 26, Z0),
+                                      (X0 - 26, X0, Z0, Z1), (X1, X1 + 26, Z0, Z1)]):
+    trees += scatter(f"Far{i}Pine", rng, 45, a0, a1, b0, b1, ["Pine", "PineSmall"], (), (1.0, 1.7),
+                     collider=([0, 2, 0], [0.6, 4, 0.6]))
 objects.append(obj("World", children=world))
 objects.append(obj("Trees", children=trees + undergrowth + rocks))
 
@@ -286,9 +291,14 @@ beacons[5] = "FPSController/MainCamera/Compass"
 rig = {"prefab": "LevelRig", "set": {
     "FPSController.position": [0, 1.0, 0],
     "FPSController#CharacterController.stepOffset": 0.4,
-    "Script#EventHandler.ObjectsDep": slots,
-    "Script#EventHandler.ExitPoints": exits,
-    "Script#EventHandler.Beacons": beacons,
+    "Script#EventHandler.ObjectsDep": labelled(slots, {
+        0: "D-class radio dialog, mission stage up to 1: find the door", 1: "D-class radio dialog, stage 2: knock again",
+        2: "D-class radio dialog, stage 3: go to the last door", 3: "agent radio dialog",
+        4: "dialog of the door in the trees, agent", 5: "dialog of the door in the trees, D-class (knock, hit)",
+        9: "key place before the second key is taken (go to)", 10: "dialog of the stranger by the fire",
+        11: "what a blow on the door lets out", 25: "key place after the second key (go to)"}),
+    "Script#EventHandler.ExitPoints": labelled(exits, {1: "arrival through the blue door", 4: "D-class drop point"}),
+    "Script#EventHandler.Beacons": labelled(beacons, {1: "beacon spot (Beacon18)", 5: "compass"}),
     "Interface#AllGUI.InGameSaveOption": False},
     "add": {"FPSController": [{"type": "ControlsHint"}]}}
 objects.insert(0, rig)

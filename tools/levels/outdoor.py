@@ -155,3 +155,9 @@ def merge_lines(lines):
         rows[n] = f"{n}|{en}|{ru}"
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(rows[n] for n in sorted(rows)))
+
+
+def labelled(values, labels):
+    """A story slot table with what each used slot is for beside it (labels: index -> meaning)."""
+    from kit import slot
+    return [slot(v, labels[i]) if i in labels else v for i, v in enumerate(values)]

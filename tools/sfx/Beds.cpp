@@ -19,22 +19,6 @@ float Swell(float t, float a, float b, float c) {
          0.1f * std::sin(2 * kPi * t / c + 2.1f);
 }
 
-// Noise through a state-variable band whose centre and level follow the clock.
-Buffer Band(Rng& rng, float seconds, const std::function<float(float)>& centre,
-            const std::function<float(float)>& level, float damping) {
-  Buffer b = Noise(rng, R, seconds);
-  float low = 0, band = 0;
-  for (size_t i = 0; i < b.size(); ++i) {
-    const float t = static_cast<float>(i) / R;
-    const float f = 2 * std::sin(kPi * std::min(centre(t), R / 6) / R);
-    low += f * band;
-    const float high = b[i] - low - damping * band;
-    band += f * high;
-    b[i] = band * level(t);
-  }
-  return b;
-}
-
 // Something heard far off: dulled (the air takes the highs) and smeared by what it bounces from.
 void Distant(Buffer& event, float cutoff, float room, float wet) {
   Biquad::LowPass(R, cutoff).Run(event);
@@ -47,8 +31,9 @@ Buffer Howl(Rng& rng, float p, float length) {
   Buffer b = Silence(R, length + 2);
   auto pitch = [=](float t) {
     const float u = t / length;
-    const float f = u < 0.2f ? 320 + 280 * std::sin(0.5f * kPi * u / 0.2f) : u < 0.7f ? 600 - 30 * (u - 0.2f)
-                                                                                      : 585 - 260 * (u - 0.7f) / 0.3f;
+    const float f = u < 0.2f   ? 320 + 280 * std::sin(0.5f * kPi * u / 0.2f)
+                    : u < 0.7f ? 600 - 30 * (u - 0.2f)
+                               : 585 - 260 * (u - 0.7f) / 0.3f;
     return p * (f + 6 * std::sin(2 * kPi * 5 * t));
   };
   auto amp = [=](float t) { return std::sin(kPi * std::min(1.f, t / length)) * 0.3f; };
@@ -88,9 +73,12 @@ Buffer AmbientForest() {
   Rng rng(2301);
   const float s = kBedSeconds + kSeam;
   auto gust = [](float t) { return Swell(t, 23, 9.7f, 5.3f); };
-  Buffer b = Band(rng, s, [&](float t) { return 260 + 420 * gust(t); }, [&](float t) { return 0.22f * gust(t); }, 0.5f);
-  Buffer needles = Band(rng, s, [&](float t) { return 3200 + 900 * gust(t); },
-                        [&](float t) { return 0.05f * gust(t) * gust(t); }, 0.7f);
+  Buffer b = WanderingBand(
+      rng, R, s, [&](float t) { return 260 + 420 * gust(t); }, [&](float t) { return 0.22f * gust(t); },
+      0.5f);
+  Buffer needles = WanderingBand(
+      rng, R, s, [&](float t) { return 3200 + 900 * gust(t); },
+      [&](float t) { return 0.05f * gust(t) * gust(t); }, 0.7f);
   Mix(b, needles, R, 0, 1);
   Buffer rumble = BrownNoise(rng, R, s);
   Biquad::LowPass(R, 120).Run(rumble);
@@ -122,11 +110,15 @@ Buffer AmbientTown() {
   Rng rng(2302);
   const float s = kBedSeconds + kSeam;
   auto gust = [](float t) { return Swell(t, 19, 7.9f, 4.1f); };
-  Buffer b = Band(rng, s, [&](float t) { return 500 + 600 * gust(t); }, [&](float t) { return 0.16f * gust(t); }, 0.4f);
-  Buffer whistle = Band(rng, s, [&](float t) { return 1300 + 500 * gust(t); },
-                        [&](float t) { return 0.035f * gust(t) * gust(t) * gust(t); }, 0.05f);
+  Buffer b = WanderingBand(
+      rng, R, s, [&](float t) { return 500 + 600 * gust(t); }, [&](float t) { return 0.16f * gust(t); },
+      0.4f);
+  Buffer whistle = WanderingBand(
+      rng, R, s, [&](float t) { return 1300 + 500 * gust(t); },
+      [&](float t) { return 0.035f * gust(t) * gust(t) * gust(t); }, 0.05f);
   Mix(b, whistle, R, 0, 1);
-  Buffer sand = Band(rng, s, [](float) { return 6000; }, [&](float t) { return 0.03f * gust(t); }, 1.2f);
+  Buffer sand = WanderingBand(
+      rng, R, s, [](float) { return 6000; }, [&](float t) { return 0.03f * gust(t); }, 1.2f);
   Mix(b, sand, R, 0, 1);
   // The static: a thin crackle that comes and goes with the wind.
   Buffer crackle = Silence(R, s);
@@ -137,7 +129,8 @@ Buffer AmbientTown() {
   Biquad::HighPass(R, 2000).Run(crackle);
   Mix(b, crackle, R, 0, 1);
   Buffer bang = Silence(R, 3);
-  for (auto [f, a, d] : {std::tuple{97.f, 0.6f, 0.8f}, {211.f, 0.35f, 0.6f}, {437.f, 0.2f, 0.4f}, {913.f, 0.1f, 0.3f}})
+  for (auto [f, a, d] :
+       {std::tuple{97.f, 0.6f, 0.8f}, {211.f, 0.35f, 0.6f}, {437.f, 0.2f, 0.4f}, {913.f, 0.1f, 0.3f}})
     AddMode(bang, R, 0, f, a, d);
   Distant(bang, 2200, 2.6f, 0.5f);
   Mix(b, bang, R, 9, 0.9f);
@@ -164,8 +157,9 @@ Buffer AmbientRealm() {
   Buffer rumble = BrownNoise(rng, R, s);
   Biquad::LowPass(R, 90).Run(rumble);
   Mix(b, rumble, R, 0, 1.6f);
-  Buffer breath = Band(rng, s, [](float t) { return 500 + 150 * std::sin(2 * kPi * t / 4.3f); },
-                       [](float t) { return 0.05f * std::pow(std::max(0.f, std::sin(2 * kPi * t / 4.3f)), 2.f); }, 0.9f);
+  Buffer breath = WanderingBand(
+      rng, R, s, [](float t) { return 500 + 150 * std::sin(2 * kPi * t / 4.3f); },
+      [](float t) { return 0.05f * std::pow(std::max(0.f, std::sin(2 * kPi * t / 4.3f)), 2.f); }, 0.9f);
   Mix(b, breath, R, 0, 1);
   for (auto [at, f] : {std::pair{5.f, 38.f}, {24.f, 47.f}}) {
     Buffer thud = Thud(rng, f);
@@ -175,7 +169,8 @@ Buffer AmbientRealm() {
   for (float at : {13.f, 13.9f, 15.1f, 16.6f}) {
     Buffer drip = Silence(R, 1.5f);
     AddGlide(
-        drip, R, 0, 0.08f, [](float t) { return 900 + 2500 * t; }, [](float t) { return 0.12f * (1 - t / 0.08f); });
+        drip, R, 0, 0.08f, [](float t) { return 900 + 2500 * t; },
+        [](float t) { return 0.12f * (1 - t / 0.08f); });
     Distant(drip, 4000, 2.8f, 0.6f);
     Mix(b, drip, R, at, 1);
   }
@@ -197,10 +192,10 @@ Buffer AmbientBunker() {
     AddGlide(
         b, R, 0, s, [=](float) { return f * 1.004f; }, [=](float t) { return 0.24f * a * (1.1f - 0.5f * load(t)); });
   }
-  Buffer air = Band(rng, s, [&](float t) { return 180 + 160 * load(t + 7); }, [&](float t) { return 0.12f * load(t + 7); },
+  Buffer air = WanderingBand(rng, R, s, [&](float t) { return 180 + 160 * load(t + 7); }, [&](float t) { return 0.12f * load(t + 7); },
                     0.8f);
   Mix(b, air, R, 0, 1);
-  Buffer hiss = Band(rng, s, [](float t) { return 2200 + 300 * std::sin(0.9f * t); }, [](float) { return 0.005f; }, 1.2f);
+  Buffer hiss = WanderingBand(rng, R, s, [](float t) { return 2200 + 300 * std::sin(0.9f * t); }, [](float) { return 0.005f; }, 1.2f);
   Mix(b, hiss, R, 0, 1);
   for (float at : {4.f, 5.3f, 6.9f}) {  // a pipe knocking, slower each time
     Buffer knock = Silence(R, 2.5f);
@@ -250,7 +245,8 @@ Buffer WolfGrowl() {
   Envelope(throat, R, 0, 0.25f, 2.4f);
   Mix(b, throat, R, 0, 2.f);
   AddGlide(
-      b, R, 0, 1.6f, [](float t) { return 95 + 20 * t; }, [](float t) { return 0.2f * std::sin(kPi * t / 1.6f); });
+      b, R, 0, 1.6f, [](float t) { return 95 + 20 * t; },
+      [](float t) { return 0.2f * std::sin(kPi * t / 1.6f); });
   Buffer snap = Noise(rng, R, 0.25f);
   Biquad::BandPass(R, 1400, 0.9f).Run(snap);
   Envelope(snap, R, 0, 0.01f, 0.2f);

@@ -141,9 +141,9 @@ class World final : public EngineService {
   void SyncForQuery();
   void SyncAll(bool checkFields);
   // The broadphase tree grows a leaf at a time, which leaves its boxes overlapping and a ray looking at
-  // a third more of them: once more colliders entered since its last rebuild than half the tree holds
-  // (a level loaded, a room filled), the tree is rebuilt top-down. A level's streaming enters a few at
-  // a time and rarely reaches that.
+  // a third more of them: when a batch of colliders entered between two syncs that is over a quarter of
+  // the tree (a level loaded, a room filled), the tree is rebuilt top-down. Streaming enters a few at a
+  // time and never pays for a rebuild in the middle of a walk.
   void SettleTree();
 
   void Step(float dt);
@@ -200,8 +200,8 @@ class World final : public EngineService {
   uint64_t seenMeshEdits_ = 0;
   uint64_t describeCount_ = 0;
   uint64_t poseCount_ = 0;
-  // Colliders that entered in all, and at the broadphase tree's last rebuild: see SettleTree.
-  uint64_t entered_ = 0, enteredAtSettle_ = 0;
+  // Colliders that entered in all, and by the last sync: see SettleTree.
+  uint64_t entered_ = 0, enteredAtSync_ = 0;
   Vector3 gravity_{0, -9.81f, 0};
   uint64_t seenStamp_ = ~0ull;
   bool dirty_ = true;

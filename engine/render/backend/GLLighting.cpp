@@ -78,7 +78,7 @@ void GLScenePass::GatherLights(Camera* cam) {
 // The lights that reach the box, the strongest there first, as many as the quality allows: a long wall
 // between many lamps is lit by the few that matter most on it.
 uint64_t GLScenePass::LightsReaching(const Bounds& b, int& count) const {
-  const int cap = std::clamp(QualitySettings::lightsPerObject, 1, kMaxLights);
+  const int cap = std::clamp(QualitySettings::Current().lightsPerObject, 1, kMaxLights);
   struct Reach {
     float weight;
     int index;
@@ -111,8 +111,8 @@ bool GLScenePass::ShadowedBy(uint64_t mask) const {
 
 void GLScenePass::PlanShadows(Camera* cam) {
   shadows_.clear();
-  if (!QualitySettings::shadows) return;
-  const int size = std::clamp(QualitySettings::shadowSize, 256, 8192);
+  if (!QualitySettings::Current().shadows) return;
+  const int size = std::clamp(QualitySettings::Current().shadowSize, 256, 8192);
   if (size != shadowSize_) {
     if (shadowAtlas_) glDeleteTextures(1, &shadowAtlas_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);

@@ -89,17 +89,16 @@ void GLScenePass::Release() {
 
 void GLScenePass::SetFrameUniforms(Program& p) {
   const Frame& f = frame_;
+  const RenderSettings& rs = RenderSettings::Current();
   glUniformMatrix4fv(p("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
   glUniform1f(p("uExposure"), f.exposure);
-  glUniform1i(p("uFogMode"), RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) + 1 : 0);
-  glUniform3fv(p("uFogColor"), 1, glm::value_ptr(Linear(RenderSettings::fogColor)));
-  glUniform3f(p("uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-              RenderSettings::fogDensity);
+  glUniform1i(p("uFogMode"), rs.fog ? static_cast<int>(rs.fogMode) + 1 : 0);
+  glUniform3fv(p("uFogColor"), 1, glm::value_ptr(Linear(rs.fogColor)));
+  glUniform3f(p("uFogParams"), rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
   glUniform3fv(p("uCameraPos"), 1, glm::value_ptr(f.cameraPos));
   glUniform3fv(p("uBillboardRight"), 1, glm::value_ptr(f.cameraRight));
   glUniform3fv(p("uBillboardUp"), 1, glm::value_ptr(f.cameraUp));
-  glUniform3fv(p("uAmbient"), 1,
-               glm::value_ptr(Linear(RenderSettings::ambientLight) * RenderSettings::ambientIntensity));
+  glUniform3fv(p("uAmbient"), 1, glm::value_ptr(Linear(rs.ambientLight) * rs.ambientIntensity));
   if (!shadows_.empty() && p("uShadowMatrix") >= 0) {
     const int n = static_cast<int>(shadows_.size());
     std::vector<Matrix4> m;
@@ -121,8 +120,8 @@ GLScenePass::Variant GLScenePass::VariantFor(const Material* m, int lights, bool
   v.skinned = skinned;
   if (!v.lit) return v;
   v.lights = Bucket(lights);
-  v.normalMap = !skinned && QualitySettings::normalMaps && m->GetTexture("_NormalMap") != nullptr;
-  v.shadows = shadowed && v.lights > 0 ? (QualitySettings::softShadows ? 4 : 1) : 0;
+  v.normalMap = !skinned && QualitySettings::Current().normalMaps && m->GetTexture("_NormalMap") != nullptr;
+  v.shadows = shadowed && v.lights > 0 ? (QualitySettings::Current().softShadows ? 4 : 1) : 0;
   return v;
 }
 
@@ -202,22 +201,6 @@ void GLScenePass::DrawItems(std::vector<Item>& items) {
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(g.count);
   }
-}
-
-void GLScenePass::SetJoints(Program& p, const SkinPose& skin) {
-  const GLsizei n = static_cast<GLsizei>(std::min<size_t>(skin.palette.size(), kMaxJoints));
-  if (n > 0) glUniformMatrix4fv(p("uJoints"), n, GL_FALSE, glm::value_ptr(skin.palette[0]));
-}
-
-const SkinPose* GLScenePass::SkinOf(MeshRenderer* r) const {
-  SkinPose* s = r->skin.get();
-  const Mesh* mesh = r->mesh();
-  if (!s || !mesh || !mesh->skinned()) return nullptr;
-  if (s->frame != frameNumber_) {
-    s->frame = frameNumber_;
-    s->Update(r->transform()->localToWorldMatrix());
-  }
-  return s;
 }
 
 void GLScenePass::DrawPlain(std::vector<Plain>& list, Program& skinned) {
@@ -357,7 +340,7 @@ void GLScenePass::DrawParticles(ParticleSystem* ps, Camera* cam) {
 }
 
 void GLScenePass::DrawSky(const Matrix4& view, const Matrix4& proj) {
-  const Material* m = RenderSettings::skybox.get();
+  const Material* m = RenderSettings::Current().skybox.get();
   Program& p = sky_;
   glUseProgram(p.id);
   currentProgram_ = p.id;
@@ -447,12 +430,12 @@ void GLScenePass::Clear(const Camera* cam, bool clearAll) {
 
 float GLScenePass::FogCutoff() {
   constexpr float kNever = std::numeric_limits<float>::infinity();
-  if (!RenderSettings::fog) return kNever;
+  if (!RenderSettings::Current().fog) return kNever;
   // Exponential fog never reaches zero: past a 4096th of the surface's colour left, nothing shows.
-  const float lost = std::log(4096.f), d = RenderSettings::fogDensity;
-  switch (RenderSettings::fogMode) {
+  const float lost = std::log(4096.f), d = RenderSettings::Current().fogDensity;
+  switch (RenderSettings::Current().fogMode) {
     case FogMode::Linear:
-      return RenderSettings::fogEndDistance;
+      return RenderSettings::Current().fogEndDistance;
     case FogMode::Exponential:
       return d > 0 ? lost / d : kNever;
     case FogMode::ExponentialSquared:
@@ -513,12 +496,12 @@ void GLScenePass::DrawFogged() {
   currentProgram_ = p.id;
   glUniformMatrix4fv(p("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
   glUniform1f(p("uExposure"), frame_.exposure);
-  glUniform3fv(p("uFogColor"), 1, glm::value_ptr(Linear(RenderSettings::fogColor)));
+  glUniform3fv(p("uFogColor"), 1, glm::value_ptr(Linear(RenderSettings::Current().fogColor)));
   Program& k = foggedSkinned_;
   glUseProgram(k.id);
   glUniformMatrix4fv(k("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
   glUniform1f(k("uExposure"), frame_.exposure);
-  glUniform3fv(k("uFogColor"), 1, glm::value_ptr(Linear(RenderSettings::fogColor)));
+  glUniform3fv(k("uFogColor"), 1, glm::value_ptr(Linear(RenderSettings::Current().fogColor)));
   glUseProgram(p.id);
   DrawPlain(foggedItems_, k);
 }
@@ -574,7 +557,8 @@ void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
   GatherOpaque();
   DrawItems(opaque_);
   DrawFogged();
-  if (cam->clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox && RenderSettings::skybox->IsSky())
+  const std::shared_ptr<Material>& sky = RenderSettings::Current().skybox;
+  if (cam->clearFlags == CameraClearFlags::Skybox && sky && sky->IsSky())
     DrawSky(frame_.view, frame_.proj);
   DrawBlended(cam);
 }
@@ -621,16 +605,16 @@ void GLScenePass::Render(int width, int height) {
   const int built = stats_.programsBuilt;
   stats_ = FrameStats{};
   stats_.programsBuilt = built;
-  res_->SetFiltering(QualitySettings::anisotropy, QualitySettings::blendMips);
+  res_->SetFiltering(QualitySettings::Current().anisotropy, QualitySettings::Current().blendMips);
   const std::vector<Camera*> cameras = Camera::allCameras();
   // The grade of the camera drawn last applies to the whole picture; kept by value for Compose.
   grade_.reset();
-  if (!cameras.empty() && QualitySettings::postProcessing) {
+  if (!cameras.empty() && QualitySettings::Current().postProcessing) {
     const PostProcessing* c = cameras.back()->GetComponent<PostProcessing>();
     if (c && c->isActiveAndEnabled())
       grade_ = Grade{c->contrast, c->saturation, c->tint, c->vignette, c->vignetteColor};
   }
-  const float scale = std::clamp(QualitySettings::renderScale, 0.25f, 1.f);
+  const float scale = std::clamp(QualitySettings::Current().renderScale, 0.25f, 1.f);
   const int w = std::max(1, static_cast<int>(std::lround(width * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(height * scale)));
   if (!scene_.Ensure(w, h)) Debug::LogError("the GL renderer cannot make its scene buffer");

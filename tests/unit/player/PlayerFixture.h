@@ -22,6 +22,7 @@
 #include "game/core/KeyBindings.h"
 #include "game/core/TarnelCore.h"
 #include "game/player/GamePlayer.h"
+#include "tests/support/Boxes.h"
 
 class PlayerTest : public ::testing::Test {
  protected:
@@ -62,10 +63,7 @@ class PlayerTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine::Engine::RunFrame(1.0f / 60);
   }
   static engine::GameObject* Box(const char* name, const engine::Vector3& pos, const engine::Vector3& size) {
-    engine::GameObject* go = engine::GameObject::Create(name);
-    go->transform()->SetPosition(pos);
-    go->AddComponent<engine::BoxCollider>()->SetSize(size);
-    return go;
+    return testbox::Solid(name, pos, size);
   }
   // A main camera at the origin looking down +z, bound as the hub's player camera.
   static engine::Camera* Eye() {
