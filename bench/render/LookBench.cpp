@@ -29,9 +29,9 @@ using namespace engine;
 
 namespace {
 
-const char* const kScenes[] = {"Sandbox", "MazeTest", "CorridorTest", "Men"};
+const char* const kScenes[] = {"Sandbox", "MazeTest", "CorridorTest", "Men", "Bunker", "Ending"};
 const char* const kLevels[] = {"low", "default", "high"};
-double gFrameMs[4][3][2] = {};  // the last run of each case
+double gFrameMs[6][3][2] = {};  // the last run of each case
 
 void BM_Look(benchmark::State& state) {
   const char* scene = kScenes[state.range(0)];
@@ -69,7 +69,7 @@ void BM_Look(benchmark::State& state) {
 }
 BENCHMARK(BM_Look)
     ->ArgNames({"scene", "quality", "walk"})
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.5);
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   // Default at 60 fps and low at 90, standing and walking; high within 2.5x of default.
-  for (int s = 0; s < 4; ++s)
+  for (int s = 0; s < 6; ++s)
     for (int w = 0; w < 2; ++w) {
       const std::string what = std::string(kScenes[s]) + (w ? " walking" : " standing");
       const double low = gFrameMs[s][0][w], def = gFrameMs[s][1][w], high = gFrameMs[s][2][w];

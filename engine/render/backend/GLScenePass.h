@@ -43,7 +43,7 @@ class GLScenePass {
   // What a surface program is built for; every combination is built at start-up.
   struct Variant {
     bool lit = false;
-    int lights = 0;  // 0, 1, 2, 4 or 8
+    int lights = 0;  // 0 to 4, or 8
     bool normalMap = false;
     int shadows = 0;  // taps: 0 (no shadows), 1 or 4
     bool billboard = false;
@@ -119,10 +119,13 @@ class GLScenePass {
   void SetFrameUniforms(Program& p);
   Program& ApplyMaterial(const Material* m, const Variant& v);
   Variant VariantFor(const Material* m, int lights, bool shadowed) const;
+  // The light count a program is built for: up to 4 exactly (each spare slot costs a whole light), else 8.
+  static int Bucket(int lights) { return lights <= 4 ? lights : 8; }
   void DrawItems(std::vector<Item>& items);
   // Instanced calls by mesh, with the program already in use.
   void DrawPlain(std::vector<Plain>& list);
   void DrawFogged();
+  void DrawDepth();
   void DrawText(TextMesh* t);
   void DrawParticles(ParticleSystem* p, Camera* cam);
   void DrawSky(const Matrix4& view, const Matrix4& proj);
@@ -137,6 +140,7 @@ class GLScenePass {
 
   GLResources* res_ = nullptr;
   Program sky_, post_, shadow_, fogged_;
+  Program depth_;  // the shadow program again, for the camera's own depth pass (its uniforms stay apart)
   std::unordered_map<int, Program> variants_;
   GLuint currentProgram_ = 0;
   // What every surface program needs from the camera being drawn.
@@ -159,7 +163,7 @@ class GLScenePass {
   std::shared_ptr<Material> defaultMaterial_;
   std::shared_ptr<Material> particleMaterial_;
   std::vector<Item> opaque_;
-  std::vector<Plain> casters_, foggedItems_;
+  std::vector<Plain> casters_, foggedItems_, depthItems_;
   std::vector<Blended> blended_;
   std::vector<Matrix4> instances_;
   std::vector<SurfaceVertex> scratch_;
