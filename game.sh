@@ -41,7 +41,8 @@ case "${1:-}" in
     for b in "$build"/bench/bench_*; do
       [[ -x "$b" ]] || continue
       echo "== $(basename "$b")"
-      "$b" "$@" | tee /dev/stderr | grep $'^goal\t' >> "$goals" || true
+      # A goal line may follow the console reporter's colour codes on the same line: cut them off.
+      "$b" "$@" | tee /dev/stderr | grep -o $'goal\t.*' >> "$goals" || true
     done 2>&1
     echo
     printf '%-64s %-12s %-14s %-14s %-7s %s\n' measure goal figure peer ratio met

@@ -97,6 +97,7 @@ const Console::Command Console::kCommands[] = {
     {"player", 0, &Console::MovePlayer},
     {"screenshot", 1, &Console::Screenshot},
     {"dump", 0, &Console::Dump},
+    {"soak", 1, &Console::Soak},
 };
 
 Console::Console(Hooks hooks) : hooks_(std::move(hooks)) {

@@ -65,6 +65,7 @@ class Console {
   void MovePlayer(const Words&);
   void Screenshot(const Words&);
   void Dump(const Words&);
+  void Soak(const Words&);  // ConsoleSoak.cpp
 
   Hooks hooks_;
   int failures_ = 0;

@@ -361,7 +361,7 @@ json DumpGameState() {
   for (const TypeInfo* type : TypeRegistry::All()) {
     json fields = json::object();
     for (const FieldInfo& f : type->fields)
-      if (f.IsStatic()) fields[f.name] = f.codec->Write(f.address);
+      if (f.IsStatic()) fields[f.name] = f.codec->Write(f.Resolve(nullptr));
     if (!fields.empty()) out[type->name] = std::move(fields);
   }
   return out;

@@ -1,15 +1,19 @@
 // tarnel: the game, in a window or headless, with the automation console.
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <stdlib.h>
 
 #include "app/Console.h"
+#include "app/FatalReport.h"
 #include "app/Modules.h"
+#include "app/Replay.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -19,6 +23,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/QualitySettings.h"
+#include "game/core/PlayerSettings.h"
 
 using namespace engine;
 
@@ -61,7 +66,7 @@ std::string DefaultScene() {
 
 // Everything the command line may give.
 struct Options {
-  std::string scene, script, platform = "desktop", dataDir, saveDir, clock;
+  std::string scene, script, platform = "desktop", dataDir, saveDir, clock, record, replay;
   bool headless = false, validate = false, slots = false;
   int frames = -1, seed = 0, width = 1280, height = 720;
   bool seeded = false;
@@ -89,6 +94,9 @@ CLI::Option* AddOptions(CLI::App& cli, Options& o) {
   cli.add_option("--clock", o.clock, "pin the local clock, e.g. 2026-01-01T12:00:00");
   cli.add_flag("--validate", o.validate, "check every scene and exit (2 on any problem)");
   cli.add_flag("--slots", o.slots, "with --validate: first list every named slot of the scenes");
+  cli.add_option("--record", o.record, "write the run to FILE (seed, clock, scene, every input) for a bug report");
+  cli.add_option("--replay", o.replay, "play a recorded run back in a fresh save folder, then the script if any")
+      ->excludes("--record");
   cli.add_option("--quality", o.quality, "renderer quality")->check(CLI::IsMember({"low", "default", "high"}));
   cli.add_option("--render-scale", o.renderScale, "draw the 3D picture at this fraction of the window")
       ->check(FiniteRange(0.25, 1.0, "a fraction"));
@@ -102,19 +110,25 @@ CLI::Option* AddOptions(CLI::App& cli, Options& o) {
 // The stored quality, with what the command line chose over it; a choice made there is kept.
 void ApplyQuality(const Options& o) {
   QualitySettings::Load(Platform::Store());
+  PlayerSettings::Load(Platform::Store());
   if (!o.quality.empty()) QualitySettings::ApplyLevel(o.quality);
-  if (o.renderScale) QualitySettings::renderScale = *o.renderScale;
-  if (o.shadowSize) QualitySettings::shadows = *o.shadowSize > 0;
-  if (o.shadowSize && *o.shadowSize > 0) QualitySettings::shadowSize = *o.shadowSize;
-  if (o.post) QualitySettings::postProcessing = *o.post;
-  if (o.vsync) QualitySettings::vsync = *o.vsync;
-  if (o.fov) QualitySettings::fieldOfView = *o.fov;
+  if (o.renderScale) QualitySettings::Current().renderScale = *o.renderScale;
+  if (o.shadowSize) QualitySettings::Current().shadows = *o.shadowSize > 0;
+  if (o.shadowSize && *o.shadowSize > 0) QualitySettings::Current().shadowSize = *o.shadowSize;
+  if (o.post) QualitySettings::Current().postProcessing = *o.post;
+  if (o.vsync) QualitySettings::Current().vsync = *o.vsync;
+  if (o.fov) QualitySettings::Current().fieldOfView = *o.fov;
   if (!o.quality.empty() || o.renderScale || o.shadowSize || o.post || o.vsync || o.fov)
     QualitySettings::Save(Platform::Store());
 }
 
+// One frame; a recording notes its time step, a replay puts the recorded one in its place.
+void Step(float dt) {
+  Engine::RunFrame(tarnel::Replay::FrameStep(dt));
+}
+
 void RunFrames(int n, float dt) {
-  for (int i = 0; i < n && !Application::QuitRequested(); ++i) Engine::RunFrame(dt);
+  for (int i = 0; i < n && !Application::QuitRequested(); ++i) Step(dt);
 }
 
 // The console's commands from the file (or standard input), then the frames asked for; 1 on a mistake.
@@ -146,9 +160,42 @@ void RunWindow(int frames) {
     float real = std::chrono::duration<float>(now - last).count();
     last = now;
     if (real > 0.1f) real = 0.1f;  // a stall (window dragged, debugger) must not jump the game
-    Engine::RunFrame(real);
+    Step(real);
     if (left > 0) --left;
   }
+}
+
+// Reads the recording and sets the run up as it was: seed, clock, scene, screen, and the save folder's
+// files in a folder of their own (the player's own saves are never touched).
+bool PrepareReplay(Options& o) {
+  tarnel::Replay::Header h;
+  std::string why;
+  if (!tarnel::Replay::LoadReplay(o.replay, h, why)) {
+    std::fprintf(stderr, "--replay: %s\n", why.c_str());
+    return false;
+  }
+  if (o.saveDir.empty()) {
+    char folder[] = "/tmp/tarnel-replay-XXXXXX";
+    if (!::mkdtemp(folder)) {
+      std::fprintf(stderr, "--replay: cannot make a folder for the replay's saves\n");
+      return false;
+    }
+    o.saveDir = folder;
+  } else if (std::error_code ec; std::filesystem::exists(o.saveDir, ec) && !std::filesystem::is_empty(o.saveDir, ec)) {
+    std::fprintf(stderr, "--replay: the save folder %s is not empty; a replay starts from its own files\n",
+                 o.saveDir.c_str());
+    return false;
+  }
+  if (!tarnel::Replay::WriteSaveFiles(o.saveDir, h)) return false;
+  o.seed = h.seed;
+  o.seeded = true;
+  o.scene = h.scene;
+  o.platform = h.platform;
+  o.width = h.width;
+  o.height = h.height;
+  o.clock.clear();
+  Time::PinClock(h.clock);
+  return true;
 }
 
 // Starts the modules and plays; the exit code.
@@ -166,20 +213,47 @@ int Play(const Options& o) {
     tarnel::StopModules();
     return 1;
   }
-  if (o.seeded)
+  const std::string scene = o.scene.empty() ? DefaultScene() : o.scene;
+  if (!o.record.empty()) {
+    // A recorded run is a reproducible one: the seed and the clock are fixed and written down.
+    tarnel::Replay::Header h;
+    h.seed = o.seeded ? o.seed : Random::ClockSeed();
+    if (!Time::ClockPinned()) Time::PinClock(Time::LocalTicks());
+    h.clock = Time::LocalTicks();
+    h.scene = scene;
+    h.platform = o.platform;
+    h.width = o.width;
+    h.height = o.height;
+    h.files = tarnel::Replay::ReadSaveFiles(Application::persistentDataPath);
+    Random::SeedRun(h.seed);
+    std::string why;
+    if (!tarnel::Replay::StartRecording(o.record, std::move(h), why)) {
+      std::fprintf(stderr, "--record: %s\n", why.c_str());
+      tarnel::StopModules();
+      return 1;
+    }
+  } else if (o.seeded) {
     Random::SeedRun(o.seed);
-  else
+  } else {
     Random::InitState(Random::ClockSeed());
+  }
   ApplyQuality(o);
+  tarnel::FatalReport::RunStarted();
 
-  int exitCode = Engine::LoadScene(o.scene.empty() ? DefaultScene() : o.scene) ? 0 : 1;
-  if (!o.script.empty()) {
+  int exitCode = Engine::LoadScene(scene) ? 0 : 1;
+  if (tarnel::Replay::Replaying()) {
+    while (!tarnel::Replay::ReplayDone() && !Application::QuitRequested()) Step(static_cast<float>(o.dt));
+    std::printf("replayed %d frames of %s\n", tarnel::Replay::RecordedFrames(), o.replay.c_str());
+    std::fflush(stdout);
+    if (!o.script.empty() && RunScript(o) != 0) exitCode = 1;
+  } else if (!o.script.empty()) {
     if (RunScript(o) != 0) exitCode = 1;
   } else if (o.headless) {
     RunFrames(o.frames < 0 ? 1 : o.frames, static_cast<float>(o.dt));
   } else {
     RunWindow(o.frames);
   }
+  tarnel::Replay::Stop();
   Engine::Shutdown();
   tarnel::StopModules();
   return exitCode;
@@ -201,6 +275,8 @@ int main(int argc, char** argv) {
   if (!tarnel::RegisterAllTypes()) return 1;  // the clash is logged
   if (o.validate) return Validate(o.dataDir, o.slots);
 
+  if (!o.replay.empty() && !PrepareReplay(o)) return 2;
+  tarnel::FatalReport::Install();
   if (!o.clock.empty()) {
     int64_t ticks;
     if (!Time::ParseClock(o.clock.c_str(), ticks)) {

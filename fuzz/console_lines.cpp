@@ -70,7 +70,7 @@ void LoadSandbox() {
     for (const engine::FieldInfo& f : type->fields) {
       if (!f.IsStatic() || f.IsProperty() || !f.make || !f.copy) continue;
       ClassWide c{&f, f.make()};
-      f.copy(c.value.get(), f.address);
+      f.copy(c.value.get(), f.Resolve(nullptr));
       gFresh.push_back(std::move(c));
     }
   gLoadsSeen = gWatch.loads;
@@ -80,7 +80,7 @@ void LoadSandbox() {
 void Reset() {
   engine::Input::Reset();
   // First the class-wide fields, so that a reload starts from the same ones as the first load did.
-  for (const ClassWide& c : gFresh) c.field->copy(c.field->address, c.value.get());
+  for (const ClassWide& c : gFresh) c.field->copy(c.field->Resolve(nullptr), c.value.get());
   if (gWatch.loads != gLoadsSeen || engine::Application::QuitRequested() || ++gInputsSinceLoad >= kReloadEvery)
     LoadSandbox();
 }

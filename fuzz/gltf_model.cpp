@@ -9,6 +9,7 @@
 #include "FuzzSupport.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Model.h"
+#include "engine/render/Skin.h"
 
 namespace {
 
@@ -50,8 +51,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const engine::Vector3& v : mesh->vertices)
       if (v.y == kOutsideValue || v.z == kOutsideValue) fuzz::Violation("a vertex read from outside the folder");
   }
+  for (const auto& skin : model->skins) {
+    if (skin.joints.empty() || skin.joints.size() > static_cast<size_t>(engine::kMaxJoints) ||
+        skin.inverseBind.size() != skin.joints.size())
+      fuzz::Violation("a skin of " + std::to_string(skin.joints.size()) + " joints");
+    for (int j : skin.joints)
+      if (j < 0 || j >= static_cast<int>(model->nodes.size())) fuzz::Violation("a joint that is no node");
+  }
   for (const auto& node : model->nodes) {
     if (node.mesh >= static_cast<int>(model->meshes.size())) fuzz::Violation("a node names no mesh");
+    if (node.skin >= 0) {  // every weighted joint of its mesh is in its skin
+      if (node.skin >= static_cast<int>(model->skins.size()) || node.mesh < 0) fuzz::Violation("a skin that is none");
+      const auto& mesh = *model->meshes[static_cast<size_t>(node.mesh)];
+      const size_t joints = model->skins[static_cast<size_t>(node.skin)].joints.size();
+      if (mesh.joints.size() != mesh.vertices.size() || mesh.weights.size() != mesh.vertices.size())
+        fuzz::Violation("joints and weights not one a vertex");
+      for (size_t v = 0; v < mesh.joints.size(); ++v)
+        for (int k = 0; k < 4; ++k)
+          if (mesh.weights[v][k] != 0 && !(mesh.joints[v][k] >= 0 && mesh.joints[v][k] < joints))
+            fuzz::Violation("a weighted joint past the skin");
+    }
     for (int c : node.children)
       if (c < 0 || c >= static_cast<int>(model->nodes.size())) fuzz::Violation("a child that is no node");
   }

@@ -18,6 +18,10 @@ PACKAGES=(
   clang libclang-rt-14-dev
 )
 
+# What the installed game needs to run: the Debian package the CPack .deb depends on (CMakeLists.txt reads
+# this line). Kept beside the list above: each is the runtime half of one of its -dev packages.
+RUNTIME_PACKAGES=(libsdl2-2.0-0 libepoxy0 libgl1 libgl1-mesa-dri libbullet3.24 libopenal1 libsndfile1 libfreetype6 fonts-dejavu-core libpng16-16 libjpeg62-turbo libspdlog1.10 libfmt9 libcurl4 libssl3 libstdc++6)
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)

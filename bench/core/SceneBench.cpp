@@ -1,6 +1,7 @@
-// The real thing: a level of 1,000 crates (mesh, renderer and box collider each) written to a scene
-// file, loaded from it and run headless a frame at a time with every engine module started, as the game
-// runs it. The crates have no per-frame work of their own.
+// The real thing: levels of 1,000 and 10,000 crates (mesh, renderer, box collider and a small script
+// each; one in ten of them spins) written to scene files, loaded from them and run headless a frame at a
+// time with every engine module started, as the game runs it. Loading must stay linear: the time per
+// crate at 10,000 within 1.3x of the time per crate at 1,000.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <string>
 
 #include "app/Modules.h"
+#include "bench/common/Goals.h"
+#include "bench/common/SummaryReporter.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -20,48 +23,58 @@ namespace {
 
 fs::path benchData;
 
-void WriteCrates() {
-  benchData = fs::temp_directory_path() / "tarnel-bench-data";
-  fs::remove_all(benchData);
-  fs::create_directories(benchData / "scenes");
-  // The crates' material draws with the kit's textures.
-  for (const char* folder : {"materials", "textures"})
-    fs::copy(fs::path(TARNEL_DATA_DIR) / folder, benchData / folder, fs::copy_options::recursive);
-  std::ofstream out(benchData / "scenes" / "Crates.json");
+std::string CratesName(int n) {
+  return "Crates" + std::to_string(n);
+}
+
+void WriteCrates(int n) {
+  std::ofstream out(benchData / "scenes" / (CratesName(n) + ".json"));
   out << R"({"objects": [
   {"name": "Camera", "tag": "MainCamera", "position": [0, 2, -5], "components": [{"type": "Camera"}]},
   {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "lightType": "Directional"}]},
   {"name": "Crates", "children": [)";
-  for (int i = 0; i < 1000; ++i) {
-    out << (i ? ",\n" : "\n") << R"({"name": "Crate)" << i << R"(", "position": [)" << (i % 40) * 1.5
-        << ", 0.5, " << (i / 40) * 1.5 << R"(], "components": [{"type": "MeshFilter", "mesh": "mesh:cube"},
-         {"type": "MeshRenderer", "materials": ["material:WoodPlanks"]}, {"type": "BoxCollider"}]})";
+  const int row = n > 1000 ? 100 : 40;
+  for (int i = 0; i < n; ++i) {
+    // The script: one crate in ten spins about its own axis (moving its renderer and its collider every
+    // frame); the others run their update and stay put.
+    const char* motion = i % 10 == 0 ? R"("Move": "Rotation", "RotateAroundSpeed": 45)" : R"("Move": "FlyAround")";
+    out << (i ? ",\n" : "\n") << R"({"name": "Crate)" << i << R"(", "position": [)" << (i % row) * 1.5
+        << ", 0.5, " << (i / row) * 1.5 << R"(], "components": [{"type": "MeshFilter", "mesh": "mesh:cube"},
+         {"type": "MeshRenderer", "materials": ["material:WoodPlanks"]}, {"type": "BoxCollider"},
+         {"type": "SimpleMoving", )" << motion << "}]}";
   }
   out << "]}]}\n";
 }
 
-void BM_LoadCrates1000FromFile(benchmark::State& state) {
+void BM_LoadCratesFromFile(benchmark::State& state) {
+  const std::string name = CratesName(int(state.range(0)));
   for (auto _ : state) {
-    if (!Engine::LoadScene("Crates")) state.SkipWithError("scene refused");
+    if (!Engine::LoadScene(name)) state.SkipWithError("scene refused");
   }
-  state.SetLabel("file read, checked, built and woken; no slower than 6.4-7.4 ms for 1,000 plain objects");
+  state.SetLabel("file read, checked, built and woken");
 }
-BENCHMARK(BM_LoadCrates1000FromFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCratesFromFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_FrameCrates1000Headless(benchmark::State& state) {
-  if (!Engine::LoadScene("Crates")) state.SkipWithError("scene refused");
+  if (!Engine::LoadScene(CratesName(1000))) state.SkipWithError("scene refused");
   for (int i = 0; i < 10; ++i) Engine::RunFrame(1.f / 60);
   for (auto _ : state) Engine::RunFrame(1.f / 60);
-  state.SetLabel("goal <= 30 us");
 }
-BENCHMARK(BM_FrameCrates1000Headless)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameCrates1000Headless)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Debug::SetConsoleOutput(false);
   tarnel::RegisterAllTypes();
-  WriteCrates();
+  benchData = fs::temp_directory_path() / ("tarnel-bench-data-" + std::to_string(getpid()));
+  fs::remove_all(benchData);
+  fs::create_directories(benchData / "scenes");
+  // The crates' material draws with the kit's textures.
+  for (const char* folder : {"materials", "textures"})
+    fs::copy(fs::path(TARNEL_DATA_DIR) / folder, benchData / folder, fs::copy_options::recursive);
+  WriteCrates(1000);
+  WriteCrates(10000);
   tarnel::ModuleOptions mo;
   mo.headless = true;
   mo.dataDir = benchData.string();
@@ -72,7 +85,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  bench::SummaryReporter rep;
+  benchmark::RunSpecifiedBenchmarks(&rep);
+  const bench::Spread k1 = rep.spread("BM_LoadCratesFromFile/1000"), k10 = rep.spread("BM_LoadCratesFromFile/10000");
+  if (k10.median > 0) bench::ReportFigure("load 10,000 crates from a scene file", k10, 100, "ms");
+  if (k1.median > 0 && k10.median > 0)
+    bench::ReportRatio("load per crate, 10,000 against 1,000 (linear)", {k10.min / 10, k10.median / 10}, k1, 1.3, "ms");
+  const bench::Spread frame = rep.spread("BM_FrameCrates1000Headless");
+  if (frame.median > 0)
+    bench::ReportFigure("headless frame, 1,000 crates with a script, 100 spinning", {frame.min * 1e3, frame.median * 1e3},
+                        100, "us");
   benchmark::Shutdown();
   Engine::Shutdown();
   tarnel::StopModules();

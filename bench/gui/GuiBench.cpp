@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/common/CountingGuiBackend.h"
+#include "bench/common/TextLayoutBackend.h"
 #include "engine/gui/GUI.h"
 #include "engine/gui/GuiBackend.h"
 #include "engine/gui/GuiPasses.h"
@@ -18,20 +19,7 @@ namespace {
 using namespace engine;
 
 using bench::CountingBackend;
-
-// Measures with the real face and lays out each drawn text, the work the canvas does for it.
-class TextLayoutBackend : public CountingBackend {
- public:
-  size_t glyphs = 0;
-  Vector2 MeasureText(std::string_view s, int px, float maxWidth) override {
-    return Text::Measure(s, px, maxWidth);
-  }
-  void DrawText(const Rect& r, std::string_view s, int px, const Color&, TextAnchor anchor,
-                bool wrap) override {
-    ++draws;
-    glyphs += Text::Layout(s, px, r, anchor, wrap).quads.size();
-  }
-};
+using bench::TextLayoutBackend;
 
 InputEvent Event(InputEvent::Type type, float x, float y) {
   InputEvent e;

@@ -2,6 +2,7 @@
 // the character controller's Move.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -36,6 +37,7 @@ struct BenchRay {
 };
 
 constexpr int kGrid = 30;  // boxes at (2x, 0, 2z), half extents 0.5
+constexpr int kRaySets = 16;
 
 // Exact ray against an axis-aligned unit box, in double.
 bool ExactBox(const BenchRay& r, const glm::dvec3& c, double& t) {
@@ -81,30 +83,36 @@ std::vector<GameObject*> BoxGrid() {
 struct BoxWorld {
   Scene* scene = nullptr;
   std::vector<GameObject*> boxes;
-  std::vector<BenchRay> rays;
+  // Sets of 257 rays (256 across the grid, the aim ray last), a different set each frame.
+  std::vector<std::vector<BenchRay>> sets;
 
   BoxWorld() {
     NewScene("RayBench");
     scene = Engine::ActiveScene();
     boxes = BoxGrid();
     std::mt19937 rng(20240611);
-    std::uniform_real_distribution<float> y(-0.4f, 0.4f), z(0, 58), dy(-0.2f, 0.2f), dz(-10, 10);
-    for (int i = 0; i < 256; ++i) {
-      const Vector3 o(-5, y(rng), z(rng));
-      const Vector3 d(75, dy(rng), dz(rng));
-      rays.push_back({o, glm::normalize(d), glm::length(d)});
-    }
-    rays.push_back({Vector3(-3, 0.1f, 20.3f), Vector3(1, 0, 0), 4});  // the aim ray
-    for (BenchRay& r : rays) {
-      double best = 1e300;
-      for (int i = 0; i < int(boxes.size()); ++i) {
-        double t;
-        if (ExactBox(r, glm::dvec3(boxes[i]->transform()->position()), t) && t < best) {
-          best = t;
-          r.exactBox = i;
-        }
+    std::uniform_real_distribution<float> y(-0.4f, 0.4f), z(0, 58), dy(-0.2f, 0.2f), dz(-10, 10), aimZ(0, 58),
+        aimY(-0.45f, 0.45f);
+    for (int set = 0; set < kRaySets; ++set) {
+      std::vector<BenchRay> rays;
+      for (int i = 0; i < 256; ++i) {
+        const Vector3 o(-5, y(rng), z(rng));
+        const Vector3 d(75, dy(rng), dz(rng));
+        rays.push_back({o, glm::normalize(d), glm::length(d)});
       }
-      r.exactDistance = best;
+      rays.push_back({Vector3(-3, aimY(rng), aimZ(rng)), Vector3(1, 0, 0), 4});  // the aim ray, short
+      for (BenchRay& r : rays) {
+        double best = 1e300;
+        for (int i = 0; i < int(boxes.size()); ++i) {
+          double t;
+          if (ExactBox(r, glm::dvec3(boxes[i]->transform()->position()), t) && t < best) {
+            best = t;
+            r.exactBox = i;
+          }
+        }
+        r.exactDistance = best;
+      }
+      sets.push_back(std::move(rays));
     }
     Physics::SyncTransforms();
   }
@@ -118,6 +126,9 @@ BoxWorld& Boxes() {
   return *w;
 }
 
+// Rays of ours that missed the exact answer, over every frame of every run: must stay 0.
+long gOursNotExact = 0;
+
 bool SameAsExact(const BenchRay& r, GameObject* hitObject, double distance) {
   if (r.exactBox < 0) return hitObject == nullptr;
   return hitObject == Boxes().boxes[size_t(r.exactBox)] && std::abs(distance - r.exactDistance) <= 1e-4;
@@ -125,10 +136,10 @@ bool SameAsExact(const BenchRay& r, GameObject* hitObject, double distance) {
 
 void BM_Raycast257_Ours(benchmark::State& state) {
   BoxWorld& w = Boxes();
-  int hits = 0, wrong = 0;
+  int hits = 0, wrong = 0, frame = 0;
   for (auto _ : state) {
-    hits = wrong = 0;
-    for (const BenchRay& r : w.rays) {
+    hits = 0;
+    for (const BenchRay& r : w.sets[size_t(frame++ % kRaySets)]) {
       RaycastHit hit;
       const bool got =
           Physics::Raycast(r.origin, r.direction, r.length, LayerMask::kDefaultRaycastLayers, hit);
@@ -139,15 +150,16 @@ void BM_Raycast257_Ours(benchmark::State& state) {
   }
   state.counters["hits"] = hits;
   state.counters["not_exact"] = wrong;
+  gOursNotExact += wrong;
 }
 
 void BM_Raycast257_RawBullet(benchmark::State& state) {
   BoxWorld& w = Boxes();
   btDiscreteDynamicsWorld& bw = w.bullet();
-  int hits = 0, wrong = 0;
+  int hits = 0, wrong = 0, frame = 0;
   for (auto _ : state) {
-    hits = wrong = 0;
-    for (const BenchRay& r : w.rays) {
+    hits = 0;
+    for (const BenchRay& r : w.sets[size_t(frame++ % kRaySets)]) {
       const btVector3 from = physics_backend::ToBt(r.origin),
                       to = physics_backend::ToBt(r.origin + r.direction * r.length);
       btCollisionWorld::ClosestRayResultCallback cb(from, to);
@@ -194,32 +206,56 @@ void BM_FixedStep_900Boxes30Sleeping(benchmark::State& state) {
 void BM_FixedStep_900Boxes30Awake(benchmark::State& state) {
   std::vector<Rigidbody*> bodies = StepScene();
   int awake = 0;
-  const uint64_t described = physics_backend::World::Get().describeCount();
+  const physics_backend::World& world = physics_backend::World::Get();
+  const uint64_t described = world.describeCount(), posed = world.poseCount();
   for (auto _ : state) {
     for (Rigidbody* rb : bodies) rb->WakeUp();
     Physics::Simulate(0.02f);
   }
   for (Rigidbody* rb : bodies) awake += !rb->IsSleeping();
   state.counters["awake"] = awake;
-  // Colliders looked at again per step: the 30 that moved, none of the 901 static ones.
-  state.counters["described/step"] =
-      double(physics_backend::World::Get().describeCount() - described) / double(state.iterations());
-  state.counters["goal_us"] = 60;
+  // Colliders whose pose was brought up to date per step: the 30 crates the step moved, none of the 901
+  // static ones. None is described again: a body carries its colliders without looking at their fields.
+  const double steps = double(state.iterations());
+  state.counters["posed/step"] = double(world.poseCount() - posed) / steps;
+  state.counters["described/step"] = double(world.describeCount() - described) / steps;
 }
 
 // The same scene straight in Bullet, with the world's settings: what the library itself costs per step.
-void BM_FixedStep_900Boxes30Awake_RawBullet(benchmark::State& state) {
+struct RawStepWorld {
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
+  btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-  world.setGravity(btVector3(0, -9.81f, 0));
-  world.setForceUpdateAllAabbs(false);
-  btBoxShape unit(btVector3(0.5f, 0.5f, 0.5f)), floorShape(btVector3(31, 0.5f, 31)),
-      crate(btVector3(0.4f, 0.4f, 0.4f));
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btBoxShape unit{btVector3(0.5f, 0.5f, 0.5f)}, floorShape{btVector3(31, 0.5f, 31)},
+      crate{btVector3(0.4f, 0.4f, 0.4f)};
   std::vector<std::unique_ptr<btCollisionObject>> statics;
-  auto addStatic = [&](btCollisionShape* shape, const btVector3& at) {
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+  RawStepWorld() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.setForceUpdateAllAabbs(false);
+    for (int x = 0; x < kGrid; ++x)
+      for (int z = 0; z < kGrid; ++z) AddStatic(&unit, btVector3(2.0f * x, 0, 2.0f * z));
+    AddStatic(&floorShape, btVector3(29, -1, 29));
+    btVector3 inertia;
+    crate.calculateLocalInertia(1, inertia);
+    for (int i = 0; i < 30; ++i) {
+      btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &crate, inertia);
+      info.m_startWorldTransform.setOrigin(btVector3(1.0f + 2 * (i % 6), 1, 1.0f + 2 * (i / 6)));
+      auto b = std::make_unique<btRigidBody>(info);
+      b->setSleepingThresholds(0.05f, 0.05f);
+      world.addRigidBody(b.get());
+      bodies.push_back(std::move(b));
+    }
+    for (int i = 0; i < 100; ++i) world.stepSimulation(0.02f, 0, 0.02f);
+  }
+  ~RawStepWorld() {
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+    for (auto& o : statics) world.removeCollisionObject(o.get());
+  }
+  void AddStatic(btCollisionShape* shape, const btVector3& at) {
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(shape);
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
@@ -228,28 +264,57 @@ void BM_FixedStep_900Boxes30Awake_RawBullet(benchmark::State& state) {
     world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     statics.push_back(std::move(o));
-  };
-  for (int x = 0; x < kGrid; ++x)
-    for (int z = 0; z < kGrid; ++z) addStatic(&unit, btVector3(2.0f * x, 0, 2.0f * z));
-  addStatic(&floorShape, btVector3(29, -1, 29));
-  btVector3 inertia;
-  crate.calculateLocalInertia(1, inertia);
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
-  for (int i = 0; i < 30; ++i) {
-    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &crate, inertia);
-    info.m_startWorldTransform.setOrigin(btVector3(1.0f + 2 * (i % 6), 1, 1.0f + 2 * (i / 6)));
-    auto b = std::make_unique<btRigidBody>(info);
-    b->setSleepingThresholds(0.05f, 0.05f);
-    world.addRigidBody(b.get());
-    bodies.push_back(std::move(b));
   }
-  for (int i = 0; i < 100; ++i) world.stepSimulation(0.02f, 0, 0.02f);
-  for (auto _ : state) {
+  void Step() {
     for (auto& b : bodies) b->activate(true);
     world.stepSimulation(0.02f, 0, 0.02f);
   }
-  for (auto& b : bodies) world.removeRigidBody(b.get());
-  for (auto& o : statics) world.removeCollisionObject(o.get());
+};
+
+void BM_FixedStep_900Boxes30Awake_RawBullet(benchmark::State& state) {
+  RawStepWorld raw;
+  for (auto _ : state) raw.Step();
+}
+
+// Ours and raw Bullet on the same scene, stepped in turns (blocks of steps, the order swapped each round)
+// so a change in the machine's speed falls on both: the figures are per step, the ratio the median of the
+// rounds' ratios.
+struct StepPair {
+  bench::Spread ours, raw, ratio;
+};
+StepPair InterleavedSteps(int rounds, int steps) {
+  std::vector<Rigidbody*> bodies = StepScene();
+  RawStepWorld raw;
+  auto oursBlock = [&] {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < steps; ++i) {
+      for (Rigidbody* rb : bodies) rb->WakeUp();
+      Physics::Simulate(0.02f);
+    }
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / steps;
+  };
+  auto rawBlock = [&] {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < steps; ++i) raw.Step();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / steps;
+  };
+  oursBlock();
+  rawBlock();  // warm both
+  std::vector<double> o, r, q;
+  for (int round = 0; round < rounds; ++round) {
+    double a, b;
+    if (round % 2) {
+      b = rawBlock();
+      a = oursBlock();
+    } else {
+      a = oursBlock();
+      b = rawBlock();
+    }
+    o.push_back(a);
+    r.push_back(b);
+    q.push_back(a / b);
+  }
+  return {bench::SpreadOf(o), bench::SpreadOf(r), bench::SpreadOf(q)};
 }
 
 // A controller walking over a floor among boxes, turning as it goes.
@@ -269,7 +334,7 @@ void BM_CharacterControllerMove(benchmark::State& state) {
   GameObject* player = GameObject::Create("Player");
   player->transform()->SetPosition({0, 1.1f, 0});
   auto* cc = player->AddComponent<CharacterController>();
-  Time::deltaTime = 1.0f / 60;
+  Time::Current().deltaTime = 1.0f / 60;
   for (int i = 0; i < 10; ++i) cc->SimpleMove({0, 0, 0});
   float angle = 0;
   for (auto _ : state) {
@@ -284,8 +349,8 @@ using bench::SummaryReporter;
 
 }  // namespace
 
-BENCHMARK(BM_Raycast257_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Raycast257_RawBullet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raycast257_Ours)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Raycast257_RawBullet)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_FixedStep_900Boxes30Sleeping)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FixedStep_900Boxes30Awake)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FixedStep_900Boxes30Awake_RawBullet)->Unit(benchmark::kMicrosecond);
@@ -295,22 +360,20 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto ours = reporter.ms.find("BM_Raycast257_Ours"), raw = reporter.ms.find("BM_Raycast257_RawBullet");
-  if (ours != reporter.ms.end() && raw != reporter.ms.end())
-    std::printf("257 rays per frame: ours %.3f ms, raw Bullet rayTest %.3f ms, ratio %.1fx\n", ours->second,
-                raw->second, raw->second / ours->second);
-  const auto awake = reporter.ms.find("BM_FixedStep_900Boxes30Awake");
-  const auto bullet = reporter.ms.find("BM_FixedStep_900Boxes30Awake_RawBullet");
-  if (awake != reporter.ms.end())
-    std::printf("fixed step, 900 static boxes and 30 awake bodies: %.1f us (goal <= 60 us)",
-                awake->second * 1e3);
-  if (awake != reporter.ms.end() && bullet != reporter.ms.end())
-    std::printf("; the same in raw Bullet %.1f us", bullet->second * 1e3);
-  if (awake != reporter.ms.end()) std::printf("\n");
-  if (ours != reporter.ms.end()) bench::ReportFigure("257 rays on the 900-box world", ours->second, 0.15, "ms");
-  if (awake != reporter.ms.end() && bullet != reporter.ms.end())
-    bench::ReportRatio("fixed step, 900 static + 30 awake, against raw Bullet", awake->second * 1e3,
-                       bullet->second * 1e3, 1.10, "us");
+  const bench::Spread ours = reporter.spread("BM_Raycast257_Ours"), raw = reporter.spread("BM_Raycast257_RawBullet");
+  if (ours.median > 0 && raw.median > 0)
+    std::printf("257 rays per frame: ours %.3f ms, raw Bullet rayTest %.3f ms, ratio %.1fx\n", ours.median,
+                raw.median, raw.median / ours.median);
+  if (ours.median > 0) {
+    bench::ReportFigure("257 rays on the 900-box world", ours, 0.15, "ms");
+    bench::ReportCount("257 rays on the 900-box world: rays off the exact answer", double(gOursNotExact), 0);
+  }
+  const StepPair steps = InterleavedSteps(15, 200);
+  std::printf("fixed step, 900 static boxes and 30 awake bodies, in turns with raw Bullet: ours %.1f us, raw %.1f us "
+              "(medians), ratio %.3f (rounds %.3f..)\n",
+              steps.ours.median, steps.raw.median, steps.ratio.median, steps.ratio.min);
+  bench::ReportRatio("fixed step, 900 static + 30 awake, against raw Bullet", steps.ours, steps.raw, steps.ratio, 1.10,
+                     "us");
   Engine::InstallScene(nullptr);
   Physics::Shutdown();
   benchmark::Shutdown();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/Goals.h"
 #include "bench/common/SummaryReporter.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -137,21 +138,19 @@ using bench::SummaryReporter;
 
 }  // namespace
 
-BENCHMARK(BM_AimScannerFrame_500Objects)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SameRaysThroughBulletRayTest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AimScannerFrame_500Objects)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_SameRaysThroughBulletRayTest)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto ours = reporter.ms.find("BM_AimScannerFrame_500Objects");
-  const auto raw = reporter.ms.find("BM_SameRaysThroughBulletRayTest");
-  if (ours != reporter.ms.end() && raw != reporter.ms.end())
-    std::printf(
-        "aim scanner frame, 500 objects: %.3f ms (goal 0.5 ms); the same rays through Bullet's rayTest %.3f "
-        "ms, "
-        "ratio %.1fx\n",
-        ours->second, raw->second, raw->second / ours->second);
+  const bench::Spread ours = reporter.spread("BM_AimScannerFrame_500Objects"),
+                     raw = reporter.spread("BM_SameRaysThroughBulletRayTest");
+  if (ours.median > 0 && raw.median > 0)
+    std::printf("aim scanner frame, 500 objects: %.3f ms; the same rays through Bullet's rayTest %.3f ms, ratio %.1fx\n",
+                ours.median, raw.median, raw.median / ours.median);
+  if (ours.median > 0) bench::ReportFigure("aim scanner frame, 257 rays in 500 objects", ours, 0.1, "ms");
   Engine::InstallScene(nullptr);
   Physics::Shutdown();
   benchmark::Shutdown();

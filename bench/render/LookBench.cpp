@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/common/Goals.h"
 #include "app/Modules.h"
+#include "bench/common/Goals.h"
+#include "bench/common/Xvfb.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -29,9 +30,11 @@ using namespace engine;
 
 namespace {
 
-const char* const kScenes[] = {"Sandbox", "MazeTest", "CorridorTest", "Men", "Bunker", "Ending"};
+const char* const kScenes[] = {"Sandbox", "MazeTest",      "CorridorTest", "Men",    "Bunker",
+                               "Ending",  "Bunker_combat", "Abandoned",    "Forest", "BRealm"};
+constexpr int kSceneCount = sizeof(kScenes) / sizeof(kScenes[0]);
 const char* const kLevels[] = {"low", "default", "high"};
-double gFrameMs[6][3][2] = {};  // the last run of each case
+double gFrameMs[kSceneCount][3][2] = {};  // the last run of each case
 
 void BM_Look(benchmark::State& state) {
   const char* scene = kScenes[state.range(0)];
@@ -69,7 +72,7 @@ void BM_Look(benchmark::State& state) {
 }
 BENCHMARK(BM_Look)
     ->ArgNames({"scene", "quality", "walk"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2}, {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kSceneCount - 1, 1), {0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.5);
@@ -77,21 +80,7 @@ BENCHMARK(BM_Look)
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* d = std::getenv("DISPLAY");
-  if (!(d && *d) && !std::getenv("TARNEL_XVFB_CHILD")) {
-    char self[PATH_MAX] = {0};
-    if (readlink("/proc/self/exe", self, sizeof(self) - 1) > 0) {
-      setenv("TARNEL_XVFB_CHILD", "1", 1);
-      if (!std::getenv("LP_NUM_THREADS")) setenv("LP_NUM_THREADS", "2", 1);
-      std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                 const_cast<char*>("-s"), const_cast<char*>("-screen 0 1280x720x24"), self};
-      for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-      args.push_back(nullptr);
-      execvp("xvfb-run", args.data());
-      std::fprintf(stderr, "xvfb-run could not be started: %s\n", std::strerror(errno));
-    }
-    return 1;
-  }
+  bench::RunUnderXvfbWithoutDisplay(argc, argv, {{"LP_NUM_THREADS", "2"}});
   Debug::SetConsoleOutput(false);
   tarnel::RegisterAllTypes();
   tarnel::ModuleOptions o;
@@ -107,7 +96,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   // Default at 60 fps and low at 90, standing and walking; high within 2.5x of default.
-  for (int s = 0; s < 6; ++s)
+  for (int s = 0; s < kSceneCount; ++s)
     for (int w = 0; w < 2; ++w) {
       const std::string what = std::string(kScenes[s]) + (w ? " walking" : " standing");
       const double low = gFrameMs[s][0][w], def = gFrameMs[s][1][w], high = gFrameMs[s][2][w];

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/Xvfb.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -28,6 +29,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/Window.h"
 #include "engine/text/Text.h"
+#include "tests/support/Boxes.h"
 
 using namespace engine;
 
@@ -39,24 +41,17 @@ std::shared_ptr<Material> Coloured(float r, float g, float b) {
   return m;
 }
 
-GameObject* Box(const char* name, Vector3 pos, Vector3 scale, std::shared_ptr<Material> m) {
-  GameObject* go = GameObject::Create(name);
-  go->transform()->SetPosition(pos);
-  go->transform()->SetLocalScale(scale);
-  go->AddComponent<MeshFilter>()->mesh = Assets::Load<Mesh>("cube");
-  go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(m));
-  return go;
-}
+constexpr auto Box = &testbox::Drawn;
 
 Camera* gCamera = nullptr;
 
 void BuildSandbox() {
   Engine::InstallScene(new Scene("Sandbox"));
-  RenderSettings::fog = true;
-  RenderSettings::fogColor = Color(0.45f, 0.47f, 0.5f, 1);
-  RenderSettings::fogStartDistance = 10;
-  RenderSettings::fogEndDistance = 60;
-  RenderSettings::skybox = Assets::Load<Material>("Sky");
+  RenderSettings::Current().fog = true;
+  RenderSettings::Current().fogColor = Color(0.45f, 0.47f, 0.5f, 1);
+  RenderSettings::Current().fogStartDistance = 10;
+  RenderSettings::Current().fogEndDistance = 60;
+  RenderSettings::Current().skybox = Assets::Load<Material>("Sky");
 
   GameObject* cam = GameObject::Create("Main Camera");
   cam->SetTag("MainCamera");
@@ -132,28 +127,10 @@ void BM_TextLayoutWrapped(benchmark::State& state) {
 }
 BENCHMARK(BM_TextLayoutWrapped);
 
-bool HasDisplay() {
-  const char* d = std::getenv("DISPLAY");
-  return d && *d;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!HasDisplay() && !std::getenv("TARNEL_XVFB_CHILD")) {
-    // Start again inside a virtual X server.
-    char self[PATH_MAX] = {0};
-    if (readlink("/proc/self/exe", self, sizeof(self) - 1) > 0) {
-      setenv("TARNEL_XVFB_CHILD", "1", 1);
-      std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                 const_cast<char*>("-s"), const_cast<char*>("-screen 0 1280x720x24"), self};
-      for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-      args.push_back(nullptr);
-      execvp("xvfb-run", args.data());
-      std::fprintf(stderr, "xvfb-run could not be started: %s\n", std::strerror(errno));
-    }
-    return 1;
-  }
+  bench::RunUnderXvfbWithoutDisplay(argc, argv);
   Debug::SetConsoleOutput(false);
   if (!Render::Initialize(false, 1280, 720)) {
     std::fprintf(stderr, "%s\n", Render::LastError().c_str());

@@ -1,12 +1,17 @@
 // One frame of the game's interface (a layout pass and a repaint pass) with a 100-row button table, the
-// heads-up block and, in the second case, an open dialog with four answers and leave. The back end only
-// counts, so the figure is the interface's own work; goal: at most 0.3 ms a pass.
+// heads-up block and, in the second case, an open dialog with four answers and leave. Every text is
+// measured and laid out through FreeType as the shipped canvas does (only the draw itself is counted
+// instead of made); goal: at most 0.3 ms a pass.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "bench/common/CountingGuiBackend.h"
+#include "bench/common/Goals.h"
+#include "bench/common/SummaryReporter.h"
+#include "bench/common/TextLayoutBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -15,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/gui/GuiBackend.h"
 #include "engine/gui/GuiPasses.h"
+#include "engine/text/Text.h"
 #include "game/core/GameCore.h"
 #include "game/core/GameStat.h"
 #include "game/core/TarnelCore.h"
@@ -25,7 +31,9 @@ namespace {
 
 using namespace engine;
 
-using bench::CountingBackend;
+using bench::TextLayoutBackend;
+
+int gPasses = 0;  // passes in the last frame run
 
 AllGUI* MakeInterface(Condition condition) {
   Debug::SetConsoleOutput(false);
@@ -50,13 +58,17 @@ AllGUI* MakeInterface(Condition condition) {
   }
   GameStat::PlayerWater = GameStat::PlayerFood = 50;  // both warnings
   GameStat::MenState = 0;
-  Time::deltaTime = 1.0f / 60;
+  Time::Current().deltaTime = 1.0f / 60;
   return gui;
 }
 
 void Run(benchmark::State& state, Condition condition, bool dialog) {
+  if (!Text::Ready() && !Text::Initialize()) {
+    state.SkipWithError(Text::LastError().c_str());
+    return;
+  }
   AllGUI* gui = MakeInterface(condition);
-  CountingBackend backend;
+  TextLayoutBackend backend;
   GuiPasses passes(backend);
   GameStat::ConvState = dialog ? 1 : 0;
   GameStat::DialogTexts = {
@@ -72,6 +84,8 @@ void Run(benchmark::State& state, Condition condition, bool dialog) {
   }
   state.counters["draws/frame"] = benchmark::Counter(static_cast<double>(backend.draws) / state.iterations());
   state.counters["passes/frame"] = passes.lastPassCount();
+  gPasses = passes.lastPassCount();
+  state.counters["glyphs/frame"] = benchmark::Counter(static_cast<double>(backend.glyphs) / state.iterations());
   Engine::InstallScene(nullptr);
 }
 
@@ -82,9 +96,25 @@ void BM_InterfaceFrame_Dialog(benchmark::State& state) {
   Run(state, Condition::MenStateAndConstant, true);
 }
 
-BENCHMARK(BM_InterfaceFrame_HeadsUp)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_InterfaceFrame_Dialog)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InterfaceFrame_HeadsUp)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_InterfaceFrame_Dialog)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::SummaryReporter rep;
+  benchmark::RunSpecifiedBenchmarks(&rep);
+  // The goal is per pass; a frame is a layout pass and a repaint pass.
+  const std::pair<const char*, const char*> cases[] = {{"BM_InterfaceFrame_HeadsUp", "heads-up"},
+                                                       {"BM_InterfaceFrame_Dialog", "dialog"}};
+  for (const auto& [name, what] : cases) {
+    const bench::Spread f = rep.spread(name);
+    const double passes = std::max(1, gPasses);
+    if (f.median > 0)
+      bench::ReportFigure((std::string("interface pass with FreeType layout, ") + what).c_str(),
+                          {f.min * 1e3 / passes, f.median * 1e3 / passes}, 300, "us");
+  }
+  benchmark::Shutdown();
+  return 0;
+}

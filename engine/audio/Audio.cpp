@@ -33,7 +33,7 @@ bool gInitialized = false;
 
 class AudioService : public EngineService {
  public:
-  void AfterLateUpdate() override { Audio::Update(Time::unscaledDeltaTime); }
+  void AfterLateUpdate() override { Audio::Update(Time::Current().unscaledDeltaTime); }
 };
 AudioService gService;
 

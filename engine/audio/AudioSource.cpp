@@ -127,7 +127,8 @@ VoiceParams AudioSource::ComputeVoice(const Vector3& listenerPos, const Quaterni
   Vector3 dir = flat + (placed - flat) * blend;
   const float len = glm::length(dir);
   p.direction = len > 1e-4f ? dir / len : Vector3(0, 0, -1);
-  const float base = mute ? 0.f : std::clamp(volume, 0.f, 1.f);
+  const float base =
+      mute ? 0.f : std::clamp(volume, 0.f, 1.f) * std::clamp(loop ? ambienceVolume : effectsVolume, 0.f, 1.f);
   p.gain = base * (1 + (falloff - 1) * blend);
   return p;
 }

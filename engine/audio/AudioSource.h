@@ -51,6 +51,9 @@ class AudioSource : public Component {
                         const Quaternion& listenerRot);
   // The output is going away (or changing): forget every voice; sources keep their play state.
   static void DropVoices();
+  // The player's volumes of the two kinds of sound: one-shot effects, and looping ambience.
+  static inline float effectsVolume = 1;
+  static inline float ambienceVolume = 1;
 
  private:
   enum class State { Stopped, Playing, Paused };

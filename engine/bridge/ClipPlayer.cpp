@@ -17,6 +17,7 @@ void ClipChoice::Reflect(TypeBuilder<ClipChoice>& t) {
   t.Field("threshold", &ClipChoice::threshold);
   t.Field("clip", &ClipChoice::clip);
   t.Field("loop", &ClipChoice::loop);
+  t.Field("drop", &ClipChoice::drop);
 }
 TARNEL_IMPLEMENT(ClipChoice, "ClipChoice")
 
@@ -26,6 +27,7 @@ void ClipPlayer::Reflect(TypeBuilder<ClipPlayer>& t) {
   t.Field("fade", &ClipPlayer::fade);
   t.Field("speed", &ClipPlayer::speed);
   t.Field("choices", &ClipPlayer::choices);
+  t.Field("follow", &ClipPlayer::follow);
   t.Property("playing", &ClipPlayer::Playing);
   t.Handler("Play", &ClipPlayer::Play);
 }
@@ -42,9 +44,17 @@ bool ClipPlayer::Bind() {
 }
 
 void ClipPlayer::Start() {
+  started_ = true;
   if (!Bind()) return;
   if (const AnimationClip* c = instance_->model->FindClip(clip)) current_ = {c, 0, loop};
+  previous_.clip = nullptr;
+  chosen_ = -1;
   Choose();
+}
+
+// Shown again (a dead body at the moment of death), it starts over from its first clip.
+void ClipPlayer::OnEnable() {
+  if (started_) Start();
 }
 
 void ClipPlayer::CrossFade(const std::string& name, float seconds, bool looped) {
@@ -59,13 +69,42 @@ void ClipPlayer::CrossFade(const std::string& name, float seconds, bool looped) 
 void ClipPlayer::Play(const std::string& name) { CrossFade(name, fade, loop); }
 
 void ClipPlayer::Choose() {
-  const Animator* a = GetComponent<Animator>();
+  // Its own animator, else the one of the object it hangs under (a body inside a creature's object).
+  Animator* a = GetComponent<Animator>();
+  if (!a) a = gameObject()->GetComponentInParent<Animator>();
   if (!a) return;
-  for (const ClipChoice& c : choices)
-    if (a->Holds(c.parameter, c.condition, c.threshold)) {
-      CrossFade(c.clip, fade, c.loop);
-      return;
-    }
+  const bool first = lastValues_.size() != choices.size();
+  lastValues_.resize(choices.size());
+  int pick = -1;
+  for (size_t i = 0; i < choices.size(); ++i) {
+    const ClipChoice& c = choices[i];
+    const float now = a->GetFloat(c.parameter), before = first ? now : lastValues_[i];
+    lastValues_[i] = now;
+    if (pick < 0 && a->Holds(c.parameter, c.condition, c.threshold) && (!c.drop || now < before))
+      pick = static_cast<int>(i);
+  }
+  // A clip played once runs to its end unless a choice above it holds.
+  const bool busy = current_.clip && !current_.loop && current_.time < current_.clip->duration;
+  if (pick < 0 || (busy && chosen_ >= 0 && pick > chosen_)) return;
+  const ClipChoice& c = choices[static_cast<size_t>(pick)];
+  bool trigger = false;
+  for (const AnimatorParameter& p : a->parameters)
+    trigger |= p.name == c.parameter && p.type == AnimatorParameterType::Trigger;
+  if (trigger) a->ResetTrigger(c.parameter);
+  const AnimationClip* next = instance_ ? instance_->model->FindClip(c.clip) : nullptr;
+  if (next && next == current_.clip && (trigger || c.drop)) current_.time = 0;  // once more from the start
+  CrossFade(c.clip, fade, c.loop);
+  chosen_ = pick;
+}
+
+void ClipPlayer::Follow() {
+  GameObject* o = follow.get();
+  const ClipPlayer* lead = o ? o->GetComponent<ClipPlayer>() : nullptr;
+  if (!lead || !Bind()) return;
+  const AnimationClip* c = instance_->model->FindClip(lead->Playing());
+  if (!c) return;
+  if (c != current_.clip) CrossFade(c->name, lead->fadeLength_ > 0 ? lead->fadeLeft_ : 0, lead->current_.loop);
+  current_.time = lead->current_.time;
 }
 
 void ClipPlayer::Pose(const Track& t, std::vector<NodePose>& out, std::vector<char>& touched) const {
@@ -115,8 +154,14 @@ void ClipPlayer::Advance(float t) {
 }
 
 void ClipPlayer::LateUpdate() {
+  if (follow) {  // the lead's time as it stands; only the fade runs on here
+    Follow();
+    fadeLeft_ = std::max(0.f, fadeLeft_ - Time::Current().deltaTime);
+    Advance(0);
+    return;
+  }
   Choose();
-  Advance(Time::deltaTime);
+  Advance(Time::Current().deltaTime);
 }
 
 }  // namespace engine

@@ -1,7 +1,11 @@
 #pragma once
-// Plays a model's keyframed clips on the objects its ModelInstance built: one clip at a time, looped or
-// held at its end, cross-faded into the next. The clip can follow the parameters of an Animator on the
-// same object: the first choice whose condition holds picks it (a creature's "Speed", "Attack", "HP").
+// Plays a model's keyframed clips on the objects its ModelInstance built (the joints of a skinned body
+// among them): one clip at a time, looped or held at its end, cross-faded into the next. The clip can
+// follow the parameters of an Animator on the same object: the first choice whose condition holds picks
+// it (a creature's "Speed", "Attack", "HP"). A clip that does not loop plays to its end unless a choice
+// above it takes over; a choice on a trigger uses the trigger up and starts its clip again each time;
+// a choice marked "drop" holds only in the frame its parameter fell (a blow taken). Or the player follows
+// another one, playing the clip of the same name at the same time (a pistol in the hands).
 #include <string>
 #include <vector>
 
@@ -21,6 +25,7 @@ struct ClipChoice {
   float threshold = 0;
   std::string clip;
   bool loop = true;
+  bool drop = false;
 };
 
 class ClipPlayer : public Component {
@@ -32,6 +37,7 @@ class ClipPlayer : public Component {
   float fade = 0.2f;  // seconds of a cross-fade
   float speed = 1;
   std::vector<ClipChoice> choices;
+  Handle<GameObject> follow;  // another player's object, whose clips this one copies
 
   // Fades into the named clip (from its start); a clip already playing carries on. Unknown names are
   // ignored.
@@ -43,6 +49,7 @@ class ClipPlayer : public Component {
   void Advance(float t);
 
   void Start() override;
+  void OnEnable() override;
   void LateUpdate() override;
 
  private:
@@ -53,11 +60,15 @@ class ClipPlayer : public Component {
   };
   bool Bind();
   void Choose();
+  void Follow();
   void Pose(const Track& t, std::vector<NodePose>& out, std::vector<char>& touched) const;
 
   static inline const std::string kNone;
   ModelInstance* instance_ = nullptr;
   Track current_, previous_;
+  int chosen_ = -1;                // the choice that picked the current clip
+  std::vector<float> lastValues_;  // per choice, its parameter a frame ago
+  bool started_ = false;
   float fadeLeft_ = 0, fadeLength_ = 0;
   std::vector<NodePose> rest_, a_, b_;
   std::vector<char> touched_;

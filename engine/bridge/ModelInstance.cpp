@@ -13,12 +13,14 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Skin.h"
 
 namespace engine {
 
 void ModelInstance::Reflect(TypeBuilder<ModelInstance>& t) {
   t.Field("model", &ModelInstance::model);
   t.Field("colliders", &ModelInstance::colliders);
+  t.Field("castShadows", &ModelInstance::castShadows);
 }
 TARNEL_IMPLEMENT(ModelInstance, "ModelInstance")
 
@@ -57,11 +59,25 @@ void ModelInstance::Awake() {
         go->AddComponent<MeshFilter>()->mesh = mesh;
         auto* r = go->AddComponent<MeshRenderer>();
         r->sharedMaterials = m.meshMaterials[static_cast<size_t>(n.mesh)];
+        r->castShadows = castShadows;
         if (colliders && !hasColliderNodes) go->AddComponent<MeshCollider>();
       }
     }
     for (auto it = n.children.rbegin(); it != n.children.rend(); ++it)
       stack.push_back({*it, go->transform()});
+  }
+  // Skinned meshes follow the objects built for their joints, which clips and code move like any other.
+  for (size_t i = 0; i < m.nodes.size(); ++i) {
+    const Model::Node& n = m.nodes[i];
+    Transform* t = nodes_[i].get();
+    MeshRenderer* r = t && n.skin >= 0 ? t->gameObject()->GetComponent<MeshRenderer>() : nullptr;
+    if (!r) continue;
+    const Model::Skin& skin = m.skins[static_cast<size_t>(n.skin)];
+    auto pose = std::make_shared<SkinPose>();
+    for (int j : skin.joints) pose->joints.emplace_back(NodeTransform(j));
+    pose->inverseBind = skin.inverseBind;
+    pose->Update(t->localToWorldMatrix());
+    r->skin = std::move(pose);
   }
 }
 

@@ -143,11 +143,11 @@ const std::string& PendingSceneLoad() {
 void RunFrame(float realDeltaTime) {
   State& s = state();
   EngineStats::FrameStarted();
-  Time::unscaledDeltaTime = realDeltaTime;
-  Time::deltaTime = realDeltaTime * Time::timeScale;
-  Time::unscaledTime += realDeltaTime;
-  Time::time += Time::deltaTime;
-  Time::frameCount += 1;
+  Time::Current().unscaledDeltaTime = realDeltaTime;
+  Time::Current().deltaTime = realDeltaTime * Time::Current().timeScale;
+  Time::Current().unscaledTime += realDeltaTime;
+  Time::Current().time += Time::Current().deltaTime;
+  Time::Current().frameCount += 1;
   Time::AdvanceClock(realDeltaTime);
   {
     ComponentCall frame;
@@ -157,11 +157,11 @@ void RunFrame(float realDeltaTime) {
       scene->StartPending();
       scene->Update();
     }
-    s.fixedAccumulator += Time::deltaTime;
+    s.fixedAccumulator += Time::Current().deltaTime;
     int steps = 0;
-    while (s.fixedAccumulator >= Time::fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
-      for (EngineService* sv : services) sv->FixedStep(Time::fixedDeltaTime);
-      s.fixedAccumulator -= Time::fixedDeltaTime;
+    while (s.fixedAccumulator >= Time::Current().fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+      for (EngineService* sv : services) sv->FixedStep(Time::Current().fixedDeltaTime);
+      s.fixedAccumulator -= Time::Current().fixedDeltaTime;
       ++steps;
     }
     if (steps == kMaxFixedStepsPerFrame) s.fixedAccumulator = 0;

@@ -14,12 +14,13 @@ namespace engine {
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 
 Scene::~Scene() {
-  // Every object goes: OnDisable for the enabled, OnDestroy for the woken, then the memory.
-  for (GameObject* go : objects_) {
-    for (Component* c : go->components_) {
-      if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
-        c->OnDisable();
+  // Every object goes: OnDisable for the enabled (the last enabled first, so the lists components keep
+  // of themselves give them up from their ends), OnDestroy for the woken, then the memory.
+  for (auto go = objects_.rbegin(); go != objects_.rend(); ++go) {
+    for (auto c = (*go)->components_.rbegin(); c != (*go)->components_.rend(); ++c) {
+      if ((*c)->enabledCalled_) {
+        (*c)->enabledCalled_ = false;
+        (*c)->OnDisable();
       }
     }
   }
@@ -35,7 +36,7 @@ void Scene::AddSetting(const FieldInfo* field, std::shared_ptr<void> value) {
 }
 
 void Scene::ApplySettings() {
-  for (auto& [field, value] : settings_) field->copy(field->address, value.get());
+  for (auto& [field, value] : settings_) field->copy(field->Resolve(nullptr), value.get());
 }
 
 GameObject* Scene::NewObject(std::string name, Transform* parent, bool isTemplate) {

@@ -415,7 +415,7 @@ class Builder {
           continue;
         }
         std::shared_ptr<void> value = fi->make();
-        fi->copy(value.get(), fi->address);  // a record or array keeps what the data leaves out
+        fi->copy(value.get(), fi->Resolve(nullptr));  // a record or array keeps what the data leaves out
         std::string err;
         LoadContext now;  // resolved at once: the scene's objects exist by now
         now.scene = &scene_;

@@ -5,13 +5,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 namespace {
-bool pinned = false;
-int64_t pinnedTicks = 0;
-double pinnedFraction = 0;  // sub-tick remainder of the advances
-
 // Days from 0001-01-01 to 1970-01-01 in the proleptic Gregorian calendar.
 constexpr int64_t kEpochDays = 719162;
 constexpr int64_t kTicksPerSecond = 10'000'000;
@@ -26,8 +24,13 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
 }
 }  // namespace
 
+Time& Time::Current() {
+  return EngineContext::Get<Time>(StateLayer::Core);
+}
+
 int64_t Time::LocalTicks() {
-  if (pinned) return pinnedTicks;
+  const Time& clock = Current();
+  if (clock.pinned_) return clock.pinnedTicks_;
   using namespace std::chrono;
   const auto now = system_clock::now();
   const std::time_t t = system_clock::to_time_t(now);
@@ -41,15 +44,16 @@ int64_t Time::LocalTicks() {
 }
 
 void Time::PinClock(int64_t ticks) {
-  pinned = true;
-  pinnedTicks = ticks;
-  pinnedFraction = 0;
+  Time& t = Current();
+  t.pinned_ = true;
+  t.pinnedTicks_ = ticks;
+  t.pinnedFraction_ = 0;
 }
 void Time::UnpinClock() {
-  pinned = false;
+  Current().pinned_ = false;
 }
 bool Time::ClockPinned() {
-  return pinned;
+  return Current().pinned_;
 }
 
 bool Time::ParseClock(const char* text, int64_t& ticks) {
@@ -68,11 +72,12 @@ bool Time::ParseClock(const char* text, int64_t& ticks) {
 }
 
 void Time::AdvanceClock(float unscaledSeconds) {
-  if (!pinned || !(unscaledSeconds > 0) || !std::isfinite(unscaledSeconds)) return;
-  pinnedFraction += static_cast<double>(unscaledSeconds) * kTicksPerSecond;
-  const auto whole = static_cast<int64_t>(pinnedFraction);
-  pinnedTicks += whole;
-  pinnedFraction -= static_cast<double>(whole);
+  Time& t = Current();
+  if (!t.pinned_ || !(unscaledSeconds > 0) || !std::isfinite(unscaledSeconds)) return;
+  t.pinnedFraction_ += static_cast<double>(unscaledSeconds) * kTicksPerSecond;
+  const auto whole = static_cast<int64_t>(t.pinnedFraction_);
+  t.pinnedTicks_ += whole;
+  t.pinnedFraction_ -= static_cast<double>(whole);
 }
 
 }  // namespace engine

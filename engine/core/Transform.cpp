@@ -4,13 +4,19 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
 
 namespace {
-uint64_t stampCounter = 0;
-std::vector<Transform*> movedFollowed;
+struct Moves {
+  uint64_t stampCounter = 0;
+  std::vector<Transform*> followed;  // followed transforms that moved since the last take
+};
+Moves& moves() {
+  return EngineContext::Get<Moves>(StateLayer::Core);
+}
 }  // namespace
 
 void Transform::Reflect(TypeBuilder<Transform>& t) {
@@ -22,22 +28,25 @@ void Transform::Reflect(TypeBuilder<Transform>& t) {
 TARNEL_IMPLEMENT(Transform, "Transform")
 
 uint64_t Transform::globalChangeStamp() {
-  return stampCounter;
+  return moves().stampCounter;
 }
 
 Transform::~Transform() {
-  if (onMovedList_) movedFollowed.erase(std::find(movedFollowed.begin(), movedFollowed.end(), this));
+  if (!onMovedList_) return;
+  auto& followed = moves().followed;  // a context made anew since this one moved does not list it
+  if (auto it = std::find(followed.begin(), followed.end(), this); it != followed.end()) followed.erase(it);
 }
 
 void Transform::TakeMovedFollowed(std::vector<Transform*>& out) {
   out.clear();
-  out.swap(movedFollowed);
+  out.swap(moves().followed);
   for (Transform* t : out) t->onMovedList_ = false;
 }
 
 void Transform::MarkChanged() {
   // World placement of this transform and of everything below it changed.
-  const uint64_t stamp = ++stampCounter;
+  Moves& m = moves();
+  const uint64_t stamp = ++m.stampCounter;
   std::vector<Transform*> stack{this};
   while (!stack.empty()) {
     Transform* t = stack.back();
@@ -46,7 +55,7 @@ void Transform::MarkChanged() {
     t->changeStamp_ = stamp;
     if (t->followed_ && !t->onMovedList_) {
       t->onMovedList_ = true;
-      movedFollowed.push_back(t);
+      m.followed.push_back(t);
     }
     for (Transform* c : t->children_) stack.push_back(c);
   }

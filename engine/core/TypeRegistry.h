@@ -179,7 +179,9 @@ struct FieldInfo {
   const FieldCodec* codec = nullptr;
   void* (*access)(void* instance, const void* member) = nullptr;  // instance field
   const void* member = nullptr;                                   // opaque member pointer storage for access
-  void* address = nullptr;                                        // class-wide field
+  // A class-wide field: the record that holds it now (the engine context makes its records anew after a
+  // reset, so the place is asked each time); access then finds the field in it.
+  std::function<void*()> owner;
   uint32_t flags = kFieldNone;
   // For a handler name: the object that receives it ("Script"), "." for the component's own object,
   // null when unknown. The validator checks the name against that object's types.
@@ -198,9 +200,10 @@ struct FieldInfo {
   // A read-only property (a computed value such as a controller's isGrounded): hands a temporary of
   // the codec's type to the callback. Scene data cannot set it; the console can read it.
   std::function<void(const void* instance, const std::function<void(const void* value)>& use)> read;
-  bool IsStatic() const { return address != nullptr; }
+  bool IsStatic() const { return static_cast<bool>(owner); }
   bool IsProperty() const { return static_cast<bool>(read); }
-  void* Resolve(void* instance) const { return address ? address : access(instance, member); }
+  // The field's value in that instance; a class-wide field ignores the instance.
+  void* Resolve(void* instance) const { return access(owner ? owner() : instance, member); }
 };
 
 // One argument of a named message.
@@ -316,12 +319,30 @@ class TypeBuilder {
     return Push(std::move(f));
   }
 
+  // A class-wide field of the program's lifetime (a static member).
   template <class M>
   FieldInfo& Static(const char* name, M* address) {
     FieldInfo f;
     f.name = name;
     f.codec = CodecOf<M>::Get();
-    f.address = address;
+    f.owner = [address] { return static_cast<void*>(address); };
+    f.access = [](void* at, const void*) { return at; };
+    Values<M>(f);
+    return Push(std::move(f));
+  }
+  // A class-wide field kept in a record that its owner hands out (Time::Current, a slot of the engine
+  // context): reached through the owner each time, never by a fixed address.
+  template <class O, class M>
+  FieldInfo& Static(const char* name, O& (*of)(), M O::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.codec = CodecOf<M>::Get();
+    f.owner = [of] { return static_cast<void*>(&of()); };
+    using MemberPtr = M O::*;
+    f.member = new MemberPtr(member);  // lives as long as the registry
+    f.access = [](void* at, const void* m) -> void* {
+      return &(static_cast<O*>(at)->*(*static_cast<const MemberPtr*>(m)));
+    };
     Values<M>(f);
     return Push(std::move(f));
   }

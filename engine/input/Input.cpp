@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/InputState.h"
@@ -21,11 +22,12 @@ struct Module {
   std::set<std::string, std::less<>> unknownAxes;  // each reported once
   bool initialized = false;
   bool headless = true;
+  std::function<void(const InputModule::FrameInput&)> recorder;
+  std::function<void(InputModule::FrameInput&)> replay;
 };
 
 Module& M() {
-  static Module m;
-  return m;
+  return EngineContext::Get<Module>(StateLayer::Core);
 }
 
 class InputService : public EngineService {
@@ -168,11 +170,40 @@ void BeginFrame() {
   // Swap first: a handler run by these events may inject more, which then waits for the next frame.
   std::vector<RawInput> batch;
   batch.swap(m.queue);
+  if (m.replay) {
+    // The recording stands in for the devices and the injections alike.
+    FrameInput in;
+    m.replay(in);
+    for (const RawInput& e : in.events) m.state.Apply(e);
+    m.state.SetSticks(in.leftStick, in.rightStick);
+    if (!m.headless && input_backend::Active()) {
+      input_backend::SetRelativeMouse(m.cursorLocked);
+      InputState scratch;  // the window's own events still drain (closing it quits), but steer nothing
+      input_backend::Pump(scratch);
+    }
+    return;
+  }
   for (const RawInput& e : batch) m.state.Apply(e);
+  FrameInput seen;
+  if (m.recorder) seen.events = batch;
   if (!m.headless && input_backend::Active()) {
     input_backend::SetRelativeMouse(m.cursorLocked);
+    if (m.recorder) m.state.SetTap(&seen.events);
     input_backend::Pump(m.state);
+    m.state.SetTap(nullptr);
   }
+  if (m.recorder) {
+    seen.leftStick = m.state.leftStick();
+    seen.rightStick = m.state.rightStick();
+    m.recorder(seen);
+  }
+}
+
+void SetRecorder(std::function<void(const FrameInput&)> recorder) {
+  M().recorder = std::move(recorder);
+}
+void SetReplay(std::function<void(FrameInput&)> source) {
+  M().replay = std::move(source);
 }
 }  // namespace InputModule
 

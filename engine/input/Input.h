@@ -142,7 +142,8 @@ bool GetMouseButton(int button);
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 Vector3 mousePosition();  // pixels, origin bottom left (z = 0)
-// "Mouse X", "Mouse Y": pixels moved this frame x 0.1 (gamepad sticks add in); "Horizontal", "Vertical".
+// "Mouse X", "Mouse Y": pixels moved this frame x 0.1 (gamepad sticks add in); "Horizontal", "Vertical"
+// (W A S D, the arrows and the left stick); "Stick Horizontal", "Stick Vertical" (the left stick alone).
 float GetAxis(std::string_view name);
 int touchCount();
 Touch GetTouch(int index);

@@ -40,6 +40,7 @@ void InputState::SetScreenSize(int width, int height) {
 }
 
 void InputState::Apply(const RawInput& e) {
+  if (tap_) tap_->push_back(e);
   switch (e.kind) {
     case RawInput::Key:
       ApplyKey(e);
@@ -187,6 +188,9 @@ float InputState::GetAxis(std::string_view name, bool& known) const {
   if (name == "Vertical")
     return std::clamp(keys(KeyCode::W, KeyCode::UpArrow, KeyCode::S, KeyCode::DownArrow) - leftStick_.y, -1.f,
                       1.f);
+  // The left stick alone, for a game whose keys come from its own binding table.
+  if (name == "Stick Horizontal") return std::clamp(leftStick_.x, -1.f, 1.f);
+  if (name == "Stick Vertical") return std::clamp(-leftStick_.y, -1.f, 1.f);
   known = false;
   return 0;
 }

@@ -75,6 +75,10 @@ class InputState {
   int width() const { return width_; }
   int height() const { return height_; }
   // Gamepad sticks, -1..1 each, y down as the devices report it.
+  Vector2 leftStick() const { return leftStick_; }
+  Vector2 rightStick() const { return rightStick_; }
+  // While set, every event the devices hand to Apply is copied here too (a recording of the run).
+  void SetTap(std::vector<RawInput>* tap) { tap_ = tap; }
   void SetSticks(const Vector2& left, const Vector2& right) {
     leftStick_ = left;
     rightStick_ = right;
@@ -87,7 +91,8 @@ class InputState {
   Vector2 MouseTopLeft() const { return mouse_; }
   Vector3 MousePosition() const { return Vector3(mouse_.x, static_cast<float>(height_) - mouse_.y, 0.f); }
   Vector2 MouseDelta() const { return mouseDelta_; }
-  // Known names: "Mouse X", "Mouse Y", "Horizontal", "Vertical". Sets known=false for any other.
+  // Known names: "Mouse X", "Mouse Y", "Horizontal", "Vertical" (keys and the left stick), "Stick Horizontal",
+  // "Stick Vertical" (the stick alone). Sets known=false for any other.
   float GetAxis(std::string_view name, bool& known) const;
   int TouchCount() const { return static_cast<int>(touches_.size()); }
   // Position in pixels with origin bottom left.
@@ -116,6 +121,7 @@ class InputState {
   std::array<bool, kKeys> up_{};
   Vector2 mouse_{0, 0};
   Vector2 mouseDelta_{0, 0};
+  std::vector<RawInput>* tap_ = nullptr;
   Vector2 leftStick_{0, 0};
   Vector2 rightStick_{0, 0};
   std::vector<TouchSlot> touches_;  // in the order they began

@@ -62,7 +62,7 @@ int CharacterController::Move(const Vector3& motion) {
       physics_backend::World::Get().MoveController(this, st, motion, grounded_);
   flags_ = r.flags;
   grounded_ = (r.flags & CollisionFlags::Below) != 0;
-  velocity_ = Time::deltaTime > 0 ? r.delta / Time::deltaTime : Vector3(0);
+  velocity_ = Time::Current().deltaTime > 0 ? r.delta / Time::Current().deltaTime : Vector3(0);
   if (r.contacts.empty()) return flags_;
 
   // Handlers may destroy colliders, components or this object; hold handles and a snapshot.
@@ -97,7 +97,7 @@ int CharacterController::Move(const Vector3& motion) {
 }
 
 bool CharacterController::SimpleMove(const Vector3& speed) {
-  const float dt = Time::deltaTime;
+  const float dt = Time::Current().deltaTime;
   if (grounded_) fallSpeed_ = 0;
   fallSpeed_ += Physics::gravity().y * dt;
   Move(Vector3(speed.x * dt, fallSpeed_ * dt, speed.z * dt));

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Web.h"
@@ -38,8 +39,7 @@ struct State {
 };
 
 State& state() {
-  static State s;
-  return s;
+  return EngineContext::Get<State>(StateLayer::Core);
 }
 
 std::string Absolute(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "engine/platform/Web.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/EngineContext.h"
 #include "engine/platform/backend/Internal.h"
 
 namespace engine {
@@ -35,8 +36,7 @@ namespace Web {
 
 namespace {
 std::unique_ptr<WebClient>& Slot() {
-  static std::unique_ptr<WebClient> client;
-  return client;
+  return EngineContext::Get<std::unique_ptr<WebClient>>(StateLayer::Core);
 }
 }  // namespace
 

@@ -194,7 +194,7 @@ void Animator::Evaluate(float dt) {
 }
 
 void Animator::LateUpdate() {
-  Evaluate(Time::deltaTime);
+  Evaluate(Time::Current().deltaTime);
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
                                                       {"Depth", CameraClearFlags::Depth},
                                                       {"Nothing", CameraClearFlags::Nothing}});
   t.Field("fieldOfView", &Camera::fieldOfView);
+  t.Property("drawnFieldOfView", &Camera::drawnFieldOfView);  // with the player's setting over it
   t.Field("nearClipPlane", &Camera::nearClipPlane);
   t.Field("farClipPlane", &Camera::farClipPlane);
   t.Field("depth", &Camera::depth);
@@ -70,8 +71,8 @@ Matrix4 Camera::worldToCameraMatrix() const {
 }
 
 float Camera::drawnFieldOfView() const {
-  const bool player = QualitySettings::fieldOfView > 0 && gameObject()->CompareTag("MainCamera");
-  return std::clamp(player ? QualitySettings::fieldOfView : fieldOfView, 0.01f, 179.f);
+  const bool player = QualitySettings::Current().fieldOfView > 0 && gameObject()->CompareTag("MainCamera");
+  return std::clamp(player ? QualitySettings::Current().fieldOfView : fieldOfView, 0.01f, 179.f);
 }
 
 Matrix4 Camera::projectionMatrix() const {
@@ -80,16 +81,29 @@ Matrix4 Camera::projectionMatrix() const {
   return glm::perspective(glm::radians(drawnFieldOfView()), aspect(), n, f);
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& pixels) const {
-  const float halfH = std::tan(glm::radians(drawnFieldOfView()) * 0.5f);
-  const float nx = pixels.x / static_cast<float>(pixelWidth()) * 2.f - 1.f;
-  const float ny = pixels.y / static_cast<float>(pixelHeight()) * 2.f - 1.f;
-  const Vector3 local(nx * halfH * aspect(), ny * halfH, 1.f);  // on the plane one unit ahead
-  const Quaternion rot = transform()->rotation();
+ScreenRays::ScreenRays(const Camera& camera)
+    : origin_(camera.transform()->position()),
+      rotation_(camera.transform()->rotation()),
+      invW_(1.f / static_cast<float>(camera.pixelWidth())),
+      invH_(1.f / static_cast<float>(camera.pixelHeight())),
+      near_(camera.nearClipPlane) {
+  halfH_ = std::tan(glm::radians(camera.drawnFieldOfView()) * 0.5f);
+  halfW_ = halfH_ * camera.aspect();
+}
+
+Ray ScreenRays::At(const Vector2& pixels) const {
+  const float nx = pixels.x * invW_ * 2.f - 1.f;
+  const float ny = pixels.y * invH_ * 2.f - 1.f;
+  const Vector3 local(nx * halfW_, ny * halfH_, 1.f);  // on the plane one unit ahead
+  const Vector3 along = rotation_ * local;
   Ray r;
-  r.direction = glm::normalize(rot * local);
-  r.origin = transform()->position() + rot * (local * nearClipPlane);
+  r.direction = glm::normalize(along);
+  r.origin = origin_ + along * near_;
   return r;
+}
+
+Ray Camera::ScreenPointToRay(const Vector3& pixels) const {
+  return ScreenRays(*this).At(Vector2(pixels));
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {

@@ -13,6 +13,21 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 // A view into the scene. Every enabled camera draws, lowest depth first; Camera::main() is the first
 // enabled camera whose object is tagged "MainCamera". Screen points are pixels with the origin at the
 // bottom left.
+// The rays through many screen points of one camera as it stands: the view's tangent, size and pose are
+// taken once, so a grid of rays costs a rotation and a normalise each.
+class ScreenRays {
+ public:
+  ScreenRays() = default;
+  explicit ScreenRays(const class Camera& camera);
+  // The same ray Camera::ScreenPointToRay gives for these pixels.
+  Ray At(const Vector2& pixels) const;
+
+ private:
+  Vector3 origin_{0};
+  Quaternion rotation_{1, 0, 0, 0};
+  float halfW_ = 0, halfH_ = 0, invW_ = 0, invH_ = 0, near_ = 0;
+};
+
 class Camera : public Component {
   TARNEL_COMPONENT(Camera, Component)
 

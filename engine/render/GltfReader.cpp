@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -13,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Model.h"
+#include "engine/render/Skin.h"
 #include "engine/render/Texture.h"
 #include "engine/render/backend/TinyGltf.h"
 
@@ -94,6 +96,7 @@ bool DecodePicture(tinygltf::Image* image, const int index, std::string* err, st
 struct Reader {
   const tinygltf::Model& g;
   std::string& error;
+  std::vector<int> lastJoint;  // per mesh: the highest joint index a weighted vertex names (-1: rigid)
 
   bool Fail(const std::string& why) {
     error = why;
@@ -251,6 +254,82 @@ struct Reader {
     return true;
   }
 
+  // JOINTS_0 (unsigned bytes or shorts) and WEIGHTS_0 (floats, or normalized unsigned bytes or shorts) of
+  // one primitive, appended to the mesh; the weights of a vertex are scaled to sum to one. A joint with
+  // no weight is made joint 0, so only the joints that move a vertex need to exist in the skin.
+  bool Weights(const tinygltf::Primitive& p, size_t count, Mesh& mesh, int& last, const std::string& what) {
+    auto jt = p.attributes.find("JOINTS_0"), wt = p.attributes.find("WEIGHTS_0");
+    if (jt == p.attributes.end() || wt == p.attributes.end())
+      return Fail(what + ": JOINTS_0 and WEIGHTS_0 come together");
+    std::vector<float> j, w;
+    int comps = 0;
+    if (!Elements(jt->second, TINYGLTF_TYPE_VEC4, j, comps, what.c_str()) ||
+        !Elements(wt->second, TINYGLTF_TYPE_VEC4, w, comps, what.c_str()))
+      return false;
+    const tinygltf::Accessor& ja = g.accessors[static_cast<size_t>(jt->second)];
+    const tinygltf::Accessor& wa = g.accessors[static_cast<size_t>(wt->second)];
+    if ((ja.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+         ja.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) || ja.normalized)
+      return Fail(what + ": JOINTS_0 must be unsigned bytes or shorts");
+    if (wa.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT &&
+        !(wa.normalized && (wa.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
+                            wa.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT)))
+      return Fail(what + ": WEIGHTS_0 must be floats or normalized unsigned bytes or shorts");
+    if (j.size() != count * 4 || w.size() != count * 4)
+      return Fail(what + ": JOINTS_0, WEIGHTS_0 and POSITION differ in count");
+    for (size_t k = 0; k < count; ++k) {
+      Vector4 jk(j[k * 4], j[k * 4 + 1], j[k * 4 + 2], j[k * 4 + 3]);
+      Vector4 wk(w[k * 4], w[k * 4 + 1], w[k * 4 + 2], w[k * 4 + 3]);
+      const float sum = wk.x + wk.y + wk.z + wk.w;
+      if (glm::any(glm::lessThan(wk, Vector4(0))) || !(sum > 1e-6f))
+        return Fail(what + ": vertex " + std::to_string(k) + " has no weight on any joint");
+      wk /= sum;
+      for (int c = 0; c < 4; ++c) {
+        if (wk[c] == 0) jk[c] = 0;
+        last = std::max(last, static_cast<int>(jk[c]));
+      }
+      mesh.joints.push_back(jk);
+      mesh.weights.push_back(wk);
+    }
+    return true;
+  }
+
+  // Skins: at least one and at most kMaxJoints joints, each a node; one inverse bind matrix per joint
+  // (floats, 4x4), or none (all identity).
+  bool Skins(Model& m) {
+    for (size_t i = 0; i < g.skins.size(); ++i) {
+      const tinygltf::Skin& s = g.skins[i];
+      const std::string what = "skin " + std::to_string(i);
+      if (s.joints.empty() || s.joints.size() > static_cast<size_t>(kMaxJoints))
+        return Fail(what + ": " + std::to_string(s.joints.size()) + " joints (1 to " +
+                    std::to_string(kMaxJoints) + " are drawn)");
+      Model::Skin skin;
+      skin.name = s.name;
+      for (int j : s.joints) {
+        if (j < 0 || static_cast<size_t>(j) >= g.nodes.size())
+          return Fail(what + ": joint node " + std::to_string(j) + " does not exist");
+        skin.joints.push_back(j);
+      }
+      skin.inverseBind.assign(skin.joints.size(), Matrix4(1));
+      if (s.inverseBindMatrices >= 0) {
+        std::vector<float> v;
+        int comps = 0;
+        if (!Elements(s.inverseBindMatrices, TINYGLTF_TYPE_MAT4, v, comps, what.c_str())) return false;
+        if (g.accessors[static_cast<size_t>(s.inverseBindMatrices)].componentType != TINYGLTF_COMPONENT_TYPE_FLOAT)
+          return Fail(what + ": inverse bind matrices must be floats");
+        if (v.size() < skin.joints.size() * 16)
+          return Fail(what + ": " + std::to_string(v.size() / 16) + " inverse bind matrices for " +
+                      std::to_string(skin.joints.size()) + " joints");
+        // The mirror of the nodes on both sides: S * M * S with S = diag(-1, 1, 1).
+        const Matrix4 mirror = glm::scale(Matrix4(1), Vector3(-1, 1, 1));
+        for (size_t j = 0; j < skin.joints.size(); ++j)
+          skin.inverseBind[j] = mirror * glm::make_mat4(&v[j * 16]) * mirror;
+      }
+      m.skins.push_back(std::move(skin));
+    }
+    return true;
+  }
+
   bool Meshes(Model& m) {
     for (size_t i = 0; i < g.meshes.size(); ++i) {
       const tinygltf::Mesh& src = g.meshes[i];
@@ -260,6 +339,7 @@ struct Reader {
       mesh->name = src.name;
       std::vector<std::shared_ptr<Material>> mats;
       bool anyNormals = true;
+      int last = -1;
       for (const tinygltf::Primitive& p : src.primitives) {
         if (p.mode != -1 && p.mode != TINYGLTF_MODE_TRIANGLES)
           return Fail(what + ": only triangles are supported");
@@ -288,6 +368,10 @@ struct Reader {
           for (size_t k = 0; k < count; ++k) idx.push_back(static_cast<float>(k));
         }
         if (idx.size() % 3 != 0) return Fail(what + ": the index count is not a multiple of three");
+        const bool skinned = p.attributes.count("JOINTS_0") || p.attributes.count("WEIGHTS_0");
+        if (&p != &src.primitives.front() && skinned != mesh->skinned())
+          return Fail(what + ": some primitives have joints and some have not");
+        if (skinned && !Weights(p, count, *mesh, last, what)) return false;
         const uint32_t base = static_cast<uint32_t>(mesh->vertices.size());
         // glTF is right-handed; mirroring x gives our left-handed space. Its v runs down the picture,
         // ours up.
@@ -314,6 +398,7 @@ struct Reader {
       mesh->Apply();
       m.meshes.push_back(mesh);
       m.meshMaterials.push_back(mats);
+      lastJoint.push_back(last);
     }
     return true;
   }
@@ -330,6 +415,17 @@ struct Reader {
       if (s.mesh >= 0 && static_cast<size_t>(s.mesh) >= m.meshes.size())
         return Fail(what + ": mesh " + std::to_string(s.mesh) + " does not exist");
       n.mesh = s.mesh;
+      if (s.skin >= 0) {
+        if (static_cast<size_t>(s.skin) >= m.skins.size())
+          return Fail(what + ": skin " + std::to_string(s.skin) + " does not exist");
+        const size_t joints = m.skins[static_cast<size_t>(s.skin)].joints.size();
+        if (s.mesh < 0 || !m.meshes[static_cast<size_t>(s.mesh)]->skinned())
+          return Fail(what + ": skin " + std::to_string(s.skin) + " on a mesh without joints");
+        if (static_cast<size_t>(lastJoint[static_cast<size_t>(s.mesh)]) >= joints)
+          return Fail(what + ": its mesh names joint " + std::to_string(lastJoint[static_cast<size_t>(s.mesh)]) +
+                      " of a skin of " + std::to_string(joints));
+        n.skin = s.skin;
+      }
       glm::dvec3 t(0), sc(1);
       glm::dquat r(1, 0, 0, 0);
       if (s.matrix.size() == 16) {
@@ -477,8 +573,8 @@ std::shared_ptr<Model> Read(const std::string& bytes, const std::string& baseDir
     return nullptr;
   }
   auto m = std::make_shared<Model>();
-  Reader r{g, error};
-  if (!r.Textures(*m) || !r.Materials(*m) || !r.Meshes(*m) || !r.Nodes(*m) || !r.Animations(*m)) return nullptr;
+  Reader r{g, error, {}};
+  if (!r.Textures(*m) || !r.Materials(*m) || !r.Meshes(*m) || !r.Skins(*m) || !r.Nodes(*m) || !r.Animations(*m)) return nullptr;
   return m;
 }
 

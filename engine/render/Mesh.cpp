@@ -77,6 +77,8 @@ bool Mesh::Validate(std::string& error) const {
   if (!normals.empty() && normals.size() != n) return error = "normals: expected one per vertex", false;
   if (!uv.empty() && uv.size() != n) return error = "uv: expected one per vertex", false;
   if (!colors.empty() && colors.size() != n) return error = "colors: expected one per vertex", false;
+  if (joints.size() != weights.size() || (!weights.empty() && weights.size() != n))
+    return error = "joints and weights: expected one of each per vertex", false;
   size_t covered = 0;
   for (size_t s = 0; s < subMeshes.size(); ++s) {
     const SubMesh& sm = subMeshes[s];

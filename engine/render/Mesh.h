@@ -31,6 +31,10 @@ class Mesh : public Asset {
   std::vector<Vector3> normals;   // one per vertex, or empty (then computed)
   std::vector<Vector2> uv;        // one per vertex, or empty
   std::vector<Color> colors;      // one per vertex, or empty (white)
+  // Skinned meshes: four joints of the skin a vertex follows (indices as floats) and their weights, one
+  // per vertex; empty for a rigid mesh.
+  std::vector<Vector4> joints;
+  std::vector<Vector4> weights;
   std::vector<uint32_t> indices;  // every submesh, one after another
   std::vector<SubMesh> subMeshes;
 
@@ -48,6 +52,7 @@ class Mesh : public Asset {
   // Call after changing the data: recomputes bounds (and missing normals) and lets the renderer upload.
   void Apply();
   uint64_t version() const { return version_; }
+  bool skinned() const { return !weights.empty(); }
 
   // Checks sizes and index ranges; false with a reason.
   bool Validate(std::string& error) const;

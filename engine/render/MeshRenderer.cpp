@@ -5,6 +5,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/Skin.h"
 
 namespace engine {
 
@@ -30,6 +31,7 @@ Bounds MeshRenderer::bounds() const {
     b.center = transform()->position();
     return b;
   }
+  if (skin && m->skinned()) return skin->WorldBounds(m->bounds(), transform()->localToWorldMatrix(), 0.35f);
   return TransformBounds(m->bounds(), transform()->localToWorldMatrix());
 }
 

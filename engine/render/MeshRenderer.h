@@ -1,10 +1,13 @@
 #pragma once
+#include <memory>
+
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 class Mesh;
+struct SkinPose;
 
 // Draws the mesh of the object's MeshFilter, submesh i with material slot i (the last slot serves any
 // submeshes beyond it).
@@ -16,6 +19,8 @@ class MeshRenderer : public Renderer {
   Mesh* mesh() const;
   // World box of the mesh's local box; a zero box at the object's position without a mesh.
   Bounds bounds() const override;
+  // The joints bending a skinned mesh (set by the model that built it); null for a rigid one.
+  std::shared_ptr<SkinPose> skin;
 
   void OnEnable() override;
   void OnDisable() override;

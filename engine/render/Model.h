@@ -29,6 +29,7 @@ class Model : public Asset {
     Quaternion rotation{1, 0, 0, 0};
     Vector3 scale{1};
     int mesh = -1;  // into meshes
+    int skin = -1;  // into skins: the joints that bend its mesh
     std::vector<int> children;
     bool collider = false;
   };
@@ -39,6 +40,14 @@ class Model : public Asset {
   std::vector<std::shared_ptr<Material>> materials;
   std::vector<std::shared_ptr<Texture>> textures;
   std::vector<AnimationClip> clips;
+  // The joints (nodes) a skinned mesh follows, and for each the inverse of its world matrix at the time
+  // the mesh was modelled, in the engine's space.
+  struct Skin {
+    std::string name;
+    std::vector<int> joints;  // into nodes
+    std::vector<Matrix4> inverseBind;
+  };
+  std::vector<Skin> skins;
 
   // The clip of that name, or null.
   const AnimationClip* FindClip(std::string_view name) const;

@@ -181,7 +181,7 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Update() {
-  Simulate(Time::deltaTime);
+  Simulate(Time::Current().deltaTime);
 }
 
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {

@@ -8,21 +8,26 @@ namespace engine {
 class KeyValueStore;
 
 // How much the renderer spends on a frame. Class-wide, so the console reaches it
-// ("QualitySettings.shadows"); kept in the settings store under "quality.*".
+// ("QualitySettings.shadows"); kept in the settings store under "quality.*". Code reads
+// QualitySettings::Current().shadows.
 struct QualitySettings {
   TARNEL_RECORD(QualitySettings)
 
-  static inline bool shadows = true;
-  static inline int shadowSize = 1024;     // of the atlas that holds every shadowed light's map
-  static inline bool softShadows = false;  // four filtered taps instead of one
-  static inline bool normalMaps = true;
-  static inline float renderScale = 0.6f;  // the 3D picture is drawn this much smaller and scaled up
-  static inline bool postProcessing = true;
-  static inline bool vsync = false;
-  static inline float fieldOfView = 0;  // of the main camera; 0 keeps the scene's
-  static inline int anisotropy = 1;  // texture filtering, 1 for none (costly in the software rasteriser)
-  static inline bool blendMips = false;  // between the two nearest mip levels (twice the texture reads)
-  static inline int lightsPerObject = 4;  // the strongest point and spot lights on it, 1 to 8
+  // The default level.
+  bool shadows = true;
+  int shadowSize = 1024;     // of the atlas that holds every shadowed light's map
+  bool softShadows = false;  // four filtered taps instead of one
+  bool normalMaps = true;
+  float renderScale = 0.6f;  // the 3D picture is drawn this much smaller and scaled up
+  bool postProcessing = true;
+  bool vsync = false;
+  float fieldOfView = 0;    // of the main camera; 0 keeps the scene's
+  int anisotropy = 1;       // texture filtering, 1 for none (costly in the software rasteriser)
+  bool blendMips = false;   // between the two nearest mip levels (twice the texture reads)
+  int lightsPerObject = 4;  // the strongest point and spot lights on it, 1 to 8
+
+  // The running engine's record, kept in the engine context.
+  static QualitySettings& Current();
 
   // "low", "default" or "high"; false (nothing changed) for any other name.
   static bool ApplyLevel(const std::string& level);

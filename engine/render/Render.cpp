@@ -4,8 +4,9 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Debug.h"
-#include "engine/core/EngineStats.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
+#include "engine/core/EngineStats.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasCommands.h"
@@ -75,8 +76,8 @@ class Service final : public EngineService {
   explicit Service(std::unique_ptr<render_backend::Backend> b) : backend(std::move(b)) {}
   void BeginFrame() override {
     Canvas::Clear();
-    if (!backend->IsNull() && Window::VSync() != QualitySettings::vsync)
-      Window::SetVSync(QualitySettings::vsync);
+    if (!backend->IsNull() && Window::VSync() != QualitySettings::Current().vsync)
+      Window::SetVSync(QualitySettings::Current().vsync);
     backend->BeginFrame();
   }
   void AfterLateUpdate() override {
@@ -93,10 +94,13 @@ class Service final : public EngineService {
 struct State {
   std::unique_ptr<Service> service;
   std::string error;
+  // Dropped with the engine context: the backend goes with the service, so nobody draws through it.
+  ~State() {
+    if (service) render_backend::SetCurrent(nullptr);
+  }
 };
 State& state() {
-  static State s;
-  return s;
+  return EngineContext::Get<State>(StateLayer::Render);
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/render/RenderSettings.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -8,28 +9,24 @@ void RenderSettings::Reflect(TypeBuilder<RenderSettings>& t) {
   RegisterEnum<FogMode>("FogMode", {{"Linear", FogMode::Linear},
                                     {"Exponential", FogMode::Exponential},
                                     {"ExponentialSquared", FogMode::ExponentialSquared}});
-  t.Static("fog", &RenderSettings::fog);
-  t.Static("fogMode", &RenderSettings::fogMode);
-  t.Static("fogColor", &RenderSettings::fogColor);
-  t.Static("fogStartDistance", &RenderSettings::fogStartDistance);
-  t.Static("fogEndDistance", &RenderSettings::fogEndDistance);
-  t.Static("fogDensity", &RenderSettings::fogDensity);
-  t.Static("ambientLight", &RenderSettings::ambientLight);
-  t.Static("ambientIntensity", &RenderSettings::ambientIntensity);
-  t.Static("skybox", &RenderSettings::skybox);
+  t.Static("fog", &RenderSettings::Current, &RenderSettings::fog);
+  t.Static("fogMode", &RenderSettings::Current, &RenderSettings::fogMode);
+  t.Static("fogColor", &RenderSettings::Current, &RenderSettings::fogColor);
+  t.Static("fogStartDistance", &RenderSettings::Current, &RenderSettings::fogStartDistance);
+  t.Static("fogEndDistance", &RenderSettings::Current, &RenderSettings::fogEndDistance);
+  t.Static("fogDensity", &RenderSettings::Current, &RenderSettings::fogDensity);
+  t.Static("ambientLight", &RenderSettings::Current, &RenderSettings::ambientLight);
+  t.Static("ambientIntensity", &RenderSettings::Current, &RenderSettings::ambientIntensity);
+  t.Static("skybox", &RenderSettings::Current, &RenderSettings::skybox);
 }
 TARNEL_IMPLEMENT(RenderSettings, "RenderSettings")
 
+RenderSettings& RenderSettings::Current() {
+  return EngineContext::Get<RenderSettings>(StateLayer::Render);
+}
+
 void RenderSettings::ResetDefaults() {
-  fog = false;
-  fogMode = FogMode::Linear;
-  fogColor = Color(0.5f, 0.5f, 0.5f, 1);
-  fogStartDistance = 0;
-  fogEndDistance = 300;
-  fogDensity = 0.01f;
-  ambientLight = Color(0.21f, 0.23f, 0.26f, 1);
-  ambientIntensity = 1;
-  skybox.reset();
+  Current() = RenderSettings();
 }
 
 }  // namespace engine

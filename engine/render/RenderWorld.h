@@ -18,12 +18,13 @@ namespace RenderWorld {
 template <class T>
 struct List {
   std::vector<T*> items;  // in the order they were enabled
-  void Add(T* p) {
-    if (std::find(items.begin(), items.end(), p) == items.end()) items.push_back(p);
-  }
+  // No search: a Membership joins once (a level of many renderers loads in linear time).
+  void Add(T* p) { items.push_back(p); }
+  bool Has(T* p) const { return std::find(items.begin(), items.end(), p) != items.end(); }
+  // Searched from the end: what was enabled last is disabled first when a scene goes.
   void Remove(T* p) {
-    auto it = std::find(items.begin(), items.end(), p);
-    if (it != items.end()) items.erase(it);
+    auto it = std::find(items.rbegin(), items.rend(), p);
+    if (it != items.rend()) items.erase(std::next(it).base());
   }
 };
 
@@ -67,6 +68,8 @@ class Membership {
   Membership& operator=(const Membership&) = delete;
   ~Membership() { Leave(); }
   void Join(T* self) {
+    // Joined already: only a list emptied under it (the render state made anew) needs it again.
+    if (self_ && ListOf<T>().Has(self)) return;
     ListOf<T>().Add(self);
     self_ = self;
   }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/core/EngineContext.h"
 #include "engine/text/backend/Face.h"
 
 namespace engine::Text {
@@ -41,8 +42,7 @@ struct State {
   uint64_t version = 0;
 };
 State& state() {
-  static State s;
-  return s;
+  return EngineContext::Get<State>(StateLayer::Core);
 }
 
 int NextPow2(int v) {

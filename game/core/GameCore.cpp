@@ -5,6 +5,8 @@
 #include "game/core/GameStat.h"
 #include "game/core/GearBox.h"
 #include "game/core/InGameTime.h"
+#include "game/core/KeyBindings.h"
+#include "game/core/PlayerSettings.h"
 #include "game/core/Inventory.h"
 #include "game/core/Lang.h"
 #include "game/core/LangDependent.h"
@@ -20,5 +22,7 @@ void RegisterGameCoreTypes() {
   CoreScripts::StaticType();
   GameMechanics::StaticType();
   InGameTime::StaticType();
+  KeyBindings::StaticType();
+  PlayerSettings::StaticType();
   TarnelAssets::Inventory::StaticType();
 }

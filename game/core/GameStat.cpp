@@ -129,7 +129,7 @@ const std::vector<StartValue>& StartValues() {
     for (const FieldInfo& f : GameStat::StaticType().fields) {
       if (!f.IsStatic() || !f.make || !f.copy) continue;
       v.push_back({&f, f.make()});
-      f.copy(v.back().value.get(), f.address);
+      f.copy(v.back().value.get(), f.Resolve(nullptr));
     }
     return v;
   }();
@@ -142,7 +142,7 @@ void GameStat::RememberStart() {
 }
 
 void GameStat::ResetToStart() {
-  for (const StartValue& s : StartValues()) s.field->copy(s.field->address, s.value.get());
+  for (const StartValue& s : StartValues()) s.field->copy(s.field->Resolve(nullptr), s.value.get());
 }
 
 void GameStat::ResetGame() {

@@ -62,12 +62,12 @@ bool GameStat::InflSpend(int Amount) {
 }
 
 void GameStat::Pause() {
-  Time::timeScale = 0;
+  Time::Current().timeScale = 0;
   TimeStat = 0;
 }
 
 void GameStat::UnPause() {
-  Time::timeScale = 1;
+  Time::Current().timeScale = 1;
   TimeStat = 1;
 }
 

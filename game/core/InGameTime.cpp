@@ -73,7 +73,7 @@ void InGameTime::NewHour() {
   const size_t n = std::min(Happenings.size(), GameStat::ActiveHappenings.size());
   for (size_t i = 0; i < n; ++i) {
     // The same seed before every draw: all happenings of one hour see the same number.
-    Random::InitState(Time::frameCount);
+    Random::InitState(Time::Current().frameCount);
     RandomVal = Random::Range(0, 100);
     int& active = GameStat::ActiveHappenings[i];
     const Happening& h = Happenings[i];
@@ -106,14 +106,14 @@ void InGameTime::FastForward(float dt) {
 }
 
 void InGameTime::Update() {
-  const float dt = Time::deltaTime;
+  const float dt = Time::Current().deltaTime;
   GameStat::CurSeconds += dt * static_cast<float>(SpeedOfTime) * GameStat::TimeModifer;
   if (GameStat::TimeStat != kPassing) {
     if (GameStat::ConvState != 0) {
-      Time::timeScale = 0;
+      Time::Current().timeScale = 0;
       GameStat::TimeStat = 0;
     } else if (GameStat::MenState != kMenuPause) {
-      Time::timeScale = 1;
+      Time::Current().timeScale = 1;
       GameStat::TimeStat = 1;
     }
   }

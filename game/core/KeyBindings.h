@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 
 enum class KeyAction {
@@ -38,6 +39,7 @@ enum class KeyAction {
 
 class KeyBindings {
  public:
+  TARNEL_RECORD(KeyBindings)
   static constexpr const char* kFile = "KeyBindings.json";
   static constexpr size_t kCount = static_cast<size_t>(KeyAction::Count);
 
@@ -62,8 +64,28 @@ class KeyBindings {
   static bool Load(const std::string& path);
   static void Rebind(KeyAction a, std::vector<engine::KeyCode> keys);
 
+  // ---- rebinding from the settings page; the player's changes are kept in the settings store ----
+  static bool IsPadKey(engine::KeyCode k);
+  // A key as the hints and the settings page write it: "Left Shift", "Space", "Mouse 1", "3", pad "RB".
+  static std::string HintName(engine::KeyCode k);
+  // The action's first key of the keyboard and mouse (pad false) or of the gamepad; None without one.
+  static engine::KeyCode KeyOf(KeyAction a, bool pad);
+  // Another action that answers to the key (Count for none), so the page can ask before taking it.
+  static KeyAction UserOf(engine::KeyCode k, KeyAction except);
+  // Puts the key in the place of the action's first key of its device (or adds it). With swap, the
+  // action that held the key before gets this one's old key in its place.
+  static void SetKey(KeyAction a, engine::KeyCode k, bool swap);
+  // Back to the shipped file, forgetting every change the player made.
+  static void RestoreDefaults();
+  // The console's form of SetKey: "Forward=UpArrow" (swap with whoever had it); false on a bad text.
+  static bool Bind(const std::string& actionAndKey);
+  // Every row the player changed, written to the store under "keys.NAME" (others removed).
+  static void SaveChanges();
+
  private:
   static void EnsureLoaded();
+  static void ApplyStoredChanges();
   static inline std::array<std::vector<engine::KeyCode>, kCount> table_{};
+  static inline std::array<std::vector<engine::KeyCode>, kCount> shipped_{};  // the file's rows
   static inline bool loaded_ = false;
 };

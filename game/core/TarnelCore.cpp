@@ -85,7 +85,7 @@ void TarnelCore::Awake() {
 
 void TarnelCore::Update() {
   if (LoadingScreen > 0) {
-    LoadingScreen -= Time::deltaTime;
+    LoadingScreen -= Time::Current().deltaTime;
     if (LoadingScreen < 1 && !NextLevelToLoad.empty()) {
       Engine::LoadSceneAtEndOfFrame(NextLevelToLoad);
       NextLevelToLoad.clear();

@@ -37,7 +37,7 @@ void Damager::Update() {
   }
   if (ps && !ps->isPlaying()) ps->Play();
   if (CoolDown > 0) {
-    CoolDown -= Time::deltaTime;
+    CoolDown -= Time::Current().deltaTime;
     return;
   }
   const std::vector<Collider*> found = Physics::OverlapBox(transform()->position(), Size, transform()->rotation());

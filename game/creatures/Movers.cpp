@@ -28,7 +28,7 @@ void Motion::Update() {
   // The remaining angle the short way round.
   float left = Math::Repeat360(FromTo.y - FromTo.x);
   if (left > 180) left -= 360;
-  FromTo.x += std::clamp(Time::deltaTime, 0.f, 1.f) * left;
+  FromTo.x += std::clamp(Time::Current().deltaTime, 0.f, 1.f) * left;
   transform()->SetEulerAngles(Vector3(FromTo.x, ThisObjectEulerRotation.y, ThisObjectEulerRotation.z));
 }
 
@@ -57,7 +57,7 @@ void SimpleMoving::Start() {
 }
 
 void SimpleMoving::Update() {
-  const float dt = Time::deltaTime;
+  const float dt = Time::Current().deltaTime;
   Transform* t = transform();
   switch (Move) {
     case Motion::FlyAround:
@@ -102,7 +102,7 @@ void PontAndClick::Start() {
 }
 
 void PontAndClick::Update() {
-  const float dt = Time::deltaTime;
+  const float dt = Time::Current().deltaTime;
   Transform* t = transform();
   Animator* anim = CharAnim.get();
   if (GameStat::PlayerHP > 0) {

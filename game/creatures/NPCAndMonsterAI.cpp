@@ -103,7 +103,7 @@ void NPCAndMonsterAI::OnEnable() {
 }
 
 void NPCAndMonsterAI::Update() {
-  const float dt = Time::deltaTime;
+  const float dt = Time::Current().deltaTime;
   Random::InitState(GameStat::LevelSeed + Trunc(ThisP.x) + Trunc(ThisP.y) + Trunc(ThisP.z));
   if (HitPoints <= 0) {
     DeathSequence();
@@ -194,13 +194,13 @@ void NPCAndMonsterAI::DirectAttack() {
   if (WaypointDist <= AttackRange)
     AttackHandler();
   else
-    OwnSpeed = Speed * Time::deltaTime;
+    OwnSpeed = Speed * Time::Current().deltaTime;
 }
 
 void NPCAndMonsterAI::WanderStep() {
   if (AttackCD > 0 || IdleCD > 0) return;
   if (WaypointDist > 1) {
-    OwnSpeed = Speed * Time::deltaTime;
+    OwnSpeed = Speed * Time::Current().deltaTime;
     return;
   }
   OwnSpeed = 0;

@@ -135,8 +135,8 @@ void WeaponCotrol::Update() {
   const bool none = GameStat::WeaponInUse == 0;
   GameStat::ButtonHide[0] = none;
   GameStat::ButtonHide[1] = none || GameStat::WeaponsHave < 2;
-  if (ReloadTimeCount > 0) ReloadTimeCount -= Time::deltaTime;
-  if (ChangeTimeCount > 0) ChangeTimeCount -= Time::deltaTime;
+  if (ReloadTimeCount > 0) ReloadTimeCount -= Time::Current().deltaTime;
+  if (ChangeTimeCount > 0) ChangeTimeCount -= Time::Current().deltaTime;
   for (int i = static_cast<int>(Weapons.size()) - 1; i >= 0; --i) {
     GameObject* o = Weapons[static_cast<size_t>(i)].SceneObject.get();
     if (!o) continue;
@@ -164,6 +164,8 @@ void WeaponCotrol::Reload(int Type) {
   AllWeapons* listed = Entry(WeaponInList);
   const int ammo = listed ? Owned(listed->AmmoItems) : 0;
   if (ammo <= 0) return;
+  // The hands change the clip (a knife has none to change).
+  if (Animator* a = handsAnim_.get(); a && listed->AmmoItems > 0) a->SetTrigger("Reload");
   AllWeapons* w = Entry(Type);
   if (!w) return;
   BulletsToFull = w->ClipCapacity - ShootsInWeapon;

@@ -31,7 +31,7 @@ void MoveCamera::Start() {
 void MoveCamera::Update() {
   Transform* cam = MainCamera.get();
   if (!cam) return;
-  const float t = std::clamp(Time::deltaTime, 0.f, 1.f);
+  const float t = std::clamp(Time::Current().deltaTime, 0.f, 1.f);
   for (int i = static_cast<int>(CamPositions.size()) - 1; i >= 0; --i) {
     const CamPosition& entry = CamPositions[static_cast<size_t>(i)];
     Transform* to = entry.SetPosition.get();

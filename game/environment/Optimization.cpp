@@ -58,7 +58,7 @@ void Optimization::SetShown(bool shown) {
 }
 
 void Optimization::Update() {
-  if (Time::timeScale == 0) return;
+  if (Time::Current().timeScale == 0) return;
   if (Optimization* parent = ParrentCuller.get()) {
     if (parent->IsVisible && !IsVisible) {
       SetShown(true);

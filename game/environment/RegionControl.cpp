@@ -58,7 +58,7 @@ const RegionControl::Preset kPresets[] = {
 // next load. One copy per sky, whichever region takes it first.
 std::shared_ptr<Material> SceneSky() {
   static std::weak_ptr<Material> owned;
-  std::shared_ptr<Material>& sky = RenderSettings::skybox;
+  std::shared_ptr<Material>& sky = RenderSettings::Current().skybox;
   if (!sky) return nullptr;
   if (sky != owned.lock()) {
     sky = std::make_shared<Material>(*sky);
@@ -132,10 +132,10 @@ void RegionControl::SetLocation() {
   GameStat::WaterLostMod = RegionProperties == RegionProp::Dry ? 10 : 1;
   if (RegionType != RegionTypeT::DetectOnly) {
     const Preset& p = PresetOf(RegionType);
-    RenderSettings::fog = true;
-    RenderSettings::fogMode = FogMode::Linear;
-    RenderSettings::fogStartDistance = p.fogStart;
-    RenderSettings::fogEndDistance = p.fogEnd;
+    RenderSettings::Current().fog = true;
+    RenderSettings::Current().fogMode = FogMode::Linear;
+    RenderSettings::Current().fogStartDistance = p.fogStart;
+    RenderSettings::Current().fogEndDistance = p.fogEnd;
     SetSky(p.skyTint, p.skyMode);
     ExposureModifer = p.exposure;
     if (Light* sun = Sun.get()) sun->SetEnabled(p.sun);
@@ -144,6 +144,6 @@ void RegionControl::SetLocation() {
   FogColor.r -= 2 * ColorModifer;
   FogColor.g -= 2 * ColorModifer;
   FogColor.b -= 2 * ColorModifer;
-  RenderSettings::fogColor = FogColor;
+  RenderSettings::Current().fogColor = FogColor;
   if (Sky) Sky->SetFloat("_Exposure", ExposureModifer);
 }

@@ -14,6 +14,7 @@ void AllSounds::Reflect(TypeBuilder<AllSounds>& t) {
   t.Field("TypeOfSound", &AllSounds::TypeOfSound);
   t.Field("Volume", &AllSounds::Volume);
   t.Field("SpatialBlend", &AllSounds::SpatialBlend);
+  t.Field("Name", &AllSounds::Name);
   t.Field("SoundObject", &AllSounds::SoundObject);
 }
 TARNEL_IMPLEMENT(AllSounds, "AllSounds")
@@ -42,7 +43,7 @@ void Sounds::Start() {
   for (Count = static_cast<int>(AllUsnigSounds.size()) - 1; Count >= 0; --Count) {
     AllSounds& e = AllUsnigSounds[static_cast<size_t>(Count)];
     if (!e.Sound) continue;
-    GameObject* o = gameObject()->scene()->CreateObject(e.Sound->name, transform());
+    GameObject* o = gameObject()->scene()->CreateObject(e.Name.empty() ? e.Sound->name : e.Name, transform());
     auto* source = o->AddComponent<AudioSource>();
     source->playOnAwake = false;
     source->clip = e.Sound;

@@ -18,6 +18,8 @@ struct AllSounds {
   float Volume = 1;
   // 0 heard flat wherever it plays, 1 placed in the world at its object (a one-shot moved by PlaySound).
   float SpatialBlend = 0;
+  // The name the story plays it by ("Radio"); empty: the clip's own name.
+  std::string Name;
   engine::Handle<engine::GameObject> SoundObject;  // made at the first frame
 };
 

@@ -54,7 +54,7 @@ void StepsSound::Update() {
   const Vector3 position = controller->transform()->position();
   if (controller->isGrounded() && Math::Distance(position, PlayerLastPosition) > 0.00001f) {
     if (Step > 0) {
-      Step -= Time::deltaTime;
+      Step -= Time::Current().deltaTime;
     } else {
       GearBox::CleanRandom();
       SoundIsChoisen = false;

@@ -15,6 +15,7 @@
 #include "engine/render/Light.h"
 #include "game/core/GameStat.h"
 #include "game/core/KeyBindings.h"
+#include "game/core/PlayerSettings.h"
 #include "game/core/TarnelCore.h"
 #include "game/player/Joystick.h"
 
@@ -162,13 +163,14 @@ void FPSPlayer::ReadLook() {
     // Mouse or the gamepad's right stick, scaled by the desktop look setting.
     PlayerLook = Vector2(Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")) * kMouseLookScale;
     if (GameStat::InvertLook) PlayerLook.y = -PlayerLook.y;
-    // The gamepad's left stick (and the arrows) walk in the stick's steps; WASD keep their own speeds.
+    // The gamepad's left stick walks in the stick's steps; the keys keep their own speeds.
     const bool wasd = KeyBindings::Held(KeyAction::Forward) || KeyBindings::Held(KeyAction::StrafeLeft) ||
                       KeyBindings::Held(KeyAction::Backward) || KeyBindings::Held(KeyAction::StrafeRight);
     if (!wasd) {
-      const bool run = KeyBindings::Held(KeyAction::Run);
-      XMove = Joystick::PadStep(-Input::GetAxis("Horizontal"), run);
-      YMove = Joystick::PadStep(-Input::GetAxis("Vertical"), run);
+      const bool run = RunNow;
+      // The stick alone: keys walk through their binding rows only, so a rebound key is the one that walks.
+      XMove = Joystick::PadStep(-Input::GetAxis("Stick Horizontal"), run);
+      YMove = Joystick::PadStep(-Input::GetAxis("Stick Vertical"), run);
     }
     return;
   }
@@ -205,7 +207,7 @@ void FPSPlayer::Update() {
   const bool desktop = GameStat::DetectedPlatform == 0 || GameStat::DetectedPlatform == 3;
   Input::SetCursorLocked(desktop && playing && GameStat::MenState == MenuState::Playing);
   if (!playing) return;
-  const float dt = Time::deltaTime;
+  const float dt = Time::Current().deltaTime;
 
   if (Regeneration) {
     if (RegenDelay > 0) {
@@ -221,6 +223,12 @@ void FPSPlayer::Update() {
   }
   if (GameStat::TimeStat == 3) return;
 
+  if (PlayerSettings::ToggleRun) {
+    if (KeyBindings::Pressed(KeyAction::Run)) RunLatched = !RunLatched;
+    RunNow = RunLatched;
+  } else {
+    RunNow = KeyBindings::Held(KeyAction::Run);
+  }
   ReadLook();
   const float turn = 6 * GameStat::ContrlSensetinity;
   transform()->Rotate(Vector3(0, PlayerLook.x * turn, 0), false);
@@ -232,7 +240,10 @@ void FPSPlayer::Update() {
 
   if (CrDelay != 0) --CrDelay;
   if (LightDelay != 0) --LightDelay;
-  if (KeyBindings::Held(KeyAction::Crouch)) Crounch();
+  // Toggled, a press crouches and the next stands; held, the player stays down while the key is.
+  if (PlayerSettings::ToggleCrouch ? KeyBindings::Pressed(KeyAction::Crouch)
+                                   : KeyBindings::Held(KeyAction::Crouch) != CrounchBool)
+    Crounch();
 
   CharacterController* cc = GetComponent<CharacterController>();
   if (cc && cc->isGrounded()) {
@@ -247,7 +258,7 @@ void FPSPlayer::Update() {
   }
 
   const float v = PlayerInitSpeed;
-  PlayerSpeedI = ForwardSpeed(v, YMove, KeyBindings::Held(KeyAction::Forward), KeyBindings::Held(KeyAction::Run),
+  PlayerSpeedI = ForwardSpeed(v, YMove, KeyBindings::Held(KeyAction::Forward), RunNow,
                               KeyBindings::Held(KeyAction::Backward));
   StrafeSpeedI =
       StrafeSpeed(v, XMove, KeyBindings::Held(KeyAction::StrafeLeft), KeyBindings::Held(KeyAction::StrafeRight));

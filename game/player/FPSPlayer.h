@@ -37,6 +37,8 @@ class FPSPlayer : public engine::Component {
   float RegenDelay = 0;
   float rotation = 0;
   bool CrounchBool = false;
+  bool RunLatched = false;  // running, when a press of the run key toggles it
+  bool RunNow = false;      // this frame's run, held or toggled as the settings say
   int XMove = 0, YMove = 0, XLook = 0, YLook = 0;
   engine::Handle<engine::Transform> PlayerCameraT;
   engine::Rect TouchRotationRect;

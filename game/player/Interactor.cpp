@@ -124,11 +124,12 @@ void Interactor::Update() {
   OffsetY = Random::Range(0, YGrid);
   OffsetX = Random::Range(0, XGrid);
   if (Camera* cam = ThisCamera.get()) {
+    const ScreenRays rays(*cam);
     for (XPoint = Resolution; XPoint >= 0; --XPoint)
       for (YPoint = Resolution; YPoint >= 0; --YPoint) {
         ScanPoint = Vector2(static_cast<float>(OffsetX + XPoint * XGrid),
                             static_cast<float>(OffsetY + YPoint * YGrid));
-        if (Physics::Raycast(cam->ScreenPointToRay(ScanPoint), HitScan, CamDist))
+        if (Physics::Raycast(rays.At(ScanPoint), HitScan, CamDist))
           HitScan.gameObject()->SendMessage(Msg::Detected, {}, false);
       }
   }

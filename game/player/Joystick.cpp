@@ -104,7 +104,7 @@ void Joystick::Update() {
       }
     }
   }
-  if (ShowCD > 0) ShowCD -= Time::deltaTime;
+  if (ShowCD > 0) ShowCD -= Time::Current().deltaTime;
 }
 
 void Joystick::OnGUI() {

@@ -45,7 +45,7 @@ void SavableObject::Start() {
 }
 
 void SavableObject::Update() {
-  if (TakeDelay > 0) TakeDelay -= Time::deltaTime;
+  if (TakeDelay > 0) TakeDelay -= Time::Current().deltaTime;
   if (ThisID != -1) SaveObject();
 }
 

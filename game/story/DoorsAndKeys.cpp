@@ -192,14 +192,14 @@ void DoorsAndKeys::GetDist() {
 void DoorsAndKeys::AutoDoorProcess() {
   if (Open() && AutoClose && distance > AutoDistance) {
     // The wait only pauses while the player is near; it starts over only when the door opens again.
-    if (CAV > 0) CAV -= Time::deltaTime;
+    if (CAV > 0) CAV -= Time::Current().deltaTime;
     if (CAV <= 0) OpenClose();
   }
   if (Closed() && AutoOpen && distance < AutoDistance) Process();
 }
 
 void DoorsAndKeys::Update() {
-  if (ClickDelay > 0) ClickDelay -= Time::deltaTime;
+  if (ClickDelay > 0) ClickDelay -= Time::Current().deltaTime;
   const bool moves = DoorMode == DoorM::Door || DoorMode == DoorM::SliderDoor;
   if (moves && (AutoOpen || AutoClose)) {
     GetDist();
@@ -215,7 +215,7 @@ void DoorsAndKeys::MoveHinge() {
     // Along the shorter arc, so 350 -> 260 turns through 300, not through 0.
     float way = Math::Repeat360(FromTo.y - FromTo.x);
     if (way > 180) way -= 360;
-    FromTo.x += way * std::clamp(Time::deltaTime * static_cast<float>(Speed), 0.f, 1.f);
+    FromTo.x += way * std::clamp(Time::Current().deltaTime * static_cast<float>(Speed), 0.f, 1.f);
     DoorT->SetEulerAngles(Vector3(StartXYZ.x, FromTo.x, StartXYZ.z));
     return;
   }
@@ -224,7 +224,8 @@ void DoorsAndKeys::MoveHinge() {
 
 void DoorsAndKeys::MoveSlider() {
   if (GetDif() > 0.1f) {
-    FromTo.x += (FromTo.y - FromTo.x) * std::clamp(Time::deltaTime * static_cast<float>(Speed), 0.f, 1.f);
+    const float dt = Time::Current().deltaTime;
+    FromTo.x += (FromTo.y - FromTo.x) * std::clamp(dt * static_cast<float>(Speed), 0.f, 1.f);
     DoorT->SetLocalPosition(Vector3(FromTo.x, StartXYZ.y, StartXYZ.z));
     return;
   }

@@ -59,7 +59,7 @@ void EventTarnel::Start() {
 void EventTarnel::CallEvent() {
   switch (RandomMode) {
     case RndE::Always:
-      Random::InitState(Time::frameCount);
+      Random::InitState(Time::Current().frameCount);
       RandChoise();
       break;
     case RndE::OnsePerInGameHour:
@@ -68,7 +68,7 @@ void EventTarnel::CallEvent() {
       RandChoise();
       break;
     case RndE::OnsePerGame:
-      Random::InitState(Time::frameCount);
+      Random::InitState(Time::Current().frameCount);
       if (!FirstTime) {
         RandChoise();
         FirstTime = true;

@@ -1,5 +1,6 @@
 #include "game/story/GameStory.h"
 
+#include "engine/core/Time.h"
 #include "game/story/ClickEffect.h"
 #include "game/story/DoorsAndKeys.h"
 #include "game/story/EventHandler.h"
@@ -25,6 +26,7 @@ bool SlideOfShow(int index, UiSlide& out) {
   const Slide& s = show->AllSlides[static_cast<size_t>(index)];
   out.TextID = s.TextID;
   out.Picture = s.Picture.get();
+  out.startedThisFrame = Slides::StartedAtFrame == engine::Time::Current().frameCount;
   return true;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/story/Slides.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Texture.h"
 #include "game/core/GameStat.h"
 
@@ -31,6 +32,7 @@ void Slides::StartSlides() {
   Showing = this;
   GameStat::MenState = MenuState::SlideShow;
   GameStat::ShowEndingFrames = static_cast<int>(AllSlides.size()) - 1;
+  StartedAtFrame = Time::Current().frameCount;
 }
 
 void Slides::SetText(int SlideN, int TextID) {

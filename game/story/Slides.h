@@ -27,6 +27,8 @@ class Slides : public engine::Component {
   engine::Handle<engine::GameObject> ThisObject;
   // The running show, which the interface draws and pages.
   static inline engine::Handle<Slides> Showing;
+  // The frame the running show started in: the key press that started it does not also page it.
+  static inline int StartedAtFrame = -1;
 
   void Start() override;
   // Shows the last slide first; a show without slides does not start.

@@ -203,7 +203,7 @@ void EventHandler::EndingChecks() {
 void EventHandler::OnGUI() {
   if (ShowGlitch > 1) {
     --ShowGlitch;
-    GLBox::CamLinesDark();
+    GLBox::Glitch(true);
   }
 }
 

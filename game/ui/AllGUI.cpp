@@ -108,6 +108,7 @@ void AllGUI::Reflect(TypeBuilder<AllGUI>& t) {
   t.Handler("Pause", &AllGUI::Pause);
   t.Handler("Inventory", &AllGUI::Inventory);
   t.Handler("ChangeLang", &AllGUI::ChangeLang);
+  t.Handler("ShowSettings", &AllGUI::ShowSettings);
   t.Handler("GetLangMobile", &AllGUI::GetLangMobile);
   t.Handler("EffectsOn", &AllGUI::EffectsOn);
   t.Handler("EffectsOff", &AllGUI::EffectsOff);

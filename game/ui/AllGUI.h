@@ -165,6 +165,7 @@ class AllGUI : public engine::Component {
   void Resume();
   void Inventory();
   void ChangeLang();
+  void ShowSettings();  // the settings page, over the menu or the pause panel
   void GetLangMobile();
   void EffectsOn();
   void EffectsOff();
@@ -180,6 +181,7 @@ class AllGUI : public engine::Component {
   void DialogPanel();
   void InventoryScreen();
   void PausePanel();
+  void SettingsPanel();
   void SlidePanel();
 
   static bool ValidAnswer(const std::string& text) { return !text.empty() && text != "nan"; }
@@ -189,6 +191,8 @@ class AllGUI : public engine::Component {
   static bool Press(const engine::Rect& r, const std::string& text, engine::GUIStyle& style);
   // A line over the world on a dark plate fitted to its text, so it reads on bright scenes too.
   static void Caption(const engine::Rect& r, const std::string& text, const engine::GUIStyle& style);
+  // A spoken or told line (the message and tip lines) at the player's subtitle size and background.
+  static void Subtitle(const engine::Rect& r, const std::string& text, const engine::GUIStyle& style);
  public:
   // A dialog answer as its button shows it: its key, then its text.
   static std::string AnswerLabel(int n);
@@ -197,6 +201,9 @@ class AllGUI : public engine::Component {
   float DialogLayout();  // the top of the panel, in pixels
   void Keys();
   void BackKey();
+  // The settings page's keys: a key being rebound takes the press; true while the page wants them all.
+  bool SettingsKeys();
+  void ControlsTable(engine::GUIStyle& name, engine::GUIStyle& value, engine::GUIStyle& small);
   void OpenPause();
   void Touches();
   void SetEffects(bool on);

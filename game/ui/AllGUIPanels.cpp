@@ -13,6 +13,7 @@
 #include "game/core/KeyBindings.h"
 #include "game/core/Lang.h"
 #include "game/core/MessageNames.h"
+#include "game/core/PlayerSettings.h"
 #include "game/core/TarnelCore.h"
 #include "game/ui/AllGUI.h"
 #include "game/ui/GLBox.h"
@@ -61,7 +62,7 @@ void AllGUI::HitMasksPass() {
       GUI::color.a = m.ShowTimeNow;
       GUI::DrawTexture(AllRects[19], m.Image.get());
       GUI::color = keep;
-      m.ShowTimeNow -= 0.2f * Time::deltaTime;
+      m.ShowTimeNow -= 0.2f * Time::Current().deltaTime;
     }
   }
 }
@@ -81,14 +82,26 @@ void AllGUI::ScanCaption() {
 
 void AllGUI::ShowLineMessage() {
   if (GameStat::MessageTimer <= 0) return;
-  GameStat::MessageTimer -= Time::deltaTime;
-  Caption(AllRects[21], GameStat::MessageLineText, Texts[4]);
+  GameStat::MessageTimer -= Time::Current().deltaTime;
+  Subtitle(AllRects[21], GameStat::MessageLineText, Texts[4]);
 }
 
 void AllGUI::ShowLineTip() {
   if (GameStat::TipTimer <= 0) return;
-  GameStat::TipTimer -= Time::deltaTime;
-  Caption(AllRects[31], GameStat::TipLineText, Texts[5]);
+  GameStat::TipTimer -= Time::Current().deltaTime;
+  Subtitle(AllRects[31], GameStat::TipLineText, Texts[5]);
+}
+
+void AllGUI::Subtitle(const Rect& r, const std::string& text, const GUIStyle& style) {
+  // The player's size and background: the line grows about its own middle, and goes bare when asked.
+  GUIStyle s = style;
+  s.fontSize = static_cast<int>(static_cast<float>(style.PixelSize()) * PlayerSettings::SubtitleScale() + 0.5f);
+  const float grow = r.height * (PlayerSettings::SubtitleScale() - 1);
+  const Rect box(r.x, r.y - grow / 2, r.width, r.height + grow);
+  if (PlayerSettings::SubtitleBackground)
+    Caption(box, text, s);
+  else
+    GUI::Label(box, text, s);
 }
 
 void AllGUI::SendAnswer(int n) {

@@ -22,6 +22,7 @@
 #include "game/core/TarnelCore.h"
 #include "game/ui/AllGUI.h"
 #include "game/ui/GLBox.h"
+#include "game/ui/SettingsPage.h"
 #include "game/ui/UiHooks.h"
 
 using namespace engine;
@@ -47,6 +48,8 @@ void AllGUI::Start() {
   GameStat::MenState = MenuState::Playing;
   GameStat::ConvState = 0;
   GameStat::CamEffect = 0;
+  SettingsPage::Open = false;  // a new level starts without the page
+  SettingsPage::CancelWait();
   GameStat::MessageTimer = 0;
   InitRect();
   Counters[4] = 0;
@@ -59,12 +62,12 @@ void AllGUI::OnDestroy() {
 
 void AllGUI::OnGUI() {
   InitRect();
-  if (GameStat::CamEffect == 1) GLBox::CamLines();
+  if (GameStat::CamEffect == 1) GLBox::Glitch(false);
   if (TarnelCore::LoadingScreen > 0) {
     GLBox::CamLinesDark();
     GameStat::MenState = MenuState::Playing;
     GameStat::ConvState = 0;
-    Time::timeScale = 1;
+    Time::Current().timeScale = 1;
   } else if (GameStat::FPSGame && !EscapeIsBack && GameStat::InvState == 0 && GameStat::NoInterface == 0 &&
              GameStat::TimeStat == 1 && GameStat::ConvState == 0 &&
              GameStat::MenState >= MenuState::OverlayPage) {
@@ -82,7 +85,10 @@ void AllGUI::OnGUI() {
       if (GameStat::ConvState != 0) DialogPanel();
       if (GameStat::InvState != 0) InventoryScreen();
     }
-    if (GameStat::MenState == MenuState::Pause) PausePanel();
+    if (SettingsPage::Open)
+      SettingsPanel();
+    else if (GameStat::MenState == MenuState::Pause)
+      PausePanel();
     if (GameStat::MenState == MenuState::SlideShow) SlidePanel();
   } else if (TarnelCore::LoadingScreen <= 1 && !LevelToLoad.empty()) {
     const std::string level = LevelToLoad;
@@ -93,6 +99,19 @@ void AllGUI::OnGUI() {
 }
 
 void AllGUI::Keys() {
+  if (SettingsPage::Open) {
+    // A key being rebound takes every press; else the back key closes the page.
+    if (SettingsKeys()) return;
+    if (CoolDown >= 1) {
+      --CoolDown;
+      return;
+    }
+    if (KeyBindings::Pressed(KeyAction::Back)) {
+      CoolDown = 10;
+      SettingsPage::Close();
+    }
+    return;
+  }
   if (CoolDown >= 1) {
     --CoolDown;
     return;
@@ -164,8 +183,8 @@ void AllGUI::LoadNextLevel(const std::string& Level) {
 
 void AllGUI::Pause() {
   // Held, the binding sends this every frame: only a new press opens or closes the panel.
-  const bool newPress = Time::frameCount > pauseCalledAt_ + 1;
-  pauseCalledAt_ = Time::frameCount;
+  const bool newPress = Time::Current().frameCount > pauseCalledAt_ + 1;
+  pauseCalledAt_ = Time::Current().frameCount;
   if (!newPress) return;
   if (GameStat::MenState == MenuState::Pause)
     Resume();
@@ -201,6 +220,10 @@ void AllGUI::ChangeLang() {
   GameStat::SaveGameSettings();
 }
 
+void AllGUI::ShowSettings() {
+  SettingsPage::Show();
+}
+
 void AllGUI::GetLangMobile() {
   Lang::FetchTexts();
 }
@@ -232,6 +255,8 @@ void AllGUI::PausePanel() {
   if (alive) place(25);
   if (alive && InGameSaveOption) place(22);
   place(23);
+  const Rect settings(AllRects[23].x, y, AllRects[23].width, AllRects[23].height);
+  y += 0.12f * Y;
   const float frameBottom = 1 - (y - 0.02f * Y) / Y - 0.05f;
   GLBox::UI3Lines(0.33f, 0.8f, 0.33f, frameBottom - 0.8f);
   if (Press(AllRects[23], Lang::TranslateCons(14), Texts[0])) {
@@ -239,6 +264,7 @@ void AllGUI::PausePanel() {
     GameStat::MenState = MenuState::Playing;
     LoadingScreen("Men");
   }
+  if (Press(settings, Lang::TranslateCons(330), Texts[0])) SettingsPage::Show();
   if (GameStat::PlayerHP > 0) {
     GUI::Label(AllRects[24], Lang::TranslateCons(12), Texts[1]);
     if (Press(AllRects[25], Lang::TranslateCons(15), Texts[0])) Resume();
@@ -259,8 +285,8 @@ void AllGUI::SlidePanel() {
     if (slide.Picture) GUI::DrawTexture(AllRects[34], slide.Picture);
     if (slide.TextID != -1) GUI::Label(AllRects[4], Lang::Translate(slide.TextID), Texts[2]);
   }
-  // The keys and the pad's A page it as the button does.
-  const bool key = CoolDown == 0 && KeyBindings::Pressed(KeyAction::NextSlide);
+  // The keys and the pad's A page it as the button does (not the press that started the show).
+  const bool key = CoolDown == 0 && !(have && slide.startedThisFrame) && KeyBindings::Pressed(KeyAction::NextSlide);
   if (key) CoolDown = 10;
   // The button is as wide as its word, not half the screen.
   const std::string next = Lang::TranslateCons(4);

@@ -1,12 +1,15 @@
 #include "game/ui/GLBox.h"
 
+#include "engine/core/Time.h"
 #include "engine/gui/GL.h"
+#include "game/core/PlayerSettings.h"
 
 using namespace engine;
 
 void GLBox::Reflect(TypeBuilder<GLBox>& t) {
   t.Static("QueueElements", &GLBox::QueueElements);
   t.Static("QueueCount", &GLBox::QueueCount);
+  t.Static("GlitchesShown", &GLBox::GlitchesShown);
 }
 TARNEL_IMPLEMENT(GLBox, "GLBox")
 
@@ -27,6 +30,13 @@ void GLBox::CamLines() {
 }
 void GLBox::CamLinesDark() {
   AddElement(CamDarkE);
+}
+void GLBox::Glitch(bool dark) {
+  if (PlayerSettings::ReducedMotion) return;
+  static int lastFrame = -1;
+  if (Time::Current().frameCount != lastFrame) ++GlitchesShown;
+  lastFrame = Time::Current().frameCount;
+  AddElement(dark ? CamDarkE : CamLinesE);
 }
 
 void GLBox::AddElement(int Element) {

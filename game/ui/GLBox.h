@@ -38,6 +38,9 @@ class GLBox {
   static void UI3Button(float x, float y);
   static void CamLines();
   static void CamLinesDark();
+  // A camera glitch flash (the striped or the dark look); none while the player asked for reduced motion.
+  static void Glitch(bool dark);
+  static inline int GlitchesShown = 0;  // frames that showed one so far (the console reads it)
 
   // Takes the highest free slot; with none free the element is dropped.
   static void AddElement(int Element);

@@ -5,6 +5,7 @@
 #include "game/ui/GLBox.h"
 #include "game/ui/IIIDText.h"
 #include "game/ui/LEDClock.h"
+#include "game/ui/SettingsPage.h"
 #include "game/ui/StatsControl.h"
 
 void RegisterGameUiTypes() {
@@ -13,5 +14,6 @@ void RegisterGameUiTypes() {
   GLBox::StaticType();
   IIIDText::StaticType();
   LEDClock::StaticType();
+  SettingsPage::StaticType();
   StatsControl::StaticType();
 }

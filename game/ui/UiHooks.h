@@ -12,6 +12,7 @@ class Texture;
 struct UiSlide {
   int TextID = -1;
   const engine::Texture* Picture = nullptr;
+  bool startedThisFrame = false;  // the show began in this frame
 };
 
 namespace UiHooks {

@@ -2,12 +2,13 @@
 # Writes data/scenes/Bunker.json: the base. A D-class subject wakes in holding cell 3, walks the cell
 # corridor past the speaker that briefs them, and leaves through the one lit gate of the departure hall;
 # the staff room beside the hall holds the agents' arrival points, the stash, the first-aid cabinet and
-# the beacon board.
+# the beacon board. North of it the agents' wing (bunker_agents.py) holds the agent story.
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kit import (box, sound_registry, call_on_click, ceiling_lamp, dialog, light, message_on_click, model, obj, sign, slab,
+from bunker_agents import build as agents_wing
+from kit import (box, sound_registry, call_on_click, ceiling_lamp, dialog, light, message_on_click, model, obj, region, sign, slab,
                  wall_x, wall_z, write)
 
 STAGES = [1, 10, 20, 25, 30, 35, 40]
@@ -51,7 +52,7 @@ for i, x in enumerate((-5.25, -1.75, 1.75, 5.25)):
 shell += slab("StaffFloor", -15, -7.3, 22, 34, -0.15, "WoodPlanks")
 shell += slab("StaffCeiling", -15, -7.3, 22, 34, H_CELL + 0.15, "ConcreteClean", collider=False)
 shell += wall_x("StaffSouth", 22.15, -15.3, -7.3, 0, H_CELL, "Wallpaper")
-shell += wall_x("StaffNorth", 33.85, -15.3, -7.3, 0, H_CELL, "Wallpaper")
+shell += wall_x("StaffNorth", 33.85, -15.3, -7.3, 0, H_CELL, "Wallpaper", gaps=[(-9.5, -8.1, 2.3)])
 shell += wall_z("StaffWest", -15.15, 22, 34, 0, H_CELL, "Wallpaper")
 # Thresholds under the two doorways, where the floors of the rooms either side stop at the wall.
 shell += [box("CellThreshold", (0, -0.15, 4.15), (1.8, 0.3, 0.4), "ConcreteStained"),
@@ -212,7 +213,7 @@ staff = [
             [{"type": "TextMesh", "characterSize": 0.06, "fontSize": 48, "anchor": "MiddleCenter",
               "color": [1, 0.4, 0.3, 1]}, {"type": "IIIDText", "TextID": -1, "ShowAtConvState": -1}])]),
     # The stored rounds of earlier runs: clicked, they come into the pocket.
-    obj("BulletStash", (-8.2, 0.3, 33.2), None, (0.7, 0.6, 0.5),
+    obj("BulletStash", (-8.2, 0.3, 22.8), None, (0.7, 0.6, 0.5),
         [{"type": "MeshFilter", "mesh": "mesh:cube"}, {"type": "MeshRenderer", "materials": ["material:RustedMetal"]},
          {"type": "BoxCollider"}, call_on_click("TakeClip")]),
     # The first-aid cabinet.
@@ -222,23 +223,26 @@ staff = [
     # The key card of the exit hunt.
     obj("ExitCard", (-11.2, 0.83, 27.8), None, (0.12, 0.01, 0.08),
         [{"type": "MeshFilter", "mesh": "mesh:cube"}, {"type": "MeshRenderer", "materials": ["material:WarnRedGlow"]},
-         {"type": "BoxCollider"}, {"type": "TakableItem", "ItemID": 30, "QuantityMin": 1, "QuantityMax": 2}]),
+         {"type": "BoxCollider"}, {"type": "TakableItem", "ItemID": 30, "QuantityMin": 1, "QuantityMax": 1}]),
 ]
 objects.append(obj("Staff", children=staff))
-points += [obj("Agent_Start", (-10, 1.0, 24), [0, 0, 0]), obj("FromMaskRealm", (-12.5, 1.0, 30.5), [0, 120, 0]),
-           obj("FromWardrobe", (-2, 1.0, 31.5), [0, 180, 0]), obj("FromForest", (-5, 1.0, 31.5), [0, 180, 0]),
-           obj("FromForestSecondKey", (-5.5, 1.0, 31.0), [0, 160, 0]), obj("FromTown", (2, 1.0, 31.5), [0, 180, 0]),
+points += [obj("Agent_Start", (-8.8, 1.0, 24), [0, 0, 0]), obj("FromMaskRealm", (-12.5, 1.0, 30.5), [0, 120, 0]),
+           # The agent comes back out of the wardrobe and the blue door of the portal hall.
+           obj("FromWardrobe", (-19.2, 1.0, 52.5), [0, 90, 0]), obj("FromForest", (-9.8, 1.0, 52.5), [0, 270, 0]),
+           obj("FromForestSecondKey", (-9.8, 1.0, 51.2), [0, 250, 0]), obj("FromTown", (2, 1.0, 31.5), [0, 180, 0]),
            obj("LeftForest", (-4.5, 1.0, 30.5), [0, 200, 0])]
 objects.append(obj("Points", children=points))
 
 # Regions: the whole base is under ground; the cell block is named apart so reports can tell.
-objects.append(obj("Regions", children=[
-    obj("CellBlock", (0, 1.4, 12), comps=[{"type": "BoxCollider", "isTrigger": True, "size": [5, 3, 23]},
-                                          {"type": "RegionControl", "RegionName": "Dungeon", "RegionType": "Dungeon"}]),
-    obj("Base", (-4, 2, 28), comps=[{"type": "BoxCollider", "isTrigger": True, "size": [23, 4.5, 13]},
-                                    {"type": "RegionControl", "RegionName": "Dungeon", "RegionType": "Dungeon"}])]))
+objects.append(obj("Regions", children=[region("CellBlock", (0, 1.4, 12), (5, 3, 23), "Dungeon", "Dungeon"),
+                                         region("Base", (-4, 2, 28), (23, 4.5, 13), "Dungeon", "Dungeon")]))
+
+wing, wing_slots, _ = agents_wing()
+objects += wing
 
 slots = [None] * 53
+for i, path in wing_slots.items():
+    slots[i] = path
 for i, s in enumerate(STAGES):
     slots[i] = f"Briefings/Briefing_{s}"
 slots[10] = "Points/D_Departure"
@@ -264,6 +268,8 @@ rig = {"prefab": "LevelRig", "set": {
     "FPSController#CharacterController.stepOffset": 0.35,
     "Script#EventHandler.ObjectsDep": slots,
     "Script#EventHandler.ExitPoints": exits,
+    # The pictures of the agent's ending, one per finished side thread: the box, the call, the worm, the key.
+    "Script#EventHandler.Sprites": ["texture:WoodPlanks", "texture:PaperWriting", "texture:Soil", "texture:RustedMetal"],
     # One save slot serves the agent story: a D-class run in the shared base must not overwrite it.
     "Interface#AllGUI.InGameSaveOption": False},
     "add": {"FPSController": [{"type": "ControlsHint"}]}}

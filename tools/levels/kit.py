@@ -115,6 +115,14 @@ def sign(name, pos, line, yaw=0, size=0.12, color=(0.92, 0.88, 0.78), font=48):
                 {"type": "SignText", "TextLine": line}])
 
 
+def region(name, pos, size, region_name, kind, **extra):
+    """A region's trigger box, on the layer that interaction rays, bodies and the view scanner pass."""
+    o = obj(name, pos, comps=[{"type": "BoxCollider", "isTrigger": True, "size": list(size)},
+                              {"type": "RegionControl", "RegionName": region_name, "RegionType": kind, **extra}])
+    o["layer"] = 2
+    return o
+
+
 def message_on_click(line):
     return {"type": "ClickEffect", "AllEffects": [{"Effect": "ShowMessage", "DialogID": line}]}
 

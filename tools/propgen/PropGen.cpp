@@ -3,11 +3,13 @@
 // "extras.look" which engine material draws it; uvs are in metres. Nodes named "collider" are the
 // collision boxes; a hinged part (the door's leaf) is a child node with its pivot on the hinge.
 #define TINYGLTF_IMPLEMENTATION
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <string>
@@ -151,6 +153,12 @@ struct NodeDef {
   std::string name;
   V3 at{0, 0, 0};
   std::vector<ClipDef> clips;  // on the root: the model's animations
+  // On the root: the parts become one mesh bent by the nodes as joints (each vertex follows its own
+  // node, blended with the next joint up or down within `blend` metres of it); `rest` names the clip
+  // whose last keys the nodes stand in when nothing plays (a body where it fell).
+  bool skinned = false;
+  float blend = 0.1f;
+  std::string rest;
   std::map<const Surface*, Part> parts;
   std::vector<NodeDef> children;
   Part& operator[](const Surface& s) { return parts[&s]; }
@@ -240,20 +248,24 @@ struct Writer {
     }
     return self;
   }
+  static std::vector<double> Rotation(V3 k) {
+    const glm::quat q = glm::angleAxis(glm::radians(k.y), V3{0, 1, 0}) *
+                        glm::angleAxis(glm::radians(k.x), V3{1, 0, 0}) *
+                        glm::angleAxis(glm::radians(k.z), V3{0, 0, 1});
+    return {q.x, q.y, q.z, q.w};
+  }
   void Animation(const ClipDef& clip) {
     tinygltf::Animation a;
     a.name = clip.name;
     for (const Track& t : clip.tracks) {
+      if (!nodeIndex.count(t.node)) continue;  // a part this model does not have (a gun's slide)
       std::vector<float> values;
       for (const V3& k : t.keys) {
         if (!t.rotation) {
           values.insert(values.end(), {k.x, k.y, k.z});
           continue;
         }
-        const glm::quat q = glm::angleAxis(glm::radians(k.y), V3{0, 1, 0}) *
-                            glm::angleAxis(glm::radians(k.x), V3{1, 0, 0}) *
-                            glm::angleAxis(glm::radians(k.z), V3{0, 0, 1});
-        values.insert(values.end(), {q.x, q.y, q.z, q.w});
+        for (double c : Rotation(k)) values.push_back(static_cast<float>(c));
       }
       tinygltf::AnimationSampler s;
       s.input = Accessor(View(t.times.data(), t.times.size() * 4, 0), TINYGLTF_COMPONENT_TYPE_FLOAT,
@@ -272,11 +284,115 @@ struct Writer {
     }
     m.animations.push_back(a);
   }
+  // A skinned body: the node tree as joints without meshes, and one mesh node beside them whose vertices
+  // carry the joints they follow.
+  struct Bone {
+    V3 origin;
+    int parent;
+  };
+  std::vector<Bone> bones;
+  std::map<const Surface*, Part> merged;
+  std::map<const Surface*, std::vector<float>> joints, weights;  // four a vertex
+  int Joint(const NodeDef& d, V3 base, int parent) {
+    tinygltf::Node n;
+    n.name = d.name;
+    const int self = static_cast<int>(m.nodes.size());
+    nodeIndex[d.name] = self;
+    if (d.at.x != 0 || d.at.y != 0 || d.at.z != 0) n.translation = {d.at.x, d.at.y, d.at.z};
+    m.nodes.push_back(n);
+    const V3 origin = base + d.at;
+    bones.push_back({origin, parent});
+    for (const NodeDef& c : d.children) {
+      const int child = Joint(c, origin, self);  // first: it grows the node list
+      m.nodes[static_cast<size_t>(self)].children.push_back(child);
+    }
+    return self;
+  }
+  void Flesh(const NodeDef& d, int bone, float blend) {
+    const V3 o = bones[static_cast<size_t>(bone)].origin;
+    const int parent = bones[static_cast<size_t>(bone)].parent;
+    for (const auto& [surface, p] : d.parts) {
+      Part& out = merged[surface];
+      const uint32_t base = static_cast<uint32_t>(out.pos.size());
+      for (size_t k = 0; k < p.pos.size(); ++k) {
+        const V3 v = p.pos[k] + o;
+        std::map<int, float> w{{bone, 1.f}};
+        // Towards the joint above near this one's pivot, towards a joint below near its pivot.
+        if (parent >= 0 && glm::length(v - o) < blend) w[parent] += 1 - glm::length(v - o) / blend;
+        for (size_t c = 0; c < bones.size(); ++c)
+          if (bones[c].parent == bone) {
+            const float dist = glm::length(v - bones[c].origin);
+            if (dist < blend) w[static_cast<int>(c)] += 1 - dist / blend;
+          }
+        std::vector<std::pair<float, int>> top;
+        for (auto [j, x] : w) top.push_back({x, j});
+        std::sort(top.rbegin(), top.rend());
+        top.resize(std::min<size_t>(top.size(), 4));
+        float sum = 0;
+        for (auto& t : top) sum += t.first;
+        for (size_t c = 0; c < 4; ++c) {
+          joints[surface].push_back(c < top.size() ? static_cast<float>(top[c].second) : 0.f);
+          weights[surface].push_back(c < top.size() ? top[c].first / sum : 0.f);
+        }
+        out.Vertex(v, p.nrm[k], p.uv[k * 2], p.uv[k * 2 + 1]);
+      }
+      for (uint32_t i : p.idx) out.idx.push_back(base + i);
+    }
+    for (const NodeDef& c : d.children) Flesh(c, nodeIndex.at(c.name) - skeleton, blend);
+  }
+  int skeleton = 0;  // node index of joint 0
+  void Skinned(const NodeDef& root, tinygltf::Scene& scene) {
+    skeleton = static_cast<int>(m.nodes.size());
+    scene.nodes.push_back(Joint(root, {0, 0, 0}, -1));
+    Flesh(root, 0, root.blend);
+    const int meshIndex = Mesh(root.name + "Skin", merged, false);
+    tinygltf::Mesh& mesh = m.meshes[static_cast<size_t>(meshIndex)];
+    size_t prim = 0;
+    for (const auto& [surface, p] : merged) {
+      if (p.idx.empty()) continue;
+      std::vector<uint8_t> j8;
+      for (float f : joints[surface]) j8.push_back(static_cast<uint8_t>(f));
+      auto& attr = mesh.primitives[prim++].attributes;
+      attr["JOINTS_0"] = Accessor(View(j8.data(), j8.size(), TINYGLTF_TARGET_ARRAY_BUFFER),
+                                  TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, j8.size() / 4, TINYGLTF_TYPE_VEC4);
+      attr["WEIGHTS_0"] = Accessor(View(weights[surface].data(), weights[surface].size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
+                                   TINYGLTF_COMPONENT_TYPE_FLOAT, weights[surface].size() / 4, TINYGLTF_TYPE_VEC4);
+    }
+    tinygltf::Skin skin;
+    skin.name = root.name;
+    std::vector<float> ibm;
+    for (size_t b = 0; b < bones.size(); ++b) {
+      skin.joints.push_back(skeleton + static_cast<int>(b));
+      const glm::mat4 inv = glm::translate(glm::mat4(1), -bones[b].origin);
+      for (int c = 0; c < 16; ++c) ibm.push_back(inv[c / 4][c % 4]);
+    }
+    skin.inverseBindMatrices =
+        Accessor(View(ibm.data(), ibm.size() * 4, 0), TINYGLTF_COMPONENT_TYPE_FLOAT, bones.size(), TINYGLTF_TYPE_MAT4);
+    skin.skeleton = skeleton;
+    m.skins.push_back(skin);
+    tinygltf::Node body;
+    body.name = root.name + "Skin";
+    body.mesh = meshIndex;
+    body.skin = 0;
+    m.nodes[static_cast<size_t>(skeleton)].children.push_back(static_cast<int>(m.nodes.size()));
+    m.nodes.push_back(body);
+    // Where the nodes stand at rest: the last keys of the rest clip.
+    for (const ClipDef& c : root.clips)
+      if (c.name == root.rest)
+        for (const Track& t : c.tracks) {
+          if (!nodeIndex.count(t.node)) continue;
+          tinygltf::Node& n = m.nodes[static_cast<size_t>(nodeIndex[t.node])];
+          const V3 k = t.keys.back();
+          if (t.rotation) n.rotation = Rotation(k);
+          else n.translation = {k.x, k.y, k.z};
+        }
+  }
   bool Write(const NodeDef& root, const std::string& path) {
     m.asset.version = "2.0";
     m.asset.generator = "propgen";
     tinygltf::Scene scene;
-    scene.nodes.push_back(Node(root));
+    if (root.skinned) Skinned(root, scene);
+    else scene.nodes.push_back(Node(root));
     m.scenes.push_back(scene);
     for (const ClipDef& clip : root.clips) Animation(clip);
     m.defaultScene = 0;
@@ -297,208 +413,7 @@ NodeDef Collider(V3 c, V3 s) {
 
 using Recipe = std::function<NodeDef()>;
 
-NodeDef Crate() {
-  NodeDef n{"Crate"};
-  n[kWood].Box({0, 0.5f, 0}, {0.96f, 0.96f, 0.96f});
-  for (float y : {0.03f, 0.97f})  // the frame's battens
-    for (float s : {-1.f, 1.f}) {
-      n[kWood].Box({0, y, s * 0.49f}, {1, 0.06f, 0.04f});
-      n[kWood].Box({s * 0.49f, y, 0}, {0.04f, 0.06f, 1});
-    }
-  n.children.push_back(Collider({0, 0.5f, 0}, {1, 1, 1}));
-  return n;
-}
-
-NodeDef Barrel() {
-  NodeDef n{"Barrel"};
-  n[kRust].Tube({0, 0, 0}, {0, 0.45f, 0}, 0.28f, 0.3f, 16, false);
-  n[kRust].Tube({0, 0.45f, 0}, {0, 0.9f, 0}, 0.3f, 0.28f, 16, false);
-  n[kRust].Tube({0, 0.88f, 0}, {0, 0.9f, 0}, 0.28f, 0.28f, 16);
-  n[kRust].Tube({0, 0, 0}, {0, 0.02f, 0}, 0.28f, 0.28f, 16);
-  for (float y : {0.2f, 0.7f}) n[kPaint].Tube({0, y, 0}, {0, y + 0.04f, 0}, 0.305f, 0.305f, 16, false);
-  n.children.push_back(Collider({0, 0.45f, 0}, {0.6f, 0.9f, 0.6f}));
-  return n;
-}
-
-NodeDef Table() {
-  NodeDef n{"Table"};
-  n[kWood].Box({0, 0.74f, 0}, {1.4f, 0.05f, 0.8f});
-  for (float x : {-0.64f, 0.64f})
-    for (float z : {-0.34f, 0.34f}) n[kWood].Box({x, 0.36f, z}, {0.06f, 0.72f, 0.06f});
-  n.children.push_back(Collider({0, 0.38f, 0}, {1.4f, 0.76f, 0.8f}));
-  return n;
-}
-
-NodeDef Chair() {
-  NodeDef n{"Chair"};
-  n[kWood].Box({0, 0.45f, 0}, {0.45f, 0.04f, 0.45f});
-  n[kWood].Box({0, 0.75f, -0.21f}, {0.45f, 0.5f, 0.03f});
-  for (float x : {-0.2f, 0.2f})
-    for (float z : {-0.2f, 0.2f}) n[kWood].Box({x, 0.22f, z}, {0.04f, 0.45f, 0.04f});
-  n.children.push_back(Collider({0, 0.5f, 0}, {0.46f, 1, 0.46f}));
-  return n;
-}
-
-NodeDef Bed() {
-  NodeDef n{"Bed"};
-  n[kPaint].Box({0, 0.25f, 0}, {0.95f, 0.08f, 2});
-  for (float z : {-1.f, 1.f}) n[kPaint].Box({0, 0.45f, z}, {0.95f, 0.9f - 0.4f * (z > 0), 0.04f});
-  for (float x : {-0.46f, 0.46f})
-    for (float z : {-0.98f, 0.98f}) n[kPaint].Box({x, 0.15f, z}, {0.04f, 0.3f, 0.04f});
-  n[kCloth].Box({0, 0.36f, 0}, {0.88f, 0.14f, 1.9f});
-  n[kCloth].Box({0, 0.47f, -0.75f}, {0.6f, 0.1f, 0.32f});
-  n.children.push_back(Collider({0, 0.3f, 0}, {0.95f, 0.6f, 2}));
-  return n;
-}
-
-NodeDef Shelf() {
-  NodeDef n{"Shelf"};
-  for (float x : {-0.49f, 0.49f}) n[kPaint].Box({x, 0.9f, 0}, {0.03f, 1.8f, 0.4f});
-  for (float y : {0.05f, 0.5f, 0.95f, 1.4f, 1.78f}) n[kPaint].Box({0, y, 0}, {0.96f, 0.02f, 0.4f});
-  n.children.push_back(Collider({0, 0.9f, 0}, {1, 1.8f, 0.4f}));
-  return n;
-}
-
-NodeDef Locker() {
-  NodeDef n{"Locker"};
-  n[kPaint].Box({0, 0.95f, 0}, {0.5f, 1.9f, 0.5f});
-  for (int i = 0; i < 4; ++i)
-    n[kRust].Box({-0.1f + 0.02f * i * 0, 1.6f - 0.05f * i, 0.251f}, {0.2f, 0.015f, 0.01f});
-  n[kRust].Box({0.18f, 1.0f, 0.255f}, {0.02f, 0.12f, 0.02f});
-  n.children.push_back(Collider({0, 0.95f, 0}, {0.5f, 1.9f, 0.5f}));
-  return n;
-}
-
-NodeDef Door() {
-  NodeDef n{"DoorFrame"};
-  n[kWood].Box({-0.5f, 1.05f, 0}, {0.1f, 2.1f, 0.16f});
-  n[kWood].Box({0.5f, 1.05f, 0}, {0.1f, 2.1f, 0.16f});
-  n[kWood].Box({0, 2.15f, 0}, {1.1f, 0.1f, 0.16f});
-  NodeDef leaf{"Door"};
-  leaf.at = {-0.45f, 0, 0};  // the hinge
-  leaf[kWood].Box({0.45f, 1.02f, 0}, {0.88f, 2.04f, 0.05f});
-  leaf[kRust].Tube({0.8f, 1.0f, 0.03f}, {0.8f, 1.0f, 0.09f}, 0.03f, 0.03f, 8);
-  leaf.children.push_back(Collider({0.45f, 1.02f, 0}, {0.88f, 2.04f, 0.05f}));
-  n.children.push_back(leaf);
-  n.children.push_back(Collider({-0.5f, 1.05f, 0}, {0.1f, 2.1f, 0.16f}));
-  n.children.push_back(Collider({0.5f, 1.05f, 0}, {0.1f, 2.1f, 0.16f}));
-  return n;
-}
-
-NodeDef CeilingLamp() {
-  NodeDef n{"CeilingLamp"};
-  n[kRust].Tube({0, -0.6f, 0}, {0, 0, 0}, 0.01f, 0.01f, 6);
-  n[kPaint].Tube({0, -0.8f, 0}, {0, -0.6f, 0}, 0.25f, 0.06f, 16);
-  n[kGlow].Lump({0, -0.78f, 0}, {0.07f, 0.07f, 0.07f}, 0);
-  return n;
-}
-
-NodeDef DeskLamp() {
-  NodeDef n{"DeskLamp"};
-  n[kPaint].Tube({0, 0, 0}, {0, 0.03f, 0}, 0.09f, 0.09f, 12);
-  n[kPaint].Tube({0, 0.03f, 0}, {0.12f, 0.35f, 0}, 0.012f, 0.012f, 6);
-  n[kPaint].Tube({0.12f, 0.35f, 0}, {0.24f, 0.3f, 0}, 0.08f, 0.03f, 12);
-  n[kGlow].Lump({0.2f, 0.31f, 0}, {0.03f, 0.03f, 0.03f}, 0);
-  n.children.push_back(Collider({0.1f, 0.2f, 0}, {0.3f, 0.4f, 0.18f}));
-  return n;
-}
-
-NodeDef Pipes() {
-  NodeDef n{"PipeRun"};
-  n[kRust].Tube({-2, 0, 0}, {1.5f, 0, 0}, 0.08f, 0.08f, 10);
-  n[kRust].Tube({1.5f, 0, 0}, {1.5f, 1.2f, 0}, 0.08f, 0.08f, 10);
-  n[kRust].Tube({-2, 0.25f, 0}, {2, 0.25f, 0}, 0.05f, 0.05f, 8);
-  for (float x : {-1.6f, 0.f, 1.2f}) n[kRust].Tube({x, -0.01f, 0}, {x + 0.06f, -0.01f, 0}, 0.1f, 0.1f, 10);
-  n.children.push_back(Collider({0, 0.12f, 0}, {4, 0.4f, 0.2f}));
-  return n;
-}
-
-NodeDef Ladder() {
-  NodeDef n{"Ladder"};
-  for (float x : {-0.22f, 0.22f}) n[kRust].Box({x, 1.5f, 0}, {0.04f, 3, 0.06f});
-  for (int i = 0; i < 10; ++i)
-    n[kRust].Tube({-0.22f, 0.25f + i * 0.28f, 0}, {0.22f, 0.25f + i * 0.28f, 0}, 0.015f, 0.015f, 6);
-  n.children.push_back(Collider({0, 1.5f, 0}, {0.5f, 3, 0.1f}));
-  return n;
-}
-
-NodeDef Fence() {
-  NodeDef n{"Fence"};
-  for (float x : {-1.4f, 0.f, 1.4f}) n[kWood].Box({x, 0.6f, 0}, {0.1f, 1.2f, 0.1f});
-  for (float y : {0.35f, 0.9f}) n[kWood].Box({0, y, 0.06f}, {3, 0.12f, 0.025f});
-  n.children.push_back(Collider({0, 0.6f, 0}, {3, 1.2f, 0.15f}));
-  return n;
-}
-
-NodeDef Radiator() {
-  NodeDef n{"Radiator"};
-  for (int i = 0; i < 12; ++i) n[kPaint].Box({-0.44f + i * 0.08f, 0.35f, 0}, {0.05f, 0.6f, 0.1f});
-  for (float y : {0.08f, 0.62f}) n[kPaint].Tube({-0.5f, y, 0}, {0.5f, y, 0}, 0.02f, 0.02f, 8);
-  n.children.push_back(Collider({0, 0.35f, 0}, {1, 0.7f, 0.12f}));
-  return n;
-}
-
-NodeDef Pine(float h) {
-  NodeDef n{"Pine"};
-  n[kBark].Tube({0, 0, 0}, {0, h, 0}, 0.16f * h / 6, 0.04f, 8);
-  for (int i = 0; i < 4; ++i) {
-    const float y = h * (0.3f + 0.17f * i), r = h * (0.26f - 0.05f * i);
-    n[kLeaves].Tube({0, y, 0}, {0, y + h * 0.3f, 0}, r, 0, 9);
-  }
-  n.children.push_back(Collider({0, h / 2, 0}, {0.3f, h, 0.3f}));
-  return n;
-}
-
-NodeDef Birch() {
-  NodeDef n{"LeafTree"};
-  n[kBark].Tube({0, 0, 0}, {0.1f, 3.2f, 0.05f}, 0.14f, 0.06f, 8);
-  n[kBark].Tube({0.05f, 2.0f, 0}, {0.7f, 3.0f, 0.2f}, 0.06f, 0.03f, 6);
-  n[kBark].Tube({0.07f, 2.4f, 0}, {-0.5f, 3.3f, -0.3f}, 0.05f, 0.03f, 6);
-  for (int i = 0; i < 6; ++i)
-    n[kLeaves].Lump({(Rand() - 0.5f) * 1.4f, 3.2f + Rand() * 0.9f, (Rand() - 0.5f) * 1.4f},
-                    {0.8f, 0.6f, 0.8f}, 0.5f);
-  n.children.push_back(Collider({0, 1.6f, 0}, {0.3f, 3.2f, 0.3f}));
-  return n;
-}
-
-NodeDef DeadTree() {
-  NodeDef n{"DeadTree"};
-  n[kBark].Tube({0, 0, 0}, {-0.1f, 2.8f, 0.1f}, 0.2f, 0.05f, 8);
-  for (int i = 0; i < 5; ++i) {
-    const float y = 1.0f + i * 0.35f, a = Rand() * 2 * kPi;
-    n[kBark].Tube({-0.03f * i, y, 0}, {std::cos(a) * 0.9f, y + 0.5f, std::sin(a) * 0.9f}, 0.05f, 0.01f, 5);
-  }
-  n.children.push_back(Collider({0, 1.4f, 0}, {0.4f, 2.8f, 0.4f}));
-  return n;
-}
-
-NodeDef Rock(float s) {
-  NodeDef n{"Rock"};
-  n[kStone].Lump({0, s * 0.35f, 0}, {s, s * 0.6f, s * 0.8f}, 0.45f, 7, 10);
-  n.children.push_back(Collider({0, s * 0.35f, 0}, {s * 1.8f, s * 1.0f, s * 1.5f}));
-  return n;
-}
-
-NodeDef Bush() {
-  NodeDef n{"Bush"};
-  for (int i = 0; i < 5; ++i)
-    n[kLeaves].Lump({(Rand() - 0.5f) * 0.8f, 0.35f + Rand() * 0.3f, (Rand() - 0.5f) * 0.8f},
-                    {0.45f, 0.35f, 0.45f}, 0.6f);
-  return n;
-}
-
-NodeDef GrassTuft() {
-  NodeDef n{"GrassTuft"};
-  for (int i = 0; i < 7; ++i) {
-    const float a = Rand() * kPi, h = 0.25f + Rand() * 0.25f, w = 0.05f;
-    const V3 d{std::cos(a) * w, 0, std::sin(a) * w},
-        lean{(Rand() - 0.5f) * 0.15f, h, (Rand() - 0.5f) * 0.15f};
-    n[kLeaves].Card(d * -1.f, d, lean + d * 0.2f, lean - d * 0.2f);
-  }
-  return n;
-}
-
-
+#include "tools/propgen/Props.h"   // furniture, fittings, plants and rocks
 #include "tools/propgen/Bodies.h"  // the creatures, the hands and the weapons
 
 }  // namespace

@@ -163,4 +163,19 @@ void MakeLoop(Buffer& b, float rate, float seconds) {
   b.resize(keep);
 }
 
+Buffer WanderingBand(Rng& rng, float rate, float seconds, const std::function<float(float)>& centre,
+                     const std::function<float(float)>& level, float damping) {
+  Buffer b = Noise(rng, rate, seconds);
+  float low = 0, band = 0;
+  for (size_t i = 0; i < b.size(); ++i) {
+    const float t = static_cast<float>(i) / rate;
+    const float f = 2 * std::sin(kPi * centre(t) / rate);
+    low += f * band;
+    const float high = b[i] - low - damping * band;
+    band += f * high;
+    b[i] = band * level(t);
+  }
+  return b;
+}
+
 }  // namespace sfx

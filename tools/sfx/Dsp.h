@@ -2,6 +2,7 @@
 // The building blocks of the game's sounds: seeded noise, filters, envelopes, resonators, a small room.
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace sfx {
@@ -38,6 +39,10 @@ Buffer Silence(float rate, float seconds);
 Buffer Noise(Rng& rng, float rate, float seconds);
 // Integrated white noise, leaky: a deep rumble.
 Buffer BrownNoise(Rng& rng, float rate, float seconds);
+// A band of noise whose centre and level wander with the clock (Hz and gain at t seconds); the
+// state-variable filter takes its cutoff per sample.
+Buffer WanderingBand(Rng& rng, float rate, float seconds, const std::function<float(float)>& centre,
+                     const std::function<float(float)>& level, float damping);
 // Multiplies by an attack then an exponential decay (decay = time to fall 60 dB), starting at `at`.
 void Envelope(Buffer& b, float rate, float at, float attack, float decay);
 // A damped sine (one mode of a struck body) added at `at`.

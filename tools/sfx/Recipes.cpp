@@ -1,5 +1,7 @@
 #include "tools/sfx/Recipes.h"
 
+#include "tools/sfx/Beds.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -327,22 +329,6 @@ Buffer Heartbeat() {
 
 // ---- ambience, made to loop ----
 
-// A band of noise whose centre and level wander: the state-variable filter takes its cutoff per sample.
-Buffer WanderingBand(Rng& rng, float seconds, const std::function<float(float)>& centre,
-                     const std::function<float(float)>& level, float damping) {
-  Buffer b = Noise(rng, R, seconds);
-  float low = 0, band = 0;
-  for (size_t i = 0; i < b.size(); ++i) {
-    const float t = static_cast<float>(i) / R;
-    const float f = 2 * std::sin(kPi * centre(t) / R);
-    low += f * band;
-    const float high = b[i] - low - damping * band;
-    band += f * high;
-    b[i] = band * level(t);
-  }
-  return b;
-}
-
 constexpr float kAmbientSeconds = 8, kSeam = 1;
 
 Buffer AmbientBunker() {
@@ -361,7 +347,7 @@ Buffer AmbientBunker() {
   Biquad::LowPass(R, 700).Run(air);
   Mix(b, air, R, 0, 2.5f);
   Buffer hiss = WanderingBand(
-      rng, s, [](float t) { return 2200 + 300 * std::sin(0.9f * t); }, [](float) { return 0.05f; }, 1.2f);
+      rng, R, s, [](float t) { return 2200 + 300 * std::sin(0.9f * t); }, [](float) { return 0.05f; }, 1.2f);
   Mix(b, hiss, R, 0, 1);
   MakeLoop(b, R, kSeam);
   Normalize(b, 0.5f);
@@ -375,9 +361,9 @@ Buffer AmbientWind() {
     return 0.55f + 0.3f * std::sin(2 * kPi * 0.13f * t) + 0.15f * std::sin(2 * kPi * 0.31f * t + 1);
   };
   Buffer b = WanderingBand(
-      rng, s, [&](float t) { return 320 + 520 * gust(t); }, [&](float t) { return 0.2f * gust(t); }, 0.35f);
+      rng, R, s, [&](float t) { return 320 + 520 * gust(t); }, [&](float t) { return 0.2f * gust(t); }, 0.35f);
   Buffer whistle = WanderingBand(
-      rng, s, [&](float t) { return 1100 + 700 * gust(t); },
+      rng, R, s, [&](float t) { return 1100 + 700 * gust(t); },
       [&](float t) { return 0.03f * gust(t) * gust(t); }, 0.08f);
   Mix(b, whistle, R, 0, 1);
   Buffer rumble = BrownNoise(rng, R, s);
@@ -512,7 +498,10 @@ const std::vector<std::pair<std::string, Recipe>>& Others() {
       {"Ambient_Wind", AmbientWind}, {"Ambient_Void", AmbientVoid},
       {"Gun_Shot", GunShot},         {"Gun_Reload", GunReload},
       {"Knife_Swing", KnifeSwing},   {"Husk_Strike", HuskStrike},
-      {"Husk_Hurt", HuskHurt},       {"Wisp_Strike", WispStrike}};
+      {"Husk_Hurt", HuskHurt},       {"Wisp_Strike", WispStrike},
+      {"Ambient_Forest", AmbientForest}, {"Ambient_Town", AmbientTown},
+      {"Ambient_Realm", AmbientRealm}, {"Wolf_howling", WolvesHowling},
+      {"Wolf", WolfGrowl}};
   return list;
 }
 

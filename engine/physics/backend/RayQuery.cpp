@@ -2,6 +2,8 @@
 // crosses; walking the tree front to back and shortening the ray at each hit visits a handful, and the
 // leaves are tested exactly against the colliders' own geometry.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <xmmintrin.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 
@@ -15,14 +17,33 @@ namespace engine::physics_backend {
 namespace {
 
 struct Ray3 {
+  Ray3(const Vector3& origin, const Vector3& dir, int m, bool t)
+      : o(origin), d(dir), inv(SafeInverse(dir)), mask(m), triggers(t) {
+    o4 = _mm_setr_ps(o.x, o.y, o.z, 0);
+    inv4 = _mm_setr_ps(inv.x, inv.y, inv.z, 0);
+  }
   Vector3 o, d, inv;
+  __m128 o4, inv4;  // the same in four lanes, the last one unused
   int mask;
   bool triggers;
 };
 
-// Entry distance of the ray into a node's box, if it enters before tmax.
+// Entry distance of the ray into a node's box, if it enters before tmax: the slab test on all three
+// axes at once (the node boxes are nearly the whole cost of a query, the shapes behind the leaves a
+// small part). Bullet keeps each bound as four aligned floats.
 inline bool NodeHit(const btDbvtNode* n, const Ray3& r, float tmax, float& tEnter) {
-  return RayEntersBox(r.o, r.inv, n->volume.Mins().m_floats, n->volume.Maxs().m_floats, tmax, tEnter);
+  const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+  const __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n->volume.Mins().m_floats), r.o4), r.inv4);
+  const __m128 b = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(n->volume.Maxs().m_floats), r.o4), r.inv4);
+  // The fourth lane: 0 for the entry (a ray starts at 0), tmax for the exit.
+  __m128 lo = _mm_and_ps(_mm_min_ps(a, b), xyz);
+  __m128 hi = _mm_or_ps(_mm_and_ps(_mm_max_ps(a, b), xyz), _mm_andnot_ps(xyz, _mm_set1_ps(tmax)));
+  lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)));
+  lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
+  hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)));
+  hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
+  tEnter = _mm_cvtss_f32(lo);
+  return tEnter <= _mm_cvtss_f32(hi);
 }
 
 inline bool Accepts(const ColliderState* st, const Ray3& r) {
@@ -52,10 +73,10 @@ class NodeStack {
  public:
   bool empty() const { return sp_ == 0 && spill_.empty(); }
   void push(const Entry& e) {
-    if (spill_.empty() && sp_ < kSize) {
+    if (sp_ < kSize && spill_.empty()) [[likely]] {
       fixed_[sp_++] = e;
     } else {
-      spill_.push_back(e);
+      Spill(e);
     }
   }
   Entry pop() {
@@ -68,6 +89,8 @@ class NodeStack {
   }
 
  private:
+  [[gnu::noinline]] void Spill(const Entry& e) { spill_.push_back(e); }
+
   static constexpr int kSize = 96;
   Entry fixed_[kSize];
   int sp_ = 0;
@@ -79,7 +102,7 @@ class NodeStack {
 bool World::Raycast(const Vector3& o, const Vector3& d, float maxDistance, int mask, bool triggers,
                     RayResult& out, const ColliderState* ignore) {
   btDbvtBroadphase& bp = impl_->broadphase;
-  const Ray3 r{o, d, SafeInverse(d), mask, triggers};
+  const Ray3 r(o, d, mask, triggers);
   float best = maxDistance;
   out = RayResult();
 
@@ -136,7 +159,7 @@ bool World::Raycast(const Vector3& o, const Vector3& d, float maxDistance, int m
 void World::RaycastAll(const Vector3& o, const Vector3& d, float maxDistance, int mask, bool triggers,
                        std::vector<RayResult>& out) {
   btDbvtBroadphase& bp = impl_->broadphase;
-  const Ray3 r{o, d, SafeInverse(d), mask, triggers};
+  const Ray3 r(o, d, mask, triggers);
   out.clear();
   NodeStack stack;
   for (const btDbvt& set : bp.m_sets) {

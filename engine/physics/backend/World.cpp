@@ -314,6 +314,7 @@ void World::Enter(Collider* c, ColliderState*& st) {
     AddStandalone(st);
   }
   st->inWorld = true;
+  ++entered_;
   st->listIndex = int(colliders_.size());
   colliders_.push_back(st);
   if (st->desc.kind == ShapeKind::Mesh) {
@@ -388,6 +389,7 @@ void World::Free(ColliderState*& st) {
 }
 
 void World::UpdatePose(ColliderState* st) {
+  ++poseCount_;
   const Vector3 pos = st->transform->position();
   const Quaternion rot = PoseRotation(st);
   ComputeQueryShape(st->desc, pos, rot, st->query);
@@ -439,10 +441,11 @@ void World::SyncAll(bool checkFields) {
   // reorders the lists: collect first.
   Transform::TakeMovedFollowed(moved_);
   scratch_.clear();
+  const TypeInfo& colliderType = Collider::StaticType();  // a walk up the type chain, not a dynamic_cast
   for (Transform* t : moved_)
     for (Component* comp : t->gameObject()->components())
-      if (auto* c = dynamic_cast<Collider*>(comp))
-        if (ColliderState* st = c->state_;
+      if (comp->GetType().IsA(colliderType))
+        if (ColliderState* st = static_cast<Collider*>(comp)->state_;
             st && st->inWorld && st->transform == t && st->stamp != t->changeStamp())
           scratch_.push_back(st);
   for (ColliderState* st : scratch_)
@@ -457,8 +460,20 @@ void World::SyncAll(bool checkFields) {
       if (!st->constraint) BuildConstraint(st);
     }
   }
+  SettleTree();
   seenStamp_ = ChangeClock();
   dirty_ = false;
+}
+
+void World::SettleTree() {
+  btDbvtBroadphase& bp = impl_->broadphase;
+  const uint64_t batch = entered_ - enteredAtSync_;
+  enteredAtSync_ = entered_;
+  const uint64_t leaves = uint64_t(bp.m_sets[0].m_leaves + bp.m_sets[1].m_leaves);
+  if (batch <= 64 || batch <= leaves / 4) return;
+  // Top-down all the way but for the smallest groups: Bullet's bottom-up pass costs the cube of a
+  // group's size, at its default of 128 leaves a group milliseconds for a maze.
+  for (btDbvt& set : bp.m_sets) set.optimizeTopDown(8);
 }
 
 uint64_t World::ChangeClock() {

@@ -124,6 +124,9 @@ class World final : public EngineService {
   void MarkDirty(ColliderState* st);
   // How many times a collider was described (entering, changed or moved); benchmarks and tests.
   uint64_t describeCount() const { return describeCount_; }
+  // How many times a collider's pose was brought up to date (moved by its transform or carried by its
+  // body); benchmarks.
+  uint64_t poseCount() const { return poseCount_; }
 
   void Enter(Rigidbody* rb, BodyState*& st);
   void Leave(BodyState* st);
@@ -137,6 +140,11 @@ class World final : public EngineService {
   // Brings the world up to date with moved transforms (cheap when nothing moved).
   void SyncForQuery();
   void SyncAll(bool checkFields);
+  // The broadphase tree grows a leaf at a time, which leaves its boxes overlapping and a ray looking at
+  // a third more of them: when a batch of colliders entered between two syncs that is over a quarter of
+  // the tree (a level loaded, a room filled), the tree is rebuilt top-down. Streaming enters a few at a
+  // time and never pays for a rebuild in the middle of a walk.
+  void SettleTree();
 
   void Step(float dt);
   Vector3 gravity() const { return gravity_; }
@@ -191,6 +199,9 @@ class World final : public EngineService {
   std::vector<ColliderState*> meshColliders_;
   uint64_t seenMeshEdits_ = 0;
   uint64_t describeCount_ = 0;
+  uint64_t poseCount_ = 0;
+  // Colliders that entered in all, and by the last sync: see SettleTree.
+  uint64_t entered_ = 0, enteredAtSync_ = 0;
   Vector3 gravity_{0, -9.81f, 0};
   uint64_t seenStamp_ = ~0ull;
   bool dirty_ = true;

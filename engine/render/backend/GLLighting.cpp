@@ -17,6 +17,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/backend/GLFrustum.h"
 #include "engine/render/backend/GLScenePass.h"
+#include "engine/render/Skin.h"
 #include "engine/render/backend/GLShaders.h"
 
 namespace engine::render_backend {
@@ -77,7 +78,7 @@ void GLScenePass::GatherLights(Camera* cam) {
 // The lights that reach the box, the strongest there first, as many as the quality allows: a long wall
 // between many lamps is lit by the few that matter most on it.
 uint64_t GLScenePass::LightsReaching(const Bounds& b, int& count) const {
-  const int cap = std::clamp(QualitySettings::lightsPerObject, 1, kMaxLights);
+  const int cap = std::clamp(QualitySettings::Current().lightsPerObject, 1, kMaxLights);
   struct Reach {
     float weight;
     int index;
@@ -110,8 +111,8 @@ bool GLScenePass::ShadowedBy(uint64_t mask) const {
 
 void GLScenePass::PlanShadows(Camera* cam) {
   shadows_.clear();
-  if (!QualitySettings::shadows) return;
-  const int size = std::clamp(QualitySettings::shadowSize, 256, 8192);
+  if (!QualitySettings::Current().shadows) return;
+  const int size = std::clamp(QualitySettings::Current().shadowSize, 256, 8192);
   if (size != shadowSize_) {
     if (shadowAtlas_) glDeleteTextures(1, &shadowAtlas_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -195,7 +196,7 @@ void GLScenePass::GatherCasters(const Matrix4& viewProj, std::vector<Plain>& out
     for (int k = 0; k < mesh->subMeshCount(); ++k) {
       const Material* m = slots > 0 ? r->DrawnMaterial(std::min(k, slots - 1)) : nullptr;
       if (m && (m->IsTransparent() || m->IsSky())) continue;
-      out.push_back({mesh, k, &r->transform()->localToWorldMatrix()});
+      out.push_back({mesh, k, &r->transform()->localToWorldMatrix(), SkinOf(r)});
     }
   }
 }
@@ -213,6 +214,8 @@ void GLScenePass::DrawShadows() {
       signature = Fnv(signature, &version, sizeof version);
       signature = Fnv(signature, &c.submesh, sizeof c.submesh);
       signature = Fnv(signature, c.model, sizeof *c.model);
+      if (c.skin && !c.skin->palette.empty())  // a bent body redraws its tile when its joints move
+        signature = Fnv(signature, c.skin->palette.data(), c.skin->palette.size() * sizeof(Matrix4));
     }
     if (signature == tileSignature_[s]) continue;  // nothing moved: the tile holds the same picture
     tileSignature_[s] = signature;
@@ -235,7 +238,11 @@ void GLScenePass::DrawShadows() {
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
     glUniformMatrix4fv(shadow_("uViewProj"), 1, GL_FALSE, glm::value_ptr(sh.viewProj));
-    DrawPlain(casters_);
+    glUseProgram(shadowSkinned_.id);
+    glUniformMatrix4fv(shadowSkinned_("uViewProj"), 1, GL_FALSE, glm::value_ptr(sh.viewProj));
+    glUseProgram(shadow_.id);
+    currentProgram_ = shadow_.id;
+    DrawPlain(casters_, shadowSkinned_);
     ++stats_.shadowTilesDrawn;
   }
   stats_.shadowMaps += static_cast<int>(shadows_.size());
@@ -277,13 +284,22 @@ bool GLScenePass::BuildVariants(std::string& error) {
         all.push_back(Variant{true, lights, normalMap, shadows, false});
       }
   for (int lights : kLightBuckets) all.push_back(Variant{true, lights, false, 0, true});
+  // Skinned bodies: every variant of a mesh without a normal map, bent.
+  for (size_t i = 0, n = all.size(); i < n; ++i)
+    if (!all[i].billboard && !all[i].normalMap) {
+      Variant v = all[i];
+      v.skinned = true;
+      all.push_back(v);
+    }
   for (const Variant& v : all) {
     const std::string defines = "#version 330 core\n#define LIT " + std::to_string(v.lit) +
                                 "\n#define LIGHTS " + std::to_string(v.lights) + "\n#define NORMAL_MAP " +
                                 std::to_string(v.normalMap) + "\n#define SHADOWS " +
                                 std::to_string(v.shadows) + "\n#define BILLBOARD " +
-                                std::to_string(v.billboard) + "\n";
-    const std::string vertex = defines + kSurfaceVertex;
+                                std::to_string(v.billboard) + "\n#define SKINNED " +
+                                std::to_string(v.skinned) + "\n#define MAX_JOINTS " +
+                                std::to_string(kMaxJoints) + "\n";
+    const std::string vertex = defines + kSkinning + kSurfaceVertex;
     const std::string fragment =
         defines + kToneCurve + kSurfaceFragment + kSurfaceMain;
     Program& p = variants_[v.Key()];

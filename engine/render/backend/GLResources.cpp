@@ -63,6 +63,7 @@ void DeleteMesh(GpuMesh& g) {
   glDeleteVertexArrays(1, &g.vao);
   glDeleteBuffers(1, &g.vbo);
   glDeleteBuffers(1, &g.ebo);
+  if (g.skinVbo) glDeleteBuffers(1, &g.skinVbo);
 }
 
 }  // namespace
@@ -225,6 +226,20 @@ GpuMesh& GLResources::MeshGpu(const Mesh* m) {
                  GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * sizeof(uint32_t)),
                  m->indices.data(), GL_STATIC_DRAW);
+    if (m->skinned() && m->joints.size() == m->vertices.size()) {
+      // Joints then weights, four floats each a vertex.
+      std::vector<Vector4> skin(m->joints);
+      skin.insert(skin.end(), m->weights.begin(), m->weights.end());
+      if (!g.skinVbo) glGenBuffers(1, &g.skinVbo);
+      glBindBuffer(GL_ARRAY_BUFFER, g.skinVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skin.size() * sizeof(Vector4)), skin.data(),
+                   GL_STATIC_DRAW);
+      glEnableVertexAttribArray(8);
+      glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+      glEnableVertexAttribArray(9);
+      glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, 0,
+                            reinterpret_cast<void*>(m->joints.size() * sizeof(Vector4)));
+    }
   }
   return g;
 }

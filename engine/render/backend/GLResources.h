@@ -57,6 +57,7 @@ inline SurfaceVertex MakeVertex(const Vector3& p, const Vector3& n, float u, flo
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
+  GLuint skinVbo = 0;  // joints and weights (attributes 8 and 9) of a skinned mesh
   uint64_t version = 0;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/Skin.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
 #include "engine/render/backend/GLFrustum.h"
@@ -40,12 +41,19 @@ bool GLScenePass::Init(GLResources& res, std::string& error) {
   if (!BuildVariants(error)) return false;
   const std::string sky =
       std::string("#version 330 core\n") + kToneCurve + kSkyFragment;
+  const std::string fogged = std::string("#version 330 core\n") + kToneCurve + kFoggedFragment;
+  auto plain = [](bool skinned) {
+    return std::string("#version 330 core\n#define SKINNED ") + (skinned ? "1" : "0") + "\n#define MAX_JOINTS " +
+           std::to_string(kMaxJoints) + "\n" + kSkinning + kShadowVertex;
+  };
   if (!LinkProgram(sky_, kSkyVertex, sky.c_str(), error) ||
       !LinkProgram(post_, kFullscreenVertex, kPostFragment, error) ||
-      !LinkProgram(shadow_, kShadowVertex, kShadowFragment, error) ||
-      !LinkProgram(depth_, kShadowVertex, kShadowFragment, error) ||
-      !LinkProgram(fogged_, kShadowVertex, (std::string("#version 330 core\n") + kToneCurve + kFoggedFragment).c_str(),
-                   error))
+      !LinkProgram(shadow_, plain(false).c_str(), kShadowFragment, error) ||
+      !LinkProgram(shadowSkinned_, plain(true).c_str(), kShadowFragment, error) ||
+      !LinkProgram(depth_, plain(false).c_str(), kShadowFragment, error) ||
+      !LinkProgram(depthSkinned_, plain(true).c_str(), kShadowFragment, error) ||
+      !LinkProgram(fogged_, plain(false).c_str(), fogged.c_str(), error) ||
+      !LinkProgram(foggedSkinned_, plain(true).c_str(), fogged.c_str(), error))
     return false;
   glUseProgram(post_.id);
   glUniform1i(post_("uScene"), 0);
@@ -62,7 +70,7 @@ bool GLScenePass::Init(GLResources& res, std::string& error) {
 
 void GLScenePass::Release() {
   scene_.Release();
-  for (Program* p : {&sky_, &post_, &shadow_, &depth_, &fogged_}) p->Release();
+  for (Program* p : {&sky_, &post_, &shadow_, &fogged_, &shadowSkinned_, &foggedSkinned_, &depth_, &depthSkinned_}) p->Release();
   for (auto& [key, p] : variants_) p.Release();
   variants_.clear();
   for (auto& [t, c] : texts_) res_->Delete(c.buffer);
@@ -77,17 +85,16 @@ void GLScenePass::Release() {
 
 void GLScenePass::SetFrameUniforms(Program& p) {
   const Frame& f = frame_;
+  const RenderSettings& rs = RenderSettings::Current();
   glUniformMatrix4fv(p("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
   glUniform1f(p("uExposure"), f.exposure);
-  glUniform1i(p("uFogMode"), RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) + 1 : 0);
-  glUniform3fv(p("uFogColor"), 1, glm::value_ptr(Linear(RenderSettings::fogColor)));
-  glUniform3f(p("uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-              RenderSettings::fogDensity);
+  glUniform1i(p("uFogMode"), rs.fog ? static_cast<int>(rs.fogMode) + 1 : 0);
+  glUniform3fv(p("uFogColor"), 1, glm::value_ptr(Linear(rs.fogColor)));
+  glUniform3f(p("uFogParams"), rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
   glUniform3fv(p("uCameraPos"), 1, glm::value_ptr(f.cameraPos));
   glUniform3fv(p("uBillboardRight"), 1, glm::value_ptr(f.cameraRight));
   glUniform3fv(p("uBillboardUp"), 1, glm::value_ptr(f.cameraUp));
-  glUniform3fv(p("uAmbient"), 1,
-               glm::value_ptr(Linear(RenderSettings::ambientLight) * RenderSettings::ambientIntensity));
+  glUniform3fv(p("uAmbient"), 1, glm::value_ptr(Linear(rs.ambientLight) * rs.ambientIntensity));
   if (!shadows_.empty() && p("uShadowMatrix") >= 0) {
     const int n = static_cast<int>(shadows_.size());
     std::vector<Matrix4> m;
@@ -103,13 +110,14 @@ void GLScenePass::SetFrameUniforms(Program& p) {
   }
 }
 
-GLScenePass::Variant GLScenePass::VariantFor(const Material* m, int lights, bool shadowed) const {
+GLScenePass::Variant GLScenePass::VariantFor(const Material* m, int lights, bool shadowed, bool skinned) const {
   Variant v;
   v.lit = m->IsLit();
+  v.skinned = skinned;
   if (!v.lit) return v;
   v.lights = Bucket(lights);
-  v.normalMap = QualitySettings::normalMaps && m->GetTexture("_NormalMap") != nullptr;
-  v.shadows = shadowed && v.lights > 0 ? (QualitySettings::softShadows ? 4 : 1) : 0;
+  v.normalMap = !skinned && QualitySettings::Current().normalMaps && m->GetTexture("_NormalMap") != nullptr;
+  v.shadows = shadowed && v.lights > 0 ? (QualitySettings::Current().softShadows ? 4 : 1) : 0;
   return v;
 }
 
@@ -159,7 +167,8 @@ void GLScenePass::DrawItems(std::vector<Item>& items) {
   instances_.clear();
   for (size_t i = 0; i < items.size(); ++i) {
     const Item& it = items[i];
-    const bool same = i > 0 && groups.back().count > 0 && it.variant == items[i - 1].variant &&
+    const bool same = i > 0 && groups.back().count > 0 && !it.skin && !items[i - 1].skin &&
+                      it.variant == items[i - 1].variant &&
                       it.material == items[i - 1].material && it.mesh == items[i - 1].mesh &&
                       it.submesh == items[i - 1].submesh && it.lights == items[i - 1].lights;
     if (!same) groups.push_back({i, 0, it.distance});
@@ -175,9 +184,10 @@ void GLScenePass::DrawItems(std::vector<Item>& items) {
     const Material* m = it.material ? it.material : defaultMaterial_.get();
     int n = 0;
     for (uint64_t k = it.lights; k; k &= k - 1) ++n;
-    const Variant v = VariantFor(m, n, ShadowedBy(it.lights));
+    const Variant v = VariantFor(m, n, ShadowedBy(it.lights), it.skin != nullptr);
     Program& p = ApplyMaterial(m, v);
     if (v.lit) SetLightUniforms(p, it.lights, v.lights);
+    if (it.skin) SetJoints(p, *it.skin);
     const GpuMesh& gm = res_->MeshGpu(it.mesh);
     res_->BindInstances(gm, g.first);
     const SubMesh& sm = it.mesh->subMeshes[static_cast<size_t>(it.submesh)];
@@ -189,16 +199,28 @@ void GLScenePass::DrawItems(std::vector<Item>& items) {
   }
 }
 
-void GLScenePass::DrawPlain(std::vector<Plain>& list) {
+void GLScenePass::DrawPlain(std::vector<Plain>& list, Program& skinned) {
+  // The rigid ones first, by mesh; then the skinned ones.
   std::sort(list.begin(), list.end(), [](const Plain& a, const Plain& b) {
+    if ((a.skin != nullptr) != (b.skin != nullptr)) return b.skin != nullptr;
     return a.mesh != b.mesh ? a.mesh < b.mesh : a.submesh < b.submesh;
   });
   instances_.clear();
   for (const Plain& c : list) instances_.push_back(*c.model);
   res_->UploadInstances(instances_);
+  const GLuint rigid = currentProgram_;
   for (size_t i = 0; i < list.size();) {
-    size_t j = i;
-    while (j < list.size() && list[j].mesh == list[i].mesh && list[j].submesh == list[i].submesh) ++j;
+    size_t j = i + 1;
+    if (list[i].skin) {
+      if (currentProgram_ != skinned.id) {
+        glUseProgram(skinned.id);
+        currentProgram_ = skinned.id;
+      }
+      SetJoints(skinned, *list[i].skin);
+    } else {
+      while (j < list.size() && !list[j].skin && list[j].mesh == list[i].mesh && list[j].submesh == list[i].submesh)
+        ++j;
+    }
     const GpuMesh& g = res_->MeshGpu(list[i].mesh);
     res_->BindInstances(g, i);
     const SubMesh& sm = list[i].mesh->subMeshes[static_cast<size_t>(list[i].submesh)];
@@ -209,10 +231,14 @@ void GLScenePass::DrawPlain(std::vector<Plain>& list) {
     stats_.instances += static_cast<int>(j - i);
     i = j;
   }
+  if (currentProgram_ != rigid) {
+    glUseProgram(rigid);
+    currentProgram_ = rigid;
+  }
 }
 
 void GLScenePass::DrawSky(const Matrix4& view, const Matrix4& proj) {
-  const Material* m = RenderSettings::skybox.get();
+  const Material* m = RenderSettings::Current().skybox.get();
   Program& p = sky_;
   glUseProgram(p.id);
   currentProgram_ = p.id;
@@ -303,12 +329,12 @@ void GLScenePass::Clear(const Camera* cam, bool clearAll) {
 
 float GLScenePass::FogCutoff() {
   constexpr float kNever = std::numeric_limits<float>::infinity();
-  if (!RenderSettings::fog) return kNever;
+  if (!RenderSettings::Current().fog) return kNever;
   // Exponential fog never reaches zero: past a 4096th of the surface's colour left, nothing shows.
-  const float lost = std::log(4096.f), d = RenderSettings::fogDensity;
-  switch (RenderSettings::fogMode) {
+  const float lost = std::log(4096.f), d = RenderSettings::Current().fogDensity;
+  switch (RenderSettings::Current().fogMode) {
     case FogMode::Linear:
-      return RenderSettings::fogEndDistance;
+      return RenderSettings::Current().fogEndDistance;
     case FogMode::Exponential:
       return d > 0 ? lost / d : kNever;
     case FogMode::ExponentialSquared:
@@ -336,17 +362,18 @@ void GLScenePass::GatherOpaque() {
     const uint64_t mask = lost ? 0 : LightsReaching(b, n);
     const bool shadowed = ShadowedBy(mask);
     const int slots = static_cast<int>(r->sharedMaterials.size());
+    const SkinPose* skin = SkinOf(r);
     bool fogged = false;
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
       const Material* m = slots > 0 ? r->DrawnMaterial(std::min(s, slots - 1)) : nullptr;
       const Material* drawn = m ? m : defaultMaterial_.get();
       if (lost && !drawn->IsTransparent()) {
-        foggedItems_.push_back({mesh, s, &r->transform()->localToWorldMatrix()});
+        foggedItems_.push_back({mesh, s, &r->transform()->localToWorldMatrix(), skin});
         fogged = true;
         continue;
       }
-      Item it{m, mesh, s, drawn->IsLit() ? mask : 0, VariantFor(drawn, n, shadowed).Key(),
-              distance - glm::length(b.extents), r};
+      Item it{m, mesh, s, drawn->IsLit() ? mask : 0, VariantFor(drawn, n, shadowed, skin != nullptr).Key(),
+              distance - glm::length(b.extents), r, skin};
       if (m && m->IsTransparent()) {
         Blended e;
         e.kind = Blended::kMesh;
@@ -368,8 +395,14 @@ void GLScenePass::DrawFogged() {
   currentProgram_ = p.id;
   glUniformMatrix4fv(p("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
   glUniform1f(p("uExposure"), frame_.exposure);
-  glUniform3fv(p("uFogColor"), 1, glm::value_ptr(Linear(RenderSettings::fogColor)));
-  DrawPlain(foggedItems_);
+  glUniform3fv(p("uFogColor"), 1, glm::value_ptr(Linear(RenderSettings::Current().fogColor)));
+  Program& k = foggedSkinned_;
+  glUseProgram(k.id);
+  glUniformMatrix4fv(k("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
+  glUniform1f(k("uExposure"), frame_.exposure);
+  glUniform3fv(k("uFogColor"), 1, glm::value_ptr(Linear(RenderSettings::Current().fogColor)));
+  glUseProgram(p.id);
+  DrawPlain(foggedItems_, k);
 }
 
 // The opaque surfaces' depth alone first, so the lit pass after it shades each pixel once: the software
@@ -378,13 +411,15 @@ void GLScenePass::DrawDepth() {
   if (opaque_.empty()) return;
   depthItems_.clear();
   for (const Item& it : opaque_)
-    depthItems_.push_back({it.mesh, it.submesh, &it.renderer->transform()->localToWorldMatrix()});
+    depthItems_.push_back({it.mesh, it.submesh, &it.renderer->transform()->localToWorldMatrix(), it.skin});
+  glUseProgram(depthSkinned_.id);
+  glUniformMatrix4fv(depthSkinned_("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
   glUseProgram(depth_.id);
   currentProgram_ = depth_.id;
   glUniformMatrix4fv(depth_("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   const int before = stats_.drawCalls;
-  DrawPlain(depthItems_);
+  DrawPlain(depthItems_, depthSkinned_);
   stats_.depthDraws += stats_.drawCalls - before;
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
@@ -408,7 +443,8 @@ void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
   timer.Mark(GLPassTimer::kOpaque);
   DrawFogged();
   timer.Mark(GLPassTimer::kFogged);
-  if (cam->clearFlags == CameraClearFlags::Skybox && RenderSettings::skybox && RenderSettings::skybox->IsSky())
+  const std::shared_ptr<Material>& sky = RenderSettings::Current().skybox;
+  if (cam->clearFlags == CameraClearFlags::Skybox && sky && sky->IsSky())
     DrawSky(frame_.view, frame_.proj);
   timer.Mark(GLPassTimer::kSky);
   DrawBlended(cam);
@@ -440,16 +476,16 @@ void GLScenePass::Render(int width, int height) {
   const int built = stats_.programsBuilt;
   stats_ = FrameStats{};
   stats_.programsBuilt = built;
-  res_->SetFiltering(QualitySettings::anisotropy, QualitySettings::blendMips);
+  res_->SetFiltering(QualitySettings::Current().anisotropy, QualitySettings::Current().blendMips);
   const std::vector<Camera*> cameras = Camera::allCameras();
   // The grade of the camera drawn last applies to the whole picture; kept by value for Compose.
   grade_.reset();
-  if (!cameras.empty() && QualitySettings::postProcessing) {
+  if (!cameras.empty() && QualitySettings::Current().postProcessing) {
     const PostProcessing* c = cameras.back()->GetComponent<PostProcessing>();
     if (c && c->isActiveAndEnabled())
       grade_ = Grade{c->contrast, c->saturation, c->tint, c->vignette, c->vignetteColor};
   }
-  const float scale = std::clamp(QualitySettings::renderScale, 0.25f, 1.f);
+  const float scale = std::clamp(QualitySettings::Current().renderScale, 0.25f, 1.f);
   const int w = std::max(1, static_cast<int>(std::lround(width * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(height * scale)));
   if (!scene_.Ensure(w, h)) Debug::LogError("the GL renderer cannot make its scene buffer");

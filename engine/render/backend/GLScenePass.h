@@ -20,6 +20,7 @@ class MeshRenderer;
 class ParticleSystem;
 class PostProcessing;
 class TextMesh;
+struct SkinPose;
 }  // namespace engine
 
 namespace engine::render_backend {
@@ -47,8 +48,10 @@ class GLScenePass {
     bool normalMap = false;
     int shadows = 0;  // taps: 0 (no shadows), 1 or 4
     bool billboard = false;
+    bool skinned = false;  // bent by joints (never with a normal map)
     int Key() const {
-      return lit | lights << 1 | normalMap << 5 | (shadows > 1 ? 2 : shadows) << 6 | billboard << 8;
+      return lit | lights << 1 | normalMap << 5 | (shadows > 1 ? 2 : shadows) << 6 | billboard << 8 |
+             skinned << 9;
     }
   };
   struct FrameLight {
@@ -69,6 +72,7 @@ class GLScenePass {
     int variant;
     float distance;
     MeshRenderer* renderer;
+    const SkinPose* skin;  // drawn alone, with its joints
   };
   // Something blended, drawn back to front after the opaque pass and the sky.
   struct Blended {
@@ -83,6 +87,7 @@ class GLScenePass {
     const Mesh* mesh;
     int submesh;
     const Matrix4* model;
+    const SkinPose* skin = nullptr;
   };
   struct CachedText {
     GLResources::Cached buffer;
@@ -118,12 +123,16 @@ class GLScenePass {
   void DrawBlended(Camera* cam);
   void SetFrameUniforms(Program& p);
   Program& ApplyMaterial(const Material* m, const Variant& v);
-  Variant VariantFor(const Material* m, int lights, bool shadowed) const;
+  Variant VariantFor(const Material* m, int lights, bool shadowed, bool skinned = false) const;
+  // The renderer's skin with its palette made for this frame, or null for a rigid mesh.
+  const SkinPose* SkinOf(MeshRenderer* r) const;
+  static void SetJoints(Program& p, const SkinPose& skin);
   // The light count a program is built for: up to 4 exactly (each spare slot costs a whole light), else 8.
   static int Bucket(int lights) { return lights <= 4 ? lights : 8; }
   void DrawItems(std::vector<Item>& items);
-  // Instanced calls by mesh, with the program already in use.
-  void DrawPlain(std::vector<Plain>& list);
+  // Instanced calls by mesh, with the program already in use; skinned ones one by one with its skinned
+  // twin, which holds the same uniforms.
+  void DrawPlain(std::vector<Plain>& list, Program& skinned);
   void DrawFogged();
   void DrawDepth();
   void DrawText(TextMesh* t);
@@ -139,8 +148,9 @@ class GLScenePass {
   void Forget();
 
   GLResources* res_ = nullptr;
-  Program sky_, post_, shadow_, fogged_;
-  Program depth_;  // the shadow program again, for the camera's own depth pass (its uniforms stay apart)
+  Program sky_, post_, shadow_, fogged_, shadowSkinned_, foggedSkinned_;
+  // The shadow programs again, for the camera's own depth pass (their uniforms stay apart).
+  Program depth_, depthSkinned_;
   std::unordered_map<int, Program> variants_;
   GLuint currentProgram_ = 0;
   // What every surface program needs from the camera being drawn.

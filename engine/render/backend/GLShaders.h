@@ -3,6 +3,20 @@
 
 namespace engine::render_backend {
 
+// Skinning, in front of the vertex shaders that bend meshes (SKINNED and MAX_JOINTS defined before it):
+// each vertex follows four joints of the palette, weighted; rigid meshes keep their model space.
+inline constexpr const char* kSkinning = R"(
+#if SKINNED
+layout(location = 8) in vec4 aJoints;
+layout(location = 9) in vec4 aWeights;
+uniform mat4 uJoints[MAX_JOINTS];
+mat4 Skin() {
+  return aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+         aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+}
+#endif
+)";
+
 // Meshes, texts and particles. Every draw is instanced: attributes 4-7 hold the model matrix, per
 // instance for meshes and as constant attributes for texts and particles.
 inline constexpr const char* kSurfaceVertex = R"(
@@ -27,12 +41,19 @@ out float vDepth;  // along the view; linear, so interpolating it is exact
 invariant gl_Position;  // the same depth as the depth pass gives, to the last bit
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+#if SKINNED
+  mat4 skin = Skin();
+  vec4 w = model * (skin * vec4(aPos, 1.0));
+  vec3 normal = mat3(skin) * aNormal;
+#else
   vec4 w = model * vec4(aPos, 1.0);
+  vec3 normal = aNormal;
+#endif
 #if BILLBOARD
   w.xyz += uBillboardRight * aNormal.x + uBillboardUp * aNormal.y;
   vNormal = cross(uBillboardUp, uBillboardRight);
 #else
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  vNormal = transpose(inverse(mat3(model))) * normal;
 #endif
   vWorld = w.xyz;
   if (uWorldUV > 0.0) {
@@ -49,8 +70,8 @@ void main() {
 }
 )";
 
-// Depth alone: from a light for its shadow map, and from the camera before its lit pass.
-inline constexpr const char* kShadowVertex = R"(#version 330 core
+// Depth alone (after kSkinning): from a light for its shadow map, and from the camera before its lit pass.
+inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
@@ -59,8 +80,13 @@ layout(location = 7) in vec4 aModel3;
 uniform mat4 uViewProj;
 invariant gl_Position;
 void main() {
+#if SKINNED
+  vec4 p = Skin() * vec4(aPos, 1.0);
+#else
+  vec4 p = vec4(aPos, 1.0);
+#endif
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 w = model * vec4(aPos, 1.0);
+  vec4 w = model * p;
   gl_Position = uViewProj * w;
 }
 )";

@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/EngineContext.h"
 #include "engine/render/Window.h"
 
 namespace engine {
@@ -19,8 +20,7 @@ struct State {
   bool toggleRequested = false;
 };
 State& state() {
-  static State s;
-  return s;
+  return EngineContext::Get<State>(StateLayer::Core);
 }
 
 // Sees every event whoever pumps the queue (the input module does), so the window keeps its own keys.

@@ -196,3 +196,44 @@ TEST_F(ClipPlayerTest, BrokenClipsAreRefusedWithAReason) {
     EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
   }
 }
+
+// A clip played once runs to its end unless a choice above it holds; a trigger is used up and starts its
+// clip over each time; a "drop" choice holds only in the frame its parameter fell.
+TEST_F(ClipPlayerTest, OnceClipsTriggersAndDrops) {
+  std::string error;
+  auto m = Model::FromMemory(Gltf(), "", error);
+  ASSERT_TRUE(m) << error;
+  GameObject* go = GameObject::Create("Creature");
+  go->AddComponent<ModelInstance>()->model = m;
+  auto* anim = go->AddComponent<Animator>();
+  anim->parameters = {{"Hit", AnimatorParameterType::Trigger, 0}};
+  auto* player = go->AddComponent<ClipPlayer>();
+  player->clip = "Rest";
+  player->fade = 0;
+  ClipChoice hit{"Hit", AnimatorCondition::Greater, 0, "Swing", false};
+  ClipChoice hurt{"HP", AnimatorCondition::Greater, 0, "Swing", false};
+  hurt.drop = true;
+  player->choices = {hit, hurt, {"Speed", AnimatorCondition::Less, 0.01f, "Rest", true}};
+  Engine::RunFrame(0.1f);
+  EXPECT_EQ(player->Playing(), "Rest");
+  anim->SetTrigger("Hit");
+  Engine::RunFrame(0.5f);
+  EXPECT_EQ(player->Playing(), "Swing");
+  EXPECT_FALSE(anim->GetBool("Hit")) << "the trigger is used up";
+  Engine::RunFrame(1.f);
+  EXPECT_EQ(player->Playing(), "Swing") << "Rest holds, but the swing has not ended";
+  EXPECT_NEAR(player->ClipTime(), 1.5f, 1e-4);
+  anim->SetTrigger("Hit");
+  Engine::RunFrame(0.25f);
+  EXPECT_NEAR(player->ClipTime(), 0.25f, 1e-4) << "a trigger starts the clip over";
+  Engine::RunFrame(2.f);
+  Engine::RunFrame(0.1f);
+  EXPECT_EQ(player->Playing(), "Rest") << "after its end the next choice takes over";
+  anim->SetFloat("HP", 100);
+  Engine::RunFrame(0.1f);
+  EXPECT_EQ(player->Playing(), "Rest") << "a rise is no drop";
+  anim->SetFloat("HP", 90);
+  Engine::RunFrame(0.1f);
+  EXPECT_EQ(player->Playing(), "Swing");
+}
+

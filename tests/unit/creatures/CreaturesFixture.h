@@ -21,6 +21,7 @@
 #include "game/creatures/GameCreatures.h"
 #include "game/environment/GameEnvironment.h"
 #include "game/player/GamePlayer.h"
+#include "tests/support/Boxes.h"
 
 // Records "Damaged" and "Dead" with the names they carry.
 class StoryProbe : public engine::Component {
@@ -74,10 +75,7 @@ class CreaturesTest : public ::testing::Test {
   }
   static void Seconds(float s, float dt = 1.0f / 60) { Frames(static_cast<int>(s / dt + 0.5f), dt); }
   static engine::GameObject* Box(const char* name, const engine::Vector3& pos, const engine::Vector3& size) {
-    engine::GameObject* go = engine::GameObject::Create(name);
-    go->transform()->SetPosition(pos);
-    go->AddComponent<engine::BoxCollider>()->SetSize(size);
-    return go;
+    return testbox::Solid(name, pos, size);
   }
   // A player object tagged "Player" with a box collider, bound in the hub.
   static engine::GameObject* Player(const engine::Vector3& at) {

@@ -286,3 +286,63 @@ TEST(Clips, WeaponsAndCreaturesSoundLikeWhatTheyDo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Distant events in a bed: 100 ms stretches at least `factor` times louder than the median of the 4 s
+// around them, counted once per second at most.
+std::vector<float> EventsOver(const Heard& h, float factor) {
+  std::vector<float> level;
+  for (size_t i = 0; i + 10 <= h.rms.size(); i += 10)
+    level.push_back(std::accumulate(h.rms.begin() + static_cast<long>(i),
+                                    h.rms.begin() + static_cast<long>(i + 10), 0.f));
+  std::vector<float> at;
+  const size_t half = 20;
+  for (size_t i = half; i + half < level.size(); ++i) {
+    std::vector<float> around(level.begin() + static_cast<long>(i - half),
+                              level.begin() + static_cast<long>(i + half));
+    std::nth_element(around.begin(), around.begin() + static_cast<long>(half), around.end());
+    const float t = 0.1f * static_cast<float>(i);
+    if (level[i] > factor * around[half] && (at.empty() || t - at.back() > 1)) at.push_back(t);
+  }
+  return at;
+}
+
+}  // namespace
+
+// The open levels' beds: long loops whose level swells and sinks over seconds (never flutters), with a
+// few things heard far off inside each; each sits where its place does.
+TEST(Clips, LevelBedsSwellSlowlyAndCarryDistantEvents) {
+  const Heard forest = Listen("Ambient_Forest"), town = Listen("Ambient_Town"),
+              realm = Listen("Ambient_Realm");
+  for (const Heard* h : {&forest, &town, &realm}) {
+    EXPECT_NEAR(h->Seconds(), 30.f, 0.05f);
+    std::vector<float> second;  // level of each second
+    for (size_t i = 0; i + 100 <= h->rms.size(); i += 100)
+      second.push_back(std::accumulate(h->rms.begin() + static_cast<long>(i),
+                                       h->rms.begin() + static_cast<long>(i + 100), 0.f));
+    const auto [lo, hi] = std::minmax_element(second.begin(), second.end());
+    EXPECT_GT(*hi / *lo, 1.3f) << "the bed changes over its loop";
+    int jumps = 0;
+    for (size_t i = 1; i < second.size(); ++i)
+      jumps += std::max(second[i], second[i - 1]) / std::min(second[i], second[i - 1]) > 2;
+    EXPECT_LE(jumps, 4) << "the level changes slowly, outside the few events";
+    const auto events = EventsOver(*h, 1.8f);
+    EXPECT_GE(events.size(), 2u);
+    EXPECT_LE(events.size(), 8u) << "events are occasional";
+  }
+  EXPECT_GT(BandShare(forest.s, 200, 2000), 0.5f);                                  // wind in branches
+  EXPECT_GT(BandShare(town.s, 2000, 20000), 2 * BandShare(forest.s, 2000, 20000));  // dry, sandy, crackling
+  EXPECT_GT(BandShare(realm.s, 0, 150), 0.8f);  // the dark realm stays below comfort
+}
+
+TEST(Clips, WolvesOfTheForest) {
+  const Heard pack = Listen("Wolf_howling"), growl = Listen("Wolf");
+  // Three howls one after another, each a voice in the howl's range.
+  EXPECT_EQ(pack.Bursts(0.5f, 0.9f).size(), 3u);
+  EXPECT_GT(DominantHz(pack.s, LoudestFrame(pack.s), 100, 3000), 280);
+  EXPECT_LT(DominantHz(pack.s, LoudestFrame(pack.s), 100, 3000), 1300);
+  // A growl is low and rough.
+  EXPECT_GT(BandShare(growl.s, 0, 500), 0.7f);
+  EXPECT_GT(growl.Seconds(), 1.5f);
+}

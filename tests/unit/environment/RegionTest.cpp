@@ -52,7 +52,7 @@ class Regions : public ::testing::Test {
     RenderSettings::ResetDefaults();
     fileSky = std::make_shared<Material>("Sky");
     fileSky->SetColor("_SkyTint", Color(0.3f, 0.3f, 0.6f, 1));
-    RenderSettings::skybox = fileSky;
+    RenderSettings::Current().skybox = fileSky;
     GameStat::RegionName.clear();
     GameStat::WaterLostMod = 1;
     GameStat::SunPosition = 90;
@@ -110,7 +110,7 @@ TEST_F(Regions, PresetsSetFogAndSkyForTheTimeOfDay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Engine::InstallScene(new Scene("Level"));
-    RenderSettings::skybox = fileSky;
+    RenderSettings::Current().skybox = fileSky;
     player = GameObject::Create("Player");
     TarnelCore::Player = player;
     GameObject* sun = GameObject::Create("Sun");
@@ -121,12 +121,12 @@ TEST_F(Regions, PresetsSetFogAndSkyForTheTimeOfDay) {
     GameStat::SunPosition = c.sun;
     Stand(Vector3(10, 1, 0));
     Frames(2);  // the same look every frame: the darkening does not add up
-    EXPECT_TRUE(RenderSettings::fog);
-    EXPECT_EQ(RenderSettings::fogMode, FogMode::Linear);
-    EXPECT_FLOAT_EQ(RenderSettings::fogStartDistance, c.start);
-    EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance, c.end);
-    ExpectColor(RenderSettings::fogColor, c.fog);
-    const Material& sky = *RenderSettings::skybox;
+    EXPECT_TRUE(RenderSettings::Current().fog);
+    EXPECT_EQ(RenderSettings::Current().fogMode, FogMode::Linear);
+    EXPECT_FLOAT_EQ(RenderSettings::Current().fogStartDistance, c.start);
+    EXPECT_FLOAT_EQ(RenderSettings::Current().fogEndDistance, c.end);
+    ExpectColor(RenderSettings::Current().fogColor, c.fog);
+    const Material& sky = *RenderSettings::Current().skybox;
     ExpectColor(sky.GetColor("_SkyTint"), RegionControl::PresetOf(c.type).skyTint);
     EXPECT_EQ(sky.GetInt("SkyMode"), c.skyMode);
     EXPECT_FLOAT_EQ(sky.GetFloat("_Exposure"), c.exposure);
@@ -138,15 +138,15 @@ TEST_F(Regions, PresetsSetFogAndSkyForTheTimeOfDay) {
 }
 
 TEST_F(Regions, DetectOnlyLeavesTheLookAndDarkensItsLastColourAgain) {
-  RenderSettings::fogStartDistance = 3;
+  RenderSettings::Current().fogStartDistance = 3;
   RegionControl* r = Region(RegionTypeT::DetectOnly);
   r->RegionProperties = RegionProp::Dry;
   r->FogColor = Color(1, 1, 1, 1);
   GameStat::SunPosition = 255;  // night: 0.2, twice over per frame
   Stand(Vector3(10, 1, 0));
   Frames(2);
-  EXPECT_FLOAT_EQ(RenderSettings::fogStartDistance, 3);
-  ExpectColor(RenderSettings::fogColor, Color(0.2f, 0.2f, 0.2f, 1));
+  EXPECT_FLOAT_EQ(RenderSettings::Current().fogStartDistance, 3);
+  ExpectColor(RenderSettings::Current().fogColor, Color(0.2f, 0.2f, 0.2f, 1));
   EXPECT_EQ(GameStat::WaterLostMod, 10);
   EXPECT_EQ(GameStat::RegionName, "Yard");
 }
@@ -221,11 +221,11 @@ TEST_F(Regions, SetToRedTurnsADungeonRedTheNextFrame) {
   RegionControl* r = Region(RegionTypeT::Dungeon);
   Stand(Vector3(10, 1, 0));
   Frames(1);
-  EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance, 50);
+  EXPECT_FLOAT_EQ(RenderSettings::Current().fogEndDistance, 50);
   r->gameObject()->SendMessage("SetToRed", {}, true);
   Frames(1);
-  EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance, 60);
-  ExpectColor(RenderSettings::fogColor, Color(1, 0, 0, 1));
+  EXPECT_FLOAT_EQ(RenderSettings::Current().fogEndDistance, 60);
+  ExpectColor(RenderSettings::Current().fogColor, Color(1, 0, 0, 1));
 }
 
 TEST_F(Regions, DarkeningFollowsTheSun) {

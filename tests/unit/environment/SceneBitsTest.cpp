@@ -40,12 +40,12 @@ class SceneBits : public ::testing::Test {
     RegisterGameEnvironmentTypes();
     Engine::InstallScene(new Scene("Level"));
     Random::InitState(3);
-    Time::timeScale = 1;
+    Time::Current().timeScale = 1;
     GameStat::MenState = 0;
   }
   void TearDown() override {
     Engine::InstallScene(nullptr);
-    Time::timeScale = 1;
+    Time::Current().timeScale = 1;
     Platform::SetPlatformNumber(Platform::Desktop);
   }
   static void Frames(int n, float dt = 1.0f / 60) {
@@ -83,7 +83,7 @@ TEST_F(SceneBits, CullerStaysFiveHundredFramesAfterTheFirstOfCloseSightings) {
   EXPECT_FALSE(extra->enabled());
   // A paused game counts nothing.
   o->Detected();
-  Time::timeScale = 0;
+  Time::Current().timeScale = 0;
   Frames(10);
   EXPECT_EQ(o->Visibility, 500);
 }

@@ -224,7 +224,7 @@ TEST_F(GameStatTest, EveryFieldOfTheRecordIsInItsTable) {
   for (const FieldInfo& f : GameStat::StaticType().fields) {
     EXPECT_TRUE(f.IsStatic()) << f.name;
     EXPECT_TRUE(registered.insert(f.name).second) << "twice: " << f.name;
-    EXPECT_TRUE(addresses.insert(f.address).second) << "shares an address: " << f.name;
+    EXPECT_TRUE(addresses.insert(f.Resolve(nullptr)).second) << "shares an address: " << f.name;
   }
   EXPECT_EQ(registered, declared);
 }

@@ -37,11 +37,11 @@ class Clock : public ::testing::Test {
     InGameTime::TimeModLeft = 0;
     InGameTime::SkyMovementMode = ModeT::SameAsTime;
     TarnelCore::PlayerCamera = nullptr;
-    Time::timeScale = 1;
+    Time::Current().timeScale = 1;
   }
   void TearDown() override {
     Engine::InstallScene(nullptr);
-    Time::timeScale = 1;
+    Time::Current().timeScale = 1;
   }
   // A clock that has had its first frame at the given time, so the next frames start clean.
   void StartAt(float seconds) {
@@ -129,7 +129,7 @@ TEST_F(Clock, DialogsStopTimeAndThePauseMenuKeepsItStopped) {
   StartAt(43200);
   GameStat::ConvState = 2;
   Engine::RunFrame(0.1f);
-  EXPECT_EQ(Time::timeScale, 0);
+  EXPECT_EQ(Time::Current().timeScale, 0);
   EXPECT_EQ(GameStat::TimeStat, 0);
   const float stopped = GameStat::CurSeconds;
   Engine::RunFrame(0.1f);
@@ -137,10 +137,10 @@ TEST_F(Clock, DialogsStopTimeAndThePauseMenuKeepsItStopped) {
   GameStat::ConvState = 0;
   GameStat::MenState = -2;
   Engine::RunFrame(0.1f);
-  EXPECT_EQ(Time::timeScale, 0) << "the pause menu keeps it";
+  EXPECT_EQ(Time::Current().timeScale, 0) << "the pause menu keeps it";
   GameStat::MenState = 0;
   Engine::RunFrame(0.1f);
-  EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_EQ(Time::Current().timeScale, 1);
   EXPECT_EQ(GameStat::TimeStat, 1);
 }
 
@@ -169,7 +169,7 @@ TEST_F(Clock, TheSunFollowsTheClockAndDims) {
 
 TEST_F(Clock, HappeningsSwitchByChanceAndShowTheirObjects) {
   StartAt(43200);
-  Time::frameCount = 77;
+  Time::Current().frameCount = 77;
   Random::InitState(77);
   const int r = Random::Range(0, 100);  // what every happening of this hour draws
   GameObject* ghost = GameObject::Create("Ghost");

@@ -153,10 +153,10 @@ TEST_F(Vitals, DrinkingAndEatingFillUpToTheMaximum) {
 
 TEST_F(Vitals, PauseStopsTheEngineClock) {
   GameStat::Pause();
-  EXPECT_EQ(Time::timeScale, 0);
+  EXPECT_EQ(Time::Current().timeScale, 0);
   EXPECT_EQ(GameStat::TimeStat, 0);
   GameStat::UnPause();
-  EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_EQ(Time::Current().timeScale, 1);
   EXPECT_EQ(GameStat::TimeStat, 1);
 }
 

@@ -23,7 +23,7 @@ class PhysicsTest : public ::testing::Test {
     engine::RegisterPhysicsTypes();
     engine::Engine::InstallScene(new engine::Scene("PhysicsTest"));
     engine::Physics::Initialize();
-    engine::Time::deltaTime = 1.0f / 60;
+    engine::Time::Current().deltaTime = 1.0f / 60;
   }
   void TearDown() override {
     engine::Engine::InstallScene(nullptr);

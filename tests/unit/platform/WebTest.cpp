@@ -285,9 +285,9 @@ TEST_F(WebTest, EngineFrameDeliversThePlatformsRequests) {
   int frameOfCallback = -1;
   Web::Get(server.Url("/hello"), [&](const WebResponse& r) {
     EXPECT_EQ(r.body, "hello, web");
-    frameOfCallback = Time::frameCount;
+    frameOfCallback = Time::Current().frameCount;
   });
-  const int firstFrame = Time::frameCount + 1;
+  const int firstFrame = Time::Current().frameCount + 1;
   for (int i = 0; i < 500 && frameOfCallback < 0; ++i) {
     Engine::RunFrame(1.0f / 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

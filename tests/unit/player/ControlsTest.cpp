@@ -127,6 +127,43 @@ TEST_F(Controls, KeyBindingTableIsCheckedWhole) {
   }
 }
 
+TEST_F(Controls, SettingAKeyKeepsTheOtherDeviceAndSwapsOrTakes) {
+  using K = KeyCode;
+  using A = KeyAction;
+  struct Case {
+    A action;
+    K key;
+    bool swap;
+    std::vector<K> mine, other;  // the action's keys afterwards, and those of the key's old owner
+    A owner;
+  };
+  const Case cases[] = {
+      // A free key takes the place of the first keyboard key; the arrow and the pad stay.
+      {A::Forward, K::K, false, {K::K, K::UpArrow}, {}, A::Count},
+      // The pad's place only changes with a pad button.
+      {A::Take, K::PadB, true, {K::F, K::PadB}, {K::C, K::LeftControl, K::RightControl, K::PadX}, A::Crouch},
+      // Swapped, the old owner gets the old key where it had the new one.
+      {A::StrafeLeft, K::D, true, {K::D, K::LeftArrow}, {K::A, K::RightArrow}, A::StrafeRight},
+      // Taken without a swap, the old owner loses it.
+      {A::StrafeLeft, K::D, false, {K::D, K::LeftArrow}, {K::RightArrow}, A::StrafeRight},
+      // A key the action already has further down its list moves to the front.
+      {A::Forward, K::UpArrow, true, {K::UpArrow}, {}, A::Count},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(KeyBindings::Load(TARNEL_DATA_DIR "/KeyBindings.json"));
+    EXPECT_EQ(KeyBindings::UserOf(c.key, c.action), c.owner) << KeyName(c.key);
+    KeyBindings::SetKey(c.action, c.key, c.swap);
+    EXPECT_EQ(KeyBindings::Keys(c.action), c.mine) << KeyBindings::Name(c.action) << " " << KeyName(c.key);
+    if (c.owner != A::Count) {
+      EXPECT_EQ(KeyBindings::Keys(c.owner), c.other) << KeyBindings::Name(c.owner);
+    }
+  }
+  KeyBindings::RestoreDefaults();
+  EXPECT_EQ(KeyBindings::Keys(A::StrafeLeft), (std::vector<K>{K::A, K::LeftArrow}));
+  EXPECT_FALSE(KeyBindings::Bind("Forward")) << "no key named";
+  EXPECT_FALSE(KeyBindings::Bind("Fly=K"));
+}
+
 TEST_F(Controls, ARowNamingAnActionFollowsItsRebinding) {
   ASSERT_TRUE(KeyBindings::Load(TARNEL_DATA_DIR "/KeyBindings.json"));
   Counter::StaticType();

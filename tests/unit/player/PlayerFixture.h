@@ -19,8 +19,10 @@
 #include "engine/render/Render.h"
 #include "game/core/GameCore.h"
 #include "game/core/GameStat.h"
+#include "game/core/KeyBindings.h"
 #include "game/core/TarnelCore.h"
 #include "game/player/GamePlayer.h"
+#include "tests/support/Boxes.h"
 
 class PlayerTest : public ::testing::Test {
  protected:
@@ -33,6 +35,7 @@ class PlayerTest : public ::testing::Test {
     RegisterGamePlayerTypes();
     engine::InputModule::Initialize(true);
     engine::Input::Reset();
+    KeyBindings::Load(TARNEL_DATA_DIR "/KeyBindings.json");  // the player walks by the shipped keys
     Screen(1280, 720);
     engine::Physics::Initialize();
     engine::Engine::InstallScene(new engine::Scene("PlayerTest"));
@@ -60,10 +63,7 @@ class PlayerTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine::Engine::RunFrame(1.0f / 60);
   }
   static engine::GameObject* Box(const char* name, const engine::Vector3& pos, const engine::Vector3& size) {
-    engine::GameObject* go = engine::GameObject::Create(name);
-    go->transform()->SetPosition(pos);
-    go->AddComponent<engine::BoxCollider>()->SetSize(size);
-    return go;
+    return testbox::Solid(name, pos, size);
   }
   // A main camera at the origin looking down +z, bound as the hub's player camera.
   static engine::Camera* Eye() {

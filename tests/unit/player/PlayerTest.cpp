@@ -78,7 +78,7 @@ TEST_F(Player, RegenerationFollowsFoodAndWater) {
   EXPECT_EQ(GameStat::PlayerHP, 49);
   Frames(118);
   EXPECT_EQ(GameStat::PlayerHP, 49);
-  while (GameStat::PlayerHP == 49 && Time::frameCount < 1000) Frames(1);
+  while (GameStat::PlayerHP == 49 && Time::Current().frameCount < 1000) Frames(1);
   EXPECT_EQ(GameStat::PlayerHP, 48);
   EXPECT_NEAR(player->RegenDelay, 2, 1e-3) << "the step came 2 seconds after the first";
   GameStat::PlayerWater = GameStat::PlayerFood = 31;

@@ -115,15 +115,15 @@ TEST_F(Components, SceneDataReachesTheRenderComponentsAndSettings) {
                                          errors);
   ASSERT_TRUE(scene) << (errors.empty() ? "" : errors[0]);
   Engine::InstallScene(scene.release());
-  EXPECT_TRUE(RenderSettings::fog);
-  EXPECT_EQ(RenderSettings::fogColor, Color(0.2f, 0.3f, 0.4f, 1));
-  EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance, 50);
-  ASSERT_TRUE(RenderSettings::skybox);
-  EXPECT_TRUE(RenderSettings::skybox->IsSky());
+  EXPECT_TRUE(RenderSettings::Current().fog);
+  EXPECT_EQ(RenderSettings::Current().fogColor, Color(0.2f, 0.3f, 0.4f, 1));
+  EXPECT_FLOAT_EQ(RenderSettings::Current().fogEndDistance, 50);
+  ASSERT_TRUE(RenderSettings::Current().skybox);
+  EXPECT_TRUE(RenderSettings::Current().skybox->IsSky());
 
   auto* box = GameObject::Find("Box")->GetComponent<MeshRenderer>();
   ASSERT_EQ(box->sharedMaterials.size(), 2u);
-  EXPECT_EQ(box->sharedMaterials[1], RenderSettings::skybox);
+  EXPECT_EQ(box->sharedMaterials[1], RenderSettings::Current().skybox);
   EXPECT_NEAR(box->bounds().size().x, 1, 1e-5);
   EXPECT_EQ(GameObject::Find("Lamp")->GetComponent<Light>()->type, LightType::Spot);
   EXPECT_EQ(GameObject::Find("Sign")->GetComponent<TextMesh>()->anchor, TextAnchor::MiddleCenter);
@@ -339,24 +339,24 @@ TEST_F(Components, TextMeshBoundsFollowAnchorSizeAndRenderer) {
 TEST_F(Components, QualityLevelsAndTheSettingsStore) {
   QualitySettings::ResetDefaults();
   EXPECT_FALSE(QualitySettings::ApplyLevel("ultra")) << "an unknown level changes nothing";
-  EXPECT_TRUE(QualitySettings::shadows);
+  EXPECT_TRUE(QualitySettings::Current().shadows);
   ASSERT_TRUE(QualitySettings::ApplyLevel("low"));
-  EXPECT_FALSE(QualitySettings::shadows);
-  EXPECT_LT(QualitySettings::renderScale, 1);
-  EXPECT_FALSE(QualitySettings::normalMaps);
-  QualitySettings::fieldOfView = 75;
+  EXPECT_FALSE(QualitySettings::Current().shadows);
+  EXPECT_LT(QualitySettings::Current().renderScale, 1);
+  EXPECT_FALSE(QualitySettings::Current().normalMaps);
+  QualitySettings::Current().fieldOfView = 75;
   KeyValueStore store;
   QualitySettings::Save(store);
   QualitySettings::ResetDefaults();
   QualitySettings::Load(store);
-  EXPECT_FALSE(QualitySettings::shadows);
-  EXPECT_FLOAT_EQ(QualitySettings::fieldOfView, 75);
+  EXPECT_FALSE(QualitySettings::Current().shadows);
+  EXPECT_FLOAT_EQ(QualitySettings::Current().fieldOfView, 75);
   // Stored nonsense is held to sane values.
   store.SetFloat("quality.renderScale", 40);
   store.SetInt("quality.shadowSize", -3);
   QualitySettings::Load(store);
-  EXPECT_FLOAT_EQ(QualitySettings::renderScale, 1);
-  EXPECT_EQ(QualitySettings::shadowSize, 256);
+  EXPECT_FLOAT_EQ(QualitySettings::Current().renderScale, 1);
+  EXPECT_EQ(QualitySettings::Current().shadowSize, 256);
   // The player's camera takes the setting's field of view, others keep their own.
   Camera* player = MakeCamera("Player", "MainCamera");
   Camera* other = MakeCamera("Other", "Untagged");

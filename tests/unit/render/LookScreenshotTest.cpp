@@ -6,6 +6,7 @@
 
 #include "RenderTestSupport.h"
 #include "XvfbSupport.h"
+#include "tests/support/Boxes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Files.h"
@@ -28,41 +29,20 @@ namespace {
 
 constexpr int kW = 1280, kH = 720;
 
-class Look : public rendertest::SceneTest {
+class Look : public rendertest::GLWindowTest {
  protected:
   void SetUp() override {
-    if (!rendertest::HasDisplay()) {
-      delegated_ = true;
-      rendertest::RunUnderXvfb();
-      return;
-    }
-    SceneTest::SetUp();
-    ready_ = true;
-    QualitySettings::ResetDefaults();
-    QualitySettings::renderScale = 1;  // pixels where the projection puts them
-    if (!Render::Initialize(false, kW, kH)) GTEST_SKIP() << "no GL window here: " << Render::LastError();
-    RenderSettings::ambientLight = Color(0.05f, 0.05f, 0.05f, 1);
+    // Pixels where the projection puts them.
+    if (!OpenWindow(kW, kH, [] { QualitySettings::Current().renderScale = 1; })) return;
+    RenderSettings::Current().ambientLight = Color(0.05f, 0.05f, 0.05f, 1);
     GameObject* cam = GameObject::Create("Camera");
     cam->SetTag("MainCamera");
     camera_ = cam->AddComponent<Camera>();
     camera_->clearFlags = CameraClearFlags::SolidColor;
     camera_->backgroundColor = Color(0, 0, 0, 1);
   }
-  void TearDown() override {
-    if (!ready_) return;
-    Render::Shutdown();
-    RenderSettings::ResetDefaults();
-    QualitySettings::ResetDefaults();
-    SceneTest::TearDown();
-  }
-
-  GameObject* Box(const char* name, Vector3 pos, Vector3 scale, std::shared_ptr<Material> m) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetPosition(pos);
-    go->transform()->SetLocalScale(scale);
-    go->AddComponent<MeshFilter>()->mesh = Assets::Load<Mesh>("cube");
-    go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(m));
-    return go;
+  static GameObject* Box(const char* name, Vector3 pos, Vector3 scale, std::shared_ptr<Material> m) {
+    return testbox::Drawn(name, pos, scale, std::move(m));
   }
   static std::shared_ptr<Material> Grey(float v) {
     auto m = std::make_shared<Material>();
@@ -101,8 +81,6 @@ class Look : public rendertest::SceneTest {
     return (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255.f;
   }
 
-  bool delegated_ = false;
-  bool ready_ = false;
   Camera* camera_ = nullptr;
 };
 
@@ -112,7 +90,7 @@ TEST_F(Look, ABoxInASpotLightCastsASoftShadow) {
   Box("Box", {0, 0.5f, 0}, {1, 1, 1}, Grey(0.7f));
   Light* spot = MakeLight(LightType::Spot, {-3, 2.5f, 0}, {1.5f, 0, 0}, 2);
   spot->shadows = true;
-  QualitySettings::softShadows = true;
+  QualitySettings::Current().softShadows = true;
   camera_->transform()->SetPosition({1, 7, -6});
   camera_->transform()->LookAt({1, 0, 0});
 
@@ -131,7 +109,7 @@ TEST_F(Look, ABoxInASpotLightCastsASoftShadow) {
   EXPECT_GT(Lum(open, shade), Lum(open, beside) * 0.7f) << "without shadows the same spot is lit";
   EXPECT_EQ(Render::LastFrameStats().shadowMaps, 0);
   spot->shadows = true;
-  QualitySettings::shadows = false;
+  QualitySettings::Current().shadows = false;
   const Image off = Shoot("shadowsoff.png");
   EXPECT_GT(Lum(off, shade), Lum(off, beside) * 0.7f) << "the quality switch turns them off";
 }
@@ -177,17 +155,17 @@ TEST_F(Look, SurfacesPastTheFogsEndAreDrawnInTheFogsColour) {
   Box("Near", {-2, 0, 6}, {2, 2, 1}, Grey(0.9f));
   camera_->transform()->SetPosition({0, 0, 0});
   camera_->transform()->LookAt({0, 0, 1});
-  RenderSettings::fog = true;
-  RenderSettings::fogColor = Color(0.6f, 0.5f, 0.4f, 1);
-  RenderSettings::fogStartDistance = 2;
-  RenderSettings::fogEndDistance = 30;
+  RenderSettings::Current().fog = true;
+  RenderSettings::Current().fogColor = Color(0.6f, 0.5f, 0.4f, 1);
+  RenderSettings::Current().fogStartDistance = 2;
+  RenderSettings::Current().fogEndDistance = 30;
   struct Case {
     FogMode mode;
     float density;
   } cases[] = {{FogMode::Linear, 0}, {FogMode::Exponential, 0.5f}, {FogMode::ExponentialSquared, 0.3f}};
   for (const Case& c : cases) {
-    RenderSettings::fogMode = c.mode;
-    RenderSettings::fogDensity = c.density;
+    RenderSettings::Current().fogMode = c.mode;
+    RenderSettings::Current().fogDensity = c.density;
     const Image img = Shoot("fogged.png");
     const int mode = static_cast<int>(c.mode);
     EXPECT_EQ(Render::LastFrameStats().fogged, 1) << "only the far wall is past the end, mode " << mode;
@@ -197,7 +175,7 @@ TEST_F(Look, SurfacesPastTheFogsEndAreDrawnInTheFogsColour) {
     const float want[3] = {0.6f, 0.5f, 0.4f};
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], want[k] * 255, 3) << "channel " << k << ", mode " << mode;
   }
-  RenderSettings::fog = false;
+  RenderSettings::Current().fog = false;
   Engine::RunFrame(1 / 60.f);
   EXPECT_EQ(Render::LastFrameStats().fogged, 0) << "without fog everything is shaded";
 }
@@ -213,9 +191,9 @@ TEST_F(Look, AnObjectWithTooManyLightsKeepsTheStrongestOnIt) {
   Light* strong = MakeLight(LightType::Point, {4, 1.5f, -0.6f}, {4, 1.5f, 1}, 3);
   strong->range = 3;
   const Vector3 weakSpot(-4, 1.5f, 0.4f), strongSpot(4, 1.5f, 0.4f);
-  QualitySettings::lightsPerObject = 1;
+  QualitySettings::Current().lightsPerObject = 1;
   const Image one = Shoot("onelight.png");
-  QualitySettings::lightsPerObject = 2;
+  QualitySettings::Current().lightsPerObject = 2;
   const Image two = Shoot("twolights.png");
   EXPECT_GT(Lum(one, strongSpot), 0.5f) << "the one light kept is the strong one";
   EXPECT_LT(Lum(one, weakSpot), 0.1f) << "the weak one is dropped";

@@ -1,5 +1,5 @@
 // glTF models: a small file of our own (two meshes, a texture, a child node) as .gltf and .glb, what a
-// model builds in a scene, and broken files refused with a reason.
+// model builds in a scene, a skinned arm bent by its joints, and broken files refused with a reason.
 #include <cstring>
 #include <filesystem>
 
@@ -13,6 +13,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
+#include "engine/render/Skin.h"
 #include "engine/bridge/ModelInstance.h"
 #include "engine/render/Texture.h"
 #include "engine/render/backend/PngWriter.h"
@@ -269,6 +270,108 @@ TEST_F(ModelTest, DamagedCopiesNeverCrashTheReader) {
     if (!Model::FromMemory(bytes, "", error)) {
       EXPECT_FALSE(error.empty()) << round;
     }
+  }
+}
+
+// An arm of two joints, Upper at (0, 1, 0) and Lower above it at (0, 2, 0), and a skinned triangle:
+// vertex 0 (1, 2, 0) and 2 (0, 3, 0) follow Lower, vertex 1 (1, 1, 0) Upper three quarters and Lower a
+// quarter. Accessors past 3 hold broken variants: joint 5 (4), weights all zero (5), one inverse bind
+// matrix (6), a count that runs past the buffer (7).
+std::string SkinBuffer() {
+  std::string b;
+  Put<float>(b, {1, 2, 0, 1, 1, 0, 0, 3, 0});                      // 0: positions
+  Put<uint8_t>(b, {1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0});           // 36: joints
+  Put<float>(b, {1, 0, 0, 0, 0.75f, 0.25f, 0, 0, 1, 0, 0, 0});     // 48: weights
+  Put<float>(b, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1,  // 96: inverse binds
+                 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -2, 0, 1});
+  Put<uint8_t>(b, {5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});           // 224: joint 5
+  Put<float>(b, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});             // 236: no weights
+  return b;                                                        // 284
+}
+std::string SkinGltf() {
+  return R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+    "nodes": [{"name": "Root", "children": [1, 3]}, {"name": "Upper", "translation": [0, 1, 0], "children": [2]},
+              {"name": "Lower", "translation": [0, 1, 0]}, {"name": "Skin", "mesh": 0, "skin": 0}],
+    "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "JOINTS_0": 1, "WEIGHTS_0": 2}}]}],
+    "skins": [{"joints": [1, 2], "inverseBindMatrices": 3}],
+    "buffers": [{"uri": "data:application/octet-stream;base64,)" + Base64(SkinBuffer()) + R"(", "byteLength": 284}],
+    "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 284}],
+    "accessors": [{"bufferView": 0, "byteOffset": 0, "componentType": 5126, "count": 3, "type": "VEC3"},
+                  {"bufferView": 0, "byteOffset": 36, "componentType": 5121, "count": 3, "type": "VEC4"},
+                  {"bufferView": 0, "byteOffset": 48, "componentType": 5126, "count": 3, "type": "VEC4"},
+                  {"bufferView": 0, "byteOffset": 96, "componentType": 5126, "count": 2, "type": "MAT4"},
+                  {"bufferView": 0, "byteOffset": 224, "componentType": 5121, "count": 3, "type": "VEC4"},
+                  {"bufferView": 0, "byteOffset": 236, "componentType": 5126, "count": 3, "type": "VEC4"},
+                  {"bufferView": 0, "byteOffset": 96, "componentType": 5126, "count": 1, "type": "MAT4"},
+                  {"bufferView": 0, "byteOffset": 96, "componentType": 5126, "count": 4611686018427387905, "type": "MAT4"}]})";
+}
+
+// Lower turned 90 degrees about z, the model placed at (5, 0, 0). In the engine's space x is mirrored:
+// vertex 0 sits at (-1, 2, 0), 1 below Lower's pivot by (-1, 1, 0). Turned about (0, 2, 0), (x, y)
+// -> (-y, x): vertex 0 goes to (0, 1, 0); vertex 1 by Lower alone to (1, 1, 0), by Upper (unmoved) stays
+// at (-1, 1, 0), so 0.75 of one and 0.25 of the other is (-0.5, 1, 0). All in the mesh object's space.
+TEST_F(ModelTest, ASkinnedVertexFollowsItsJoints) {
+  std::string error;
+  auto model = Model::FromMemory(SkinGltf(), "", error);
+  ASSERT_TRUE(model) << error;
+  ASSERT_EQ(model->skins.size(), 1u);
+  GameObject* go = GameObject::Create("Arm");
+  go->transform()->SetPosition({5, 0, 0});
+  auto* inst = go->AddComponent<ModelInstance>();
+  inst->colliders = false;
+  inst->model = model;
+  inst->Awake();
+  Transform* skinNode = inst->NodeTransform(3);
+  ASSERT_TRUE(skinNode);
+  auto* r = skinNode->gameObject()->GetComponent<MeshRenderer>();
+  ASSERT_TRUE(r && r->skin);
+  const Mesh& mesh = *r->mesh();
+  ASSERT_TRUE(mesh.skinned());
+  auto bent = [&](size_t v) {
+    r->skin->Update(skinNode->localToWorldMatrix());
+    return SkinVertex(Vector4(mesh.vertices[v], 1), mesh.joints[v], mesh.weights[v], r->skin->palette);
+  };
+  // At rest every vertex stays where it was modelled.
+  for (size_t v = 0; v < 3; ++v) {
+    const Vector3 p = bent(v);
+    EXPECT_NEAR(glm::length(p - mesh.vertices[v]), 0, 1e-5) << v;
+  }
+  inst->NodeTransform(2)->SetLocalRotation(glm::angleAxis(glm::radians(90.f), Vector3(0, 0, 1)));
+  const Vector3 expected[] = {{0, 1, 0}, {-0.5f, 1, 0}};
+  for (size_t v = 0; v < 2; ++v) {
+    const Vector3 p = bent(v);
+    EXPECT_NEAR(p.x, expected[v].x, 1e-5) << v;
+    EXPECT_NEAR(p.y, expected[v].y, 1e-5) << v;
+    EXPECT_NEAR(p.z, expected[v].z, 1e-5) << v;
+  }
+  // The box drawn holds the joints wherever they are.
+  EXPECT_GE(r->bounds().center.x + r->bounds().extents.x, 5.f);
+}
+
+TEST_F(ModelTest, BrokenSkinsAreRefusedWithAReason) {
+  std::string joints33 = "[1";
+  for (int i = 0; i < 32; ++i) joints33 += ", 1";
+  const struct {
+    const char* what;
+    std::string from, to;
+    const char* expected;
+  } cases[] = {
+      {"joint that is no node", R"("joints": [1, 2])", R"("joints": [1, 9])", "joint node 9 does not exist"},
+      {"too many joints", R"("joints": [1, 2])", R"("joints": )" + joints33 + "]", "33 joints"},
+      {"skin that does not exist", R"("skin": 0)", R"("skin": 4)", "skin 4 does not exist"},
+      {"joints without weights", R"(, "WEIGHTS_0": 2)", "", "come together"},
+      {"joints as floats", R"("JOINTS_0": 1)", R"("JOINTS_0": 2)", "JOINTS_0 must be unsigned"},
+      {"joint past the skin", R"("JOINTS_0": 1)", R"("JOINTS_0": 4)", "names joint 5 of a skin of 2"},
+      {"no weight at all", R"("WEIGHTS_0": 2)", R"("WEIGHTS_0": 5)", "has no weight"},
+      {"an inverse bind short", R"("inverseBindMatrices": 3)", R"("inverseBindMatrices": 6)",
+       "1 inverse bind matrices for 2 joints"},
+      {"inverse binds that wrap", R"("inverseBindMatrices": 3)", R"("inverseBindMatrices": 7)", "reads past its buffer"},
+      {"skin on a rigid mesh", R"(, "JOINTS_0": 1, "WEIGHTS_0": 2)", "", "on a mesh without joints"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Model::FromMemory(Replace(SkinGltf(), c.from, c.to), "", error)) << c.what;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
   }
 }
 

@@ -54,38 +54,24 @@ struct Pixel {
   float r, g, b;
 };
 
-class GLScreenshot : public rendertest::SceneTest {
+class GLScreenshot : public rendertest::GLWindowTest {
  protected:
   void SetUp() override {
-    if (!rendertest::HasDisplay()) {
-      delegated_ = true;
-      rendertest::RunUnderXvfb();
-      return;
-    }
-    SceneTest::SetUp();
-    ready_ = true;
-    if (!Render::Initialize(false, kW, kH)) GTEST_SKIP() << "no GL window here: " << Render::LastError();
-    BuildScene();
-  }
-  void TearDown() override {
-    if (!ready_) return;
-    Render::Shutdown();
-    RenderSettings::ResetDefaults();
-    SceneTest::TearDown();
+    if (OpenWindow(kW, kH)) BuildScene();
   }
 
   void BuildScene() {
-    RenderSettings::fog = true;
-    RenderSettings::fogMode = FogMode::Linear;
-    RenderSettings::fogColor = kFog;
-    RenderSettings::fogStartDistance = 4;
-    RenderSettings::fogEndDistance = 30;
-    RenderSettings::ambientLight = Color(0.3f, 0.3f, 0.3f, 1);
+    RenderSettings::Current().fog = true;
+    RenderSettings::Current().fogMode = FogMode::Linear;
+    RenderSettings::Current().fogColor = kFog;
+    RenderSettings::Current().fogStartDistance = 4;
+    RenderSettings::Current().fogEndDistance = 30;
+    RenderSettings::Current().ambientLight = Color(0.3f, 0.3f, 0.3f, 1);
     auto sky = std::make_shared<Material>("Sky");
     sky->SetColor("_SkyTint", Color(0.2f, 0.4f, 0.9f, 1));
     sky->SetInt("SkyMode", 0);
     sky->SetFloat("_Exposure", 1);
-    RenderSettings::skybox = sky;
+    RenderSettings::Current().skybox = sky;
 
     GameObject* cam = GameObject::Create("Camera");
     cam->SetTag("MainCamera");
@@ -165,8 +151,6 @@ class GLScreenshot : public rendertest::SceneTest {
     return Rect(x0, y0, x1 - x0, y1 - y0);
   }
 
-  bool delegated_ = false;
-  bool ready_ = false;
   Camera* camera_ = nullptr;
   TextMesh* text_ = nullptr;
 };

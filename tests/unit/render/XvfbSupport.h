@@ -11,6 +11,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "RenderTestSupport.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/Render.h"
+#include "engine/render/RenderSettings.h"
+
 namespace rendertest {
 
 inline bool HasDisplay() {
@@ -49,5 +54,37 @@ inline void RunUnderXvfb() {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
   if (output.find("[  SKIPPED ]") != std::string::npos) GTEST_SKIP() << output;
 }
+
+// A scene drawn by the GL renderer in a real window. Without a display the test runs again in a child
+// under xvfb-run and this run only reports it (delegated_: the body returns at once); where no window
+// opens the test skips. The renderer's settings go back to their defaults afterwards.
+class GLWindowTest : public SceneTest {
+ protected:
+  // configure runs on the default quality settings before the window opens. False when the body must
+  // not run (delegated or skipped).
+  bool OpenWindow(int width, int height, void (*configure)() = nullptr) {
+    if (!HasDisplay()) {
+      delegated_ = true;
+      RunUnderXvfb();
+      return false;
+    }
+    SceneTest::SetUp();
+    ready_ = true;
+    engine::QualitySettings::ResetDefaults();
+    if (configure) configure();
+    if (engine::Render::Initialize(false, width, height)) return true;
+    [] { GTEST_SKIP() << "no GL window here: " << engine::Render::LastError(); }();  // the body is not run
+    return false;
+  }
+  void TearDown() override {
+    if (!ready_) return;
+    engine::Render::Shutdown();
+    engine::RenderSettings::ResetDefaults();
+    engine::QualitySettings::ResetDefaults();
+    SceneTest::TearDown();
+  }
+  bool delegated_ = false;
+  bool ready_ = false;
+};
 
 }  // namespace rendertest

@@ -26,7 +26,7 @@ namespace {
 const fs::path kData = TARNEL_DATA_DIR;
 const fs::path kSources = TARNEL_SOURCE_DIR;
 
-const std::set<std::string> kNotYetBuilt = {"Abandoned", "BRealm", "Bunker_combat", "Forest"};
+const std::set<std::string> kNotYetBuilt = {};
 const std::set<std::string> kYards = {"Sandbox", "MazeTest", "CorridorTest", "CombatTest"};
 
 std::string ReadAll(const fs::path& p) {

@@ -135,7 +135,7 @@ TEST_F(Ui, LoadingScreenKeepsAFreshTargetAndRestartsAStartedOne) {
 TEST_F(Ui, PauseNeedsALivingPlayerAndHappensOnce) {
   // Each a press of its own: the binding sends Pause every frame its key is held.
   auto press = [&] {
-    Time::frameCount += 2;
+    Time::Current().frameCount += 2;
     gui->Pause();
   };
   GameStat::PlayerHP = 0;
@@ -146,14 +146,14 @@ TEST_F(Ui, PauseNeedsALivingPlayerAndHappensOnce) {
   press();
   EXPECT_EQ(GameStat::MenState, -2);
   EXPECT_EQ(GameStat::InvState, 0);
-  EXPECT_FLOAT_EQ(Time::timeScale, 0);
+  EXPECT_FLOAT_EQ(Time::Current().timeScale, 0);
   EXPECT_FALSE(Input::cursorLocked()) << "the panel needs the pointer";
   Frame();
   EXPECT_NE(TextCall(Lang::TranslateCons(12)), nullptr);
   EXPECT_EQ(TextCall(Lang::TranslateCons(16)), nullptr);  // no save offered by default
   Click(gui->AllRects[25]);                               // resume
   EXPECT_EQ(GameStat::MenState, 0);
-  EXPECT_FLOAT_EQ(Time::timeScale, 1);
+  EXPECT_FLOAT_EQ(Time::Current().timeScale, 1);
   EXPECT_TRUE(Input::cursorLocked()) << "play takes the pointer back";
   press();
   GameStat::PlayerHP = 0;
@@ -162,18 +162,18 @@ TEST_F(Ui, PauseNeedsALivingPlayerAndHappensOnce) {
   EXPECT_EQ(TextCall(Lang::TranslateCons(15)), nullptr);
   Click(gui->AllRects[23]);  // to the menu
   EXPECT_EQ(AllGUI::LevelToLoad, "Men");
-  Time::timeScale = 1;
+  Time::Current().timeScale = 1;
   // Held, the key sends it every frame: the panel stays as the press left it.
   GameStat::PlayerHP = 50;
   GameStat::MenState = 0;
   press();
   gui->Pause();
-  ++Time::frameCount;
+  ++Time::Current().frameCount;
   gui->Pause();
   EXPECT_EQ(GameStat::MenState, -2);
   press();
   EXPECT_EQ(GameStat::MenState, 0) << "a new press closes it";
-  Time::timeScale = 1;
+  Time::Current().timeScale = 1;
 }
 
 TEST_F(Ui, CallMessFindsScriptAndCallSelfNeedsNoTarget) {

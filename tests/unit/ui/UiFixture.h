@@ -56,7 +56,7 @@ class Ui : public ::testing::Test {
     AllGUI::CoolDown = 0;
     AllGUI::ShowType = 0;
     GLBox::Reset();
-    Time::deltaTime = 1.0f / 60;
+    Time::Current().deltaTime = 1.0f / 60;
     rec.screen = {1280, 720};
     passes = std::make_unique<GuiPasses>(rec);
     Engine::InstallScene(new Scene("Level"));
