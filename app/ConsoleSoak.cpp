@@ -14,7 +14,12 @@
 #include "engine/render/Canvas.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
+#else
+// GCC 12 ships the sanitizer runtime without this header; the runtime has the function all the same.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #endif
 
 using namespace engine;

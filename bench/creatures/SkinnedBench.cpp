@@ -1,13 +1,14 @@
 // Twenty skinned creatures on screen (husks and wisps, each playing its walk) in a dark room lit by a
 // shadow-casting spot light and a lamp, at 1280 x 720 with the GL renderer and the default quality.
-// Run it inside a display (xvfb-run under Mesa's software rasteriser); the goal is the default quality's
-// 60 frames a second. Reports frames a second and the worst frame.
+// Without a display it runs itself under xvfb-run (Mesa's software rasteriser); the goal is the default
+// quality's 60 frames a second. Reports frames a second and the worst frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
+#include "bench/common/Xvfb.h"
 #include "engine/bridge/ClipPlayer.h"
 #include "engine/bridge/ModelInstance.h"
 #include "engine/core/Application.h"
@@ -91,11 +92,12 @@ BENCHMARK(BM_TwentySkinnedCreatures)->Unit(benchmark::kMillisecond)->UseRealTime
 }  // namespace
 
 int main(int argc, char** argv) {
+  bench::RunUnderXvfbWithoutDisplay(argc, argv);
   Debug::SetConsoleOutput(false);
   Application::dataPath = TARNEL_DATA_DIR;
   RegisterBridgeTypes();
   if (!Render::Initialize(false, 1280, 720)) {
-    std::fprintf(stderr, "needs a display (run it under xvfb-run): %s\n", Render::LastError().c_str());
+    std::fprintf(stderr, "%s\n", Render::LastError().c_str());
     return 1;
   }
   Window::SetVSync(false);  // measure drawing, not the display's refresh

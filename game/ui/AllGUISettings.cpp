@@ -73,28 +73,16 @@ float Step(float v, float by, float lo, float hi) {
 // The level a quality setting matches ("Custom" once a single option was changed).
 int QualityLine() {
   static const char* kNames[] = {"low", "default", "high"};
+  const QualitySettings now = QualitySettings::Current();
   for (int i = 0; i < 3; ++i) {
-    const bool shadows = QualitySettings::Current().shadows, post = QualitySettings::Current().postProcessing;
-    const float scale = QualitySettings::Current().renderScale;
-    const int size = QualitySettings::Current().shadowSize;
-    const bool soft = QualitySettings::Current().softShadows, maps = QualitySettings::Current().normalMaps,
-               mips = QualitySettings::Current().blendMips;
-    const int aniso = QualitySettings::Current().anisotropy, lights = QualitySettings::Current().lightsPerObject;
     QualitySettings::ApplyLevel(kNames[i]);
-    const bool same = shadows == QualitySettings::Current().shadows && post == QualitySettings::Current().postProcessing &&
-                      std::abs(scale - QualitySettings::Current().renderScale) < 1e-3f &&
-                      size == QualitySettings::Current().shadowSize && soft == QualitySettings::Current().softShadows &&
-                      maps == QualitySettings::Current().normalMaps && mips == QualitySettings::Current().blendMips &&
-                      aniso == QualitySettings::Current().anisotropy && lights == QualitySettings::Current().lightsPerObject;
-    QualitySettings::Current().shadows = shadows;
-    QualitySettings::Current().postProcessing = post;
-    QualitySettings::Current().renderScale = scale;
-    QualitySettings::Current().shadowSize = size;
-    QualitySettings::Current().softShadows = soft;
-    QualitySettings::Current().normalMaps = maps;
-    QualitySettings::Current().blendMips = mips;
-    QualitySettings::Current().anisotropy = aniso;
-    QualitySettings::Current().lightsPerObject = lights;
+    const QualitySettings& l = QualitySettings::Current();
+    const bool same = now.shadows == l.shadows && now.postProcessing == l.postProcessing &&
+                      std::abs(now.renderScale - l.renderScale) < 1e-3f && now.shadowSize == l.shadowSize &&
+                      now.softShadows == l.softShadows && now.normalMaps == l.normalMaps &&
+                      now.blendMips == l.blendMips && now.anisotropy == l.anisotropy &&
+                      now.lightsPerObject == l.lightsPerObject;
+    QualitySettings::Current() = now;
     if (same) return 359 + i;
   }
   return 362;
@@ -206,28 +194,29 @@ void AllGUI::SettingsPanel() {
       break;
     }
     case SettingsPage::Picture: {
+      QualitySettings& quality = QualitySettings::Current();
       const int q = QualityLine();
       line(343, Lang::TranslateCons(q), [&](int d) {
         const int at = q == 362 ? 1 : q - 359;
         QualitySettings::ApplyLevel(kLevelNames[std::clamp(at + d, 0, 2)]);
         changed = true;
       }, true);
-      line(344, Percent(QualitySettings::Current().renderScale), [&](int d) {
-        QualitySettings::Current().renderScale = Step(QualitySettings::Current().renderScale, 0.05f * static_cast<float>(d), 0.25f, 1);
+      line(344, Percent(quality.renderScale), [&](int d) {
+        quality.renderScale = Step(quality.renderScale, 0.05f * static_cast<float>(d), 0.25f, 1);
         changed = true;
       }, true);
-      line(345, OnOff(QualitySettings::Current().shadows), flip(QualitySettings::Current().shadows), false);
-      line(346, OnOff(QualitySettings::Current().postProcessing), flip(QualitySettings::Current().postProcessing), false);
-      const float fov = QualitySettings::Current().fieldOfView;
+      line(345, OnOff(quality.shadows), flip(quality.shadows), false);
+      line(346, OnOff(quality.postProcessing), flip(quality.postProcessing), false);
+      const float fov = quality.fieldOfView;
       line(347, fov <= 0 ? Lang::TranslateCons(363) : std::to_string(static_cast<int>(std::lround(fov))) + "\u00B0",
            [&](int d) {
              // Below the narrowest step the level's own angle comes back.
              const float next = (fov <= 0 ? (d > 0 ? 60.f : 0.f) : fov + 5.f * static_cast<float>(d));
-             QualitySettings::Current().fieldOfView = next < 50 ? 0.f : std::min(next, 110.f);
+             quality.fieldOfView = next < 50 ? 0.f : std::min(next, 110.f);
              changed = true;
            }, true);
       line(348, OnOff(PlayerSettings::Fullscreen), flip(PlayerSettings::Fullscreen), false);
-      line(375, OnOff(QualitySettings::Current().vsync), flip(QualitySettings::Current().vsync), false);
+      line(375, OnOff(quality.vsync), flip(quality.vsync), false);
       break;
     }
     case SettingsPage::Sound: {

@@ -54,9 +54,8 @@ class CreaturesTest : public ::testing::Test {
     HitProbe::StaticType();
     engine::Physics::Initialize();
     engine::Engine::InstallScene(new engine::Scene("Creatures"));
-    GameStat::ResetGame();
-    GameStat::ConvState = GameStat::MenState = 0;
-    GameStat::TimeStat = 1;
+    GameStat::ResetToStart();
+    GameStat::TimeStat = 1;  // a level with its clock running
     GameStat::LevelSeed = 7;
     TarnelCore::Player = nullptr;
     TarnelCore::PlayerP = engine::Vector3(0, 0, 0);

@@ -39,12 +39,9 @@ class PlayerTest : public ::testing::Test {
     Screen(1280, 720);
     engine::Physics::Initialize();
     engine::Engine::InstallScene(new engine::Scene("PlayerTest"));
-    GameStat::ResetGame();
-    GameStat::ConvState = GameStat::InvState = GameStat::MenState = GameStat::Turn = 0;
-    GameStat::TimeStat = 1;
-    GameStat::DetectedPlatform = 0;
-    GameStat::ScanObjectText.clear();
-    GameStat::ShowScanCoolDoown = 0;
+    GameStat::ResetToStart();
+    GameStat::TimeStat = 1;  // a level with its clock running
+    TarnelCore::Item.fill(0);
     TarnelCore::LoadingScreen = 0;
     TarnelCore::Player = nullptr;
     TarnelCore::PlayerT = nullptr;
