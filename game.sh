@@ -41,8 +41,9 @@ case "${1:-}" in
     for b in "$build"/bench/bench_*; do
       [[ -x "$b" ]] || continue
       echo "== $(basename "$b")"
-      # A goal line may follow the console reporter's colour codes on the same line: cut them off.
-      "$b" "$@" | tee /dev/stderr | grep -o $'goal\t.*' >> "$goals" || true
+      # A goal line may follow the console reporter's colour codes on the same line: cut them off. The
+      # copy to stderr appends, so output sent to a file is not cut short by the copy reopening it.
+      "$b" "$@" | tee -a /dev/stderr | grep -o $'goal\t.*' >> "$goals" || true
     done 2>&1
     echo
     printf '%-64s %-12s %-14s %-14s %-7s %s\n' measure goal figure peer ratio met

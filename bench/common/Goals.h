@@ -25,8 +25,9 @@ inline Spread SpreadOf(std::vector<double> v) {
 inline void ReportRatio(const char* measure, Spread ours, Spread peer, Spread ratio, double maxRatio,
                         const char* unit) {
   const bool met = peer.median > 0 && ours.median > 0 && ratio.median > 0 && ratio.median <= maxRatio;
-  std::printf("goal\t%s\t<= %.2fx\t%.3f/%.3f %s\t%.3f/%.3f %s\t%.2f\t%s\tratio\n", measure, maxRatio, ours.min,
-              ours.median, unit, peer.min, peer.median, unit, ratio.median, met ? "met" : "NOT met");
+  std::printf("goal\t%s\t<= %.2fx\t%.3f/%.3f %s\t%.3f/%.3f %s\t%.2f\t%s\tratio\n", measure, maxRatio,
+              ours.min, ours.median, unit, peer.min, peer.median, unit, ratio.median,
+              met ? "met" : "NOT met");
 }
 
 inline void ReportRatio(const char* measure, Spread ours, Spread peer, double maxRatio, const char* unit) {
@@ -49,7 +50,8 @@ inline void ReportFigure(const char* measure, double figure, double goal, const 
 
 // A count that must be exactly `want` (a correctness condition of a benchmark, such as every ray exact).
 inline void ReportCount(const char* measure, double figure, double want) {
-  std::printf("goal\t%s\t== %g\t%g\t-\t-\t%s\tratio\n", measure, want, figure, figure == want ? "met" : "NOT met");
+  std::printf("goal\t%s\t== %g\t%g\t-\t-\t%s\tratio\n", measure, want, figure,
+              figure == want ? "met" : "NOT met");
 }
 
 }  // namespace bench

@@ -14,7 +14,8 @@ class TextLayoutBackend : public CountingBackend {
   Vector2 MeasureText(std::string_view s, int px, float maxWidth) override {
     return Text::Measure(s, px, maxWidth);
   }
-  void DrawText(const Rect& r, std::string_view s, int px, const Color&, TextAnchor anchor, bool wrap) override {
+  void DrawText(const Rect& r, std::string_view s, int px, const Color&, TextAnchor anchor,
+                bool wrap) override {
     ++draws;
     glyphs += Text::Layout(s, px, r, anchor, wrap).quads.size();
   }

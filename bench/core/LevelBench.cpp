@@ -30,7 +30,8 @@ namespace {
 constexpr float kDt = 1.f / 60;
 
 double WallMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 // Thread CPU time: a single frame's cost without the moments the machine gave to others.
@@ -133,7 +134,8 @@ int main() {
   }
   for (const auto& [name, f] : all) {
     bench::ReportFigure((name + ": load").c_str(), f.loadMs, 100, "ms");
-    bench::ReportFigure((name + ": one headless frame").c_str(), f.frameMs, name == "MazeTest" ? 0.2 : 1.0, "ms");
+    bench::ReportFigure((name + ": one headless frame").c_str(), f.frameMs, name == "MazeTest" ? 0.2 : 1.0,
+                        "ms");
   }
 
   const float metres = float(EnvInt("MAZE_WALK_METRES", 1000));
@@ -149,7 +151,8 @@ int main() {
     mean.push_back(m);
   }
   if (!worst.empty()) {
-    bench::ReportFigure("MazeTest straight walk with the rig: worst frame", bench::SpreadOf(worst), 0.3, "ms");
+    bench::ReportFigure("MazeTest straight walk with the rig: worst frame", bench::SpreadOf(worst), 0.3,
+                        "ms");
     bench::ReportFigure("MazeTest straight walk with the rig: mean frame", bench::SpreadOf(mean), 0.2, "ms");
   }
   Engine::Shutdown();

@@ -37,11 +37,13 @@ void WriteCrates(int n) {
   for (int i = 0; i < n; ++i) {
     // The script: one crate in ten spins about its own axis (moving its renderer and its collider every
     // frame); the others run their update and stay put.
-    const char* motion = i % 10 == 0 ? R"("Move": "Rotation", "RotateAroundSpeed": 45)" : R"("Move": "FlyAround")";
+    const char* motion =
+        i % 10 == 0 ? R"("Move": "Rotation", "RotateAroundSpeed": 45)" : R"("Move": "FlyAround")";
     out << (i ? ",\n" : "\n") << R"({"name": "Crate)" << i << R"(", "position": [)" << (i % row) * 1.5
         << ", 0.5, " << (i / row) * 1.5 << R"(], "components": [{"type": "MeshFilter", "mesh": "mesh:cube"},
          {"type": "MeshRenderer", "materials": ["material:WoodPlanks"]}, {"type": "BoxCollider"},
-         {"type": "SimpleMoving", )" << motion << "}]}";
+         {"type": "SimpleMoving", )"
+        << motion << "}]}";
   }
   out << "]}]}\n";
 }
@@ -87,14 +89,16 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::SummaryReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
-  const bench::Spread k1 = rep.spread("BM_LoadCratesFromFile/1000"), k10 = rep.spread("BM_LoadCratesFromFile/10000");
+  const bench::Spread k1 = rep.spread("BM_LoadCratesFromFile/1000"),
+                      k10 = rep.spread("BM_LoadCratesFromFile/10000");
   if (k10.median > 0) bench::ReportFigure("load 10,000 crates from a scene file", k10, 100, "ms");
   if (k1.median > 0 && k10.median > 0)
-    bench::ReportRatio("load per crate, 10,000 against 1,000 (linear)", {k10.min / 10, k10.median / 10}, k1, 1.3, "ms");
+    bench::ReportRatio("load per crate, 10,000 against 1,000 (linear)", {k10.min / 10, k10.median / 10}, k1,
+                       1.3, "ms");
   const bench::Spread frame = rep.spread("BM_FrameCrates1000Headless");
   if (frame.median > 0)
-    bench::ReportFigure("headless frame, 1,000 crates with a script, 100 spinning", {frame.min * 1e3, frame.median * 1e3},
-                        100, "us");
+    bench::ReportFigure("headless frame, 1,000 crates with a script, 100 spinning",
+                        {frame.min * 1e3, frame.median * 1e3}, 100, "us");
   benchmark::Shutdown();
   Engine::Shutdown();
   tarnel::StopModules();

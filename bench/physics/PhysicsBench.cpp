@@ -360,7 +360,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const bench::Spread ours = reporter.spread("BM_Raycast257_Ours"), raw = reporter.spread("BM_Raycast257_RawBullet");
+  const bench::Spread ours = reporter.spread("BM_Raycast257_Ours"),
+                      raw = reporter.spread("BM_Raycast257_RawBullet");
   if (ours.median > 0 && raw.median > 0)
     std::printf("257 rays per frame: ours %.3f ms, raw Bullet rayTest %.3f ms, ratio %.1fx\n", ours.median,
                 raw.median, raw.median / ours.median);
@@ -369,11 +370,12 @@ int main(int argc, char** argv) {
     bench::ReportCount("257 rays on the 900-box world: rays off the exact answer", double(gOursNotExact), 0);
   }
   const StepPair steps = InterleavedSteps(15, 200);
-  std::printf("fixed step, 900 static boxes and 30 awake bodies, in turns with raw Bullet: ours %.1f us, raw %.1f us "
-              "(medians), ratio %.3f (rounds %.3f..)\n",
-              steps.ours.median, steps.raw.median, steps.ratio.median, steps.ratio.min);
-  bench::ReportRatio("fixed step, 900 static + 30 awake, against raw Bullet", steps.ours, steps.raw, steps.ratio, 1.10,
-                     "us");
+  std::printf(
+      "fixed step, 900 static boxes and 30 awake bodies, in turns with raw Bullet: ours %.1f us, raw %.1f us "
+      "(medians), ratio %.3f (rounds %.3f..)\n",
+      steps.ours.median, steps.raw.median, steps.ratio.median, steps.ratio.min);
+  bench::ReportRatio("fixed step, 900 static + 30 awake, against raw Bullet", steps.ours, steps.raw,
+                     steps.ratio, 1.10, "us");
   Engine::InstallScene(nullptr);
   Physics::Shutdown();
   benchmark::Shutdown();

@@ -146,10 +146,12 @@ int main(int argc, char** argv) {
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const bench::Spread ours = reporter.spread("BM_AimScannerFrame_500Objects"),
-                     raw = reporter.spread("BM_SameRaysThroughBulletRayTest");
+                      raw = reporter.spread("BM_SameRaysThroughBulletRayTest");
   if (ours.median > 0 && raw.median > 0)
-    std::printf("aim scanner frame, 500 objects: %.3f ms; the same rays through Bullet's rayTest %.3f ms, ratio %.1fx\n",
-                ours.median, raw.median, raw.median / ours.median);
+    std::printf(
+        "aim scanner frame, 500 objects: %.3f ms; the same rays through Bullet's rayTest %.3f ms, ratio "
+        "%.1fx\n",
+        ours.median, raw.median, raw.median / ours.median);
   if (ours.median > 0) bench::ReportFigure("aim scanner frame, 257 rays in 500 objects", ours, 0.1, "ms");
   Engine::InstallScene(nullptr);
   Physics::Shutdown();

@@ -85,7 +85,8 @@ void Run(benchmark::State& state, Condition condition, bool dialog) {
   state.counters["draws/frame"] = benchmark::Counter(static_cast<double>(backend.draws) / state.iterations());
   state.counters["passes/frame"] = passes.lastPassCount();
   gPasses = passes.lastPassCount();
-  state.counters["glyphs/frame"] = benchmark::Counter(static_cast<double>(backend.glyphs) / state.iterations());
+  state.counters["glyphs/frame"] =
+      benchmark::Counter(static_cast<double>(backend.glyphs) / state.iterations());
   Engine::InstallScene(nullptr);
 }
 

@@ -331,29 +331,6 @@ Buffer Heartbeat() {
 
 constexpr float kAmbientSeconds = 8, kSeam = 1;
 
-Buffer AmbientBunker() {
-  Rng rng(808);
-  const float s = kAmbientSeconds + kSeam;
-  Buffer b = Silence(R, s);
-  // Mains hum from the machinery, two units slightly apart so it beats, and the ventilation.
-  for (const auto& h :
-       {std::pair{50.f, 0.5f}, {100.f, 0.32f}, {150.f, 0.16f}, {200.f, 0.08f}, {250.f, 0.05f}}) {
-    AddGlide(
-        b, R, 0, s, [=](float) { return h.first; }, [=](float) { return h.second; });
-    AddGlide(
-        b, R, 0, s, [=](float) { return h.first * 1.004f; }, [=](float) { return h.second * 0.6f; });
-  }
-  Buffer air = BrownNoise(rng, R, s);
-  Biquad::LowPass(R, 700).Run(air);
-  Mix(b, air, R, 0, 2.5f);
-  Buffer hiss = WanderingBand(
-      rng, R, s, [](float t) { return 2200 + 300 * std::sin(0.9f * t); }, [](float) { return 0.05f; }, 1.2f);
-  Mix(b, hiss, R, 0, 1);
-  MakeLoop(b, R, kSeam);
-  Normalize(b, 0.5f);
-  return b;
-}
-
 Buffer AmbientWind() {
   Rng rng(909);
   const float s = kAmbientSeconds + kSeam;

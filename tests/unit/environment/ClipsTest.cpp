@@ -228,11 +228,8 @@ TEST(Clips, HeartbeatIsTwoLowDoubleThumps) {
 }
 
 TEST(Clips, AmbienceDronesLoopAndSitWhereTheyShould) {
-  const Heard bunker = Listen("Ambient_Bunker"), wind = Listen("Ambient_Wind"), dark = Listen("Ambient_Void");
-  for (const Heard* h : {&bunker, &wind, &dark}) EXPECT_NEAR(h->Seconds(), 8.f, 0.05f);
-  // The bunker hums at the mains frequency.
-  EXPECT_GT(BandShare(bunker.s, 0, 300), 0.8f);
-  EXPECT_GT(BandShare(bunker.s, 40, 60) + BandShare(bunker.s, 90, 110), 0.1f);
+  const Heard wind = Listen("Ambient_Wind"), dark = Listen("Ambient_Void");
+  for (const Heard* h : {&wind, &dark}) EXPECT_NEAR(h->Seconds(), 8.f, 0.05f);
   // The wind's colour keeps moving.
   std::vector<float> c;
   for (size_t f = 0; f < wind.s.frames.size(); f += 8) c.push_back(Centroid(wind.s, f));
@@ -327,8 +324,8 @@ std::vector<float> EventsOver(const Heard& h, float factor) {
 // few things heard far off inside each; each sits where its place does.
 TEST(Clips, LevelBedsSwellSlowlyAndCarryDistantEvents) {
   const Heard forest = Listen("Ambient_Forest"), town = Listen("Ambient_Town"),
-              realm = Listen("Ambient_Realm");
-  for (const Heard* h : {&forest, &town, &realm}) {
+              realm = Listen("Ambient_Realm"), bunker = Listen("Ambient_Bunker");
+  for (const Heard* h : {&forest, &town, &realm, &bunker}) {
     EXPECT_NEAR(h->Seconds(), 30.f, 0.05f);
     std::vector<float> second;  // level of each second
     for (size_t i = 0; i + 100 <= h->rms.size(); i += 100)
@@ -347,6 +344,9 @@ TEST(Clips, LevelBedsSwellSlowlyAndCarryDistantEvents) {
   EXPECT_GT(BandShare(forest.s, 200, 2000), 0.5f);                                  // wind in branches
   EXPECT_GT(BandShare(town.s, 2000, 20000), 2 * BandShare(forest.s, 2000, 20000));  // dry, sandy, crackling
   EXPECT_GT(BandShare(realm.s, 0, 150), 0.8f);  // the dark realm stays below comfort
+  // The base hums at the mains frequency.
+  EXPECT_GT(BandShare(bunker.s, 0, 300), 0.8f);
+  EXPECT_GT(BandShare(bunker.s, 40, 60) + BandShare(bunker.s, 90, 110), 0.1f);
 }
 
 TEST(Clips, WolvesOfTheForest) {

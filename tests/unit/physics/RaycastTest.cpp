@@ -337,40 +337,55 @@ TEST_F(PhysicsTest, NearestHitMatchesBruteForceOverManyShapes) {
   }
   Physics::SyncTransforms();  // the capsule fields were written directly
 
+  // The whole batch entering at once rebuilds the broadphase tree; the rays go through the rebuilt
+  // tree, then again once half the shapes left it.
   int hits = 0;
-  for (int n = 0; n < 2000; ++n) {
-    const Vector3 o(u(rng) * 15, u(rng) * 15, u(rng) * 15);
-    const Vector3 d = glm::normalize(Vector3(u(rng), u(rng), u(rng)));
-    const float maxDistance = 8 + std::abs(u(rng)) * 20;
-    const DVec od(o), dd(d);
-    double best = maxDistance, second = 1e300;
-    const RefShape* want = nullptr;
-    for (const RefShape& s : shapes) {
-      double t;
-      bool h = s.kind == Kind::Box      ? RefBox(s, od, dd, t)
-               : s.kind == Kind::Sphere ? RefSphere(s.c, s.radius, od, dd, t)
-                                        : RefCapsule(s, od, dd, maxDistance, t);
-      if (!h || t > maxDistance) continue;
-      if (t < best) {
-        second = best;
-        best = t;
-        want = &s;
-      } else {
-        second = std::min(second, t);
+  auto rays = [&](const std::vector<RefShape>& live) {
+    hits = 0;
+    for (int n = 0; n < 2000; ++n) {
+      const Vector3 o(u(rng) * 15, u(rng) * 15, u(rng) * 15);
+      const Vector3 d = glm::normalize(Vector3(u(rng), u(rng), u(rng)));
+      const float maxDistance = 8 + std::abs(u(rng)) * 20;
+      const DVec od(o), dd(d);
+      double best = maxDistance, second = 1e300;
+      const RefShape* want = nullptr;
+      for (const RefShape& s : live) {
+        double t;
+        bool h = s.kind == Kind::Box      ? RefBox(s, od, dd, t)
+                 : s.kind == Kind::Sphere ? RefSphere(s.c, s.radius, od, dd, t)
+                                          : RefCapsule(s, od, dd, maxDistance, t);
+        if (!h || t > maxDistance) continue;
+        if (t < best) {
+          second = best;
+          best = t;
+          want = &s;
+        } else {
+          second = std::min(second, t);
+        }
+      }
+      RaycastHit hit;
+      const bool got = Physics::Raycast(o, d, maxDistance, LayerMask::kAllLayers, hit);
+      if (std::abs(best - maxDistance) < 1e-3) continue;  // too close to the range to call
+      ASSERT_EQ(got, want != nullptr) << "ray " << n;
+      if (!want) continue;
+      ++hits;
+      EXPECT_NEAR(hit.distance, best, 2e-4) << "ray " << n;
+      if (second - best > 1e-3) {
+        EXPECT_EQ(hit.gameObject(), want->go) << "ray " << n;
       }
     }
-    RaycastHit hit;
-    const bool got = Physics::Raycast(o, d, maxDistance, LayerMask::kAllLayers, hit);
-    if (std::abs(best - maxDistance) < 1e-3) continue;  // too close to the range to call
-    ASSERT_EQ(got, want != nullptr) << "ray " << n;
-    if (!want) continue;
-    ++hits;
-    EXPECT_NEAR(hit.distance, best, 2e-4) << "ray " << n;
-    if (second - best > 1e-3) {
-      EXPECT_EQ(hit.gameObject(), want->go) << "ray " << n;
-    }
-  }
+  };
+  rays(shapes);
   EXPECT_GT(hits, 200);  // the scene is dense enough to mean something
+  std::vector<RefShape> kept;
+  for (size_t i = 0; i < shapes.size(); ++i)
+    if (i % 2) {
+      shapes[i].go->SetActive(false);
+    } else {
+      kept.push_back(shapes[i]);
+    }
+  rays(kept);
+  EXPECT_GT(hits, 100);
 }
 
 // ---------------------------------------------------------------------------------------------------
