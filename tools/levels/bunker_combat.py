@@ -4,14 +4,12 @@
 # at the world's origin, an opening leads to a stairwell that goes down fifty floors to a sealed exit,
 # and a steel door gives on the ward where the dead walk. Deep floors, the maze's first tile and the ward
 # each have a door straight back to the back room, where the wardrobe's door leads out.
-import json
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kit import (box, call_on_click, ceiling_lamp, dialog, light, message_on_click, model, obj, sign, slab,
-                 slot, sound_registry, wall_x, wall_z, write)
+from kit import (box, call_on_click, ceiling_lamp, dialog, light, message_on_click, model, obj, read_prefab, sign,
+                 slab, slot, sound_registry, wall_x, wall_z, write)
 
 # The registry of the rig with the void's drone for a bed, and the radio's burst under the name the story
 # plays it by.
@@ -121,9 +119,7 @@ def flight(name, extra=(), lamp=(0.8, 0.9, 1.0), intensity=0.9):
 def crawler(place, pos, yaw):
     """The crawler prefab written out inside a room template at `place` (the corridor copies templates
     with everything in them, and a copy's references follow it to its own parts)."""
-    text = open(os.path.join(os.path.dirname(__file__), "..", "..", "data", "prefabs", "Crawler.json"),
-                encoding="utf-8").read()
-    root = json.loads(re.sub(r"^\s*//.*$", "", text, flags=re.M))["objects"][0]
+    root = read_prefab("Crawler")["objects"][0]
 
     def anchor(v):
         if isinstance(v, dict):
