@@ -30,9 +30,11 @@ using namespace engine;
 
 namespace {
 
-const char* const kScenes[] = {"Sandbox", "MazeTest", "CorridorTest", "Men"};
+const char* const kScenes[] = {"Sandbox", "MazeTest",      "CorridorTest", "Men",    "Bunker",
+                               "Ending",  "Bunker_combat", "Abandoned",    "Forest", "BRealm"};
+constexpr int kSceneCount = sizeof(kScenes) / sizeof(kScenes[0]);
 const char* const kLevels[] = {"low", "default", "high"};
-double gFrameMs[4][3][2] = {};  // the last run of each case
+double gFrameMs[kSceneCount][3][2] = {};  // the last run of each case
 
 void BM_Look(benchmark::State& state) {
   const char* scene = kScenes[state.range(0)];
@@ -70,7 +72,7 @@ void BM_Look(benchmark::State& state) {
 }
 BENCHMARK(BM_Look)
     ->ArgNames({"scene", "quality", "walk"})
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}, {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kSceneCount - 1, 1), {0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.5);
@@ -94,7 +96,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   // Default at 60 fps and low at 90, standing and walking; high within 2.5x of default.
-  for (int s = 0; s < 4; ++s)
+  for (int s = 0; s < kSceneCount; ++s)
     for (int w = 0; w < 2; ++w) {
       const std::string what = std::string(kScenes[s]) + (w ? " walking" : " standing");
       const double low = gFrameMs[s][0][w], def = gFrameMs[s][1][w], high = gFrameMs[s][2][w];

@@ -250,7 +250,8 @@ void KeyBindings::ApplyStoredChanges() {
     if (!store.HasKey(key)) continue;
     std::vector<KeyCode> keys;
     bool ok = true;
-    for (std::string_view name : SaveText::Split(store.GetString(key), ',')) {
+    const std::string stored = store.GetString(key);  // the split views point into it
+    for (std::string_view name : SaveText::Split(stored, ',')) {
       if (name.empty()) continue;
       const KeyCode k = KeyFromName(name);
       ok = ok && k != KeyCode::None;
@@ -259,7 +260,7 @@ void KeyBindings::ApplyStoredChanges() {
     if (ok)
       table_[i] = std::move(keys);
     else
-      Debug::LogWarning("Key bindings: the stored keys of " + std::string(kNames[i]) + " (" + store.GetString(key) +
+      Debug::LogWarning("Key bindings: the stored keys of " + std::string(kNames[i]) + " (" + stored +
                         ") name an unknown key; the shipped ones stay");
   }
 }

@@ -11,6 +11,7 @@
 #include "engine/gui/GUI.h"
 #include "engine/input/Input.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/Window.h"
 #include "game/core/GameStat.h"
 #include "game/core/KeyBindings.h"
 #include "game/core/Lang.h"
@@ -89,12 +90,9 @@ int QualityLine() {
 }
 constexpr const char* kLevelNames[] = {"low", "default", "high"};
 
-std::string KeyText(KeyCode k) {
-  return KeyBindings::HintName(k);
-}
 std::string Fill(std::string text, const std::string& action, KeyCode key) {
   if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, action);
-  if (const size_t at = text.find("%k"); at != std::string::npos) text.replace(at, 2, KeyText(key));
+  if (const size_t at = text.find("%k"); at != std::string::npos) text.replace(at, 2, KeyBindings::HintName(key));
   return text;
 }
 }  // namespace
@@ -195,6 +193,8 @@ void AllGUI::SettingsPanel() {
     }
     case SettingsPage::Picture: {
       QualitySettings& quality = QualitySettings::Current();
+      // F11 switches too: the row shows the window as it is.
+      if (Window::IsOpen()) PlayerSettings::Fullscreen = Window::IsFullscreen();
       const int q = QualityLine();
       line(343, Lang::TranslateCons(q), [&](int d) {
         const int at = q == 362 ? 1 : q - 359;
@@ -263,7 +263,7 @@ void AllGUI::ControlsTable(GUIStyle& name, GUIStyle& value, GUIStyle& small) {
     GUI::Label(Rect(x, y, 0.2f * X, rowH * 0.9f), Lang::TranslateCons(300 + i), name);
     for (int pad = 0; pad < 2; ++pad) {
       const bool waiting = P::Waiting == i && P::WaitingPad == (pad == 1);
-      const std::string shown = waiting ? "\u2026" : KeyText(KeyBindings::KeyOf(a, pad == 1));
+      const std::string shown = waiting ? "\u2026" : KeyBindings::HintName(KeyBindings::KeyOf(a, pad == 1));
       const Rect r(x + (0.2f + 0.1f * static_cast<float>(pad)) * X, y, 0.095f * X, rowH * 0.88f);
       if (Press(r, shown, value) && P::Waiting < 0 && P::PendingOwner < 0) {
         P::Waiting = i;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -65,8 +66,12 @@ void FrameReadout::Screenshot() {
     path = Files::Join(folder, std::string("Tarnel_") + stamp + "_" + std::to_string(n) + ".png");
   LastScreenshot = path;
   if (Render::Screenshot(path)) {
+    // The home folder as "~", so the line stays short enough to read.
+    std::string shown = path;
+    const char* home = std::getenv("HOME");
+    if (home && *home && shown.rfind(std::string(home) + "/", 0) == 0) shown = "~" + shown.substr(std::strlen(home));
     std::string line = Lang::TranslateCons(373);
-    line.replace(line.find("%s"), 2, path);
+    line.replace(line.find("%s"), 2, shown);
     GameStat::ShowMsg(line);
   } else {
     LastScreenshot.clear();

@@ -263,6 +263,34 @@ exits[8] = "Points/FromTown"
 exits[10] = "Points/FromForestSecondKey"
 exits[12] = "Points/LeftForest"
 
+# What each slot and exit means to the story, shown by --validate --slots and the console.
+SLOT_LABELS = {
+    0: "briefing of mission 1", 1: "briefing of mission 10", 2: "briefing of mission 20",
+    3: "briefing of mission 25", 4: "briefing of mission 30", 5: "briefing of mission 35",
+    6: "briefing of mission 40", 8: "main screen: the agents' requisitions", 10: "D-class departure point",
+    11: "armoury terminal", 13: "stored bullets, shown while some are stored", 14: "agent B after the worm sent you back",
+    15: "red key card of the exit hunt", 16: "street of realm 2", 17: "street of every other realm",
+    19: "cup owner after the mug came back", 20: "the day's notice", 21: "cup owner before",
+    22: "blue door of the forest", 23: "the mug's ring: hand the mug back", 24: "toaster after its lever",
+    26: "agent B", 27: "box king", 28: "toaster", 29: "senior agent, one dialog per step of the main quest",
+    30: "first agent", 31: "first agent after the eye", 32: "first agent's task", 33: "the eye", 34: "the eye after",
+    35: "briefing of the exit hunt", 36: "first-aid cabinet", 37: "arrival through the far arch",
+    38: "arrival through the near arch", 39: "beacon board", 40: "tally of endings of kind 6",
+    41: "tally of endings of kind 7", 42: "box knight", 43: "computer, first visit", 44: "computer's usual screen",
+    45: "computer's changed screen", 46: "computer, later", 47: "carpet, nothing under it", 48: "carpet, the dirty key",
+    49: "agent's ending slides", 50: "man under the lamp, first day", 51: "man under the lamp, later",
+    52: "man under the lamp, from the dark side"}
+EXIT_LABELS = {0: "agent new game", 1: "back from the mask realm", 2: "D-class new game: holding cell 3",
+               5: "out of the wardrobe", 7: "back through the forest's end door", 8: "back from the town",
+               10: "back from the forest with the second key", 12: "left the forest"}
+
+
+def labelled(values, labels):
+    return [{"label": labels[i], "value": v} if i in labels and v else ({"label": labels[i]} if i in labels else v)
+            for i, v in enumerate(values)]
+
+
+slots, exits = labelled(slots, SLOT_LABELS), labelled(exits, EXIT_LABELS)
 rig = {"prefab": "LevelRig", "set": {
     "FPSController.position": [0, 1.0, 1.0],
     "FPSController#CharacterController.stepOffset": 0.35,

@@ -164,6 +164,10 @@ def build():
                     {"type": "BoxCollider"},
                     {"type": "ClickEffect", "AllEffects": [{"Effect": "StartDialog", "ObjectToCall": "Ops/Cot/Talk"}]}],
                    [talk("Talk", 5063, [(5064, "call", "PassHour"), leave(5062)])]))
+    # The door release beside the wing's door, for whoever is inside when it has swung shut.
+    ops.append(obj("DoorRelease", (-8.03, 1.2, 34.6), [0, 90, 0], (0.12, 0.18, 0.06),
+                   [{"type": "MeshFilter", "mesh": "mesh:cube"}, {"type": "MeshRenderer", "materials": ["material:WarnRedGlow"]},
+                    {"type": "BoxCollider"}, {"type": "RemoteOrKnob", "DoorObject": "WingDoor"}]))
     objects.append(obj("Ops", children=ops))
 
     objects.append(region("WingRegion", (-23.5, 1.5, 45), (31.5, 3.2, 22.2), "Dungeon", "Dungeon"))
@@ -248,6 +252,19 @@ def mess(slots):
                     children=[talk("Before", 5093, [leave(5094)]), talk("After", 5095, [leave(5094)])]))
     m.append(box("CupManStool", (-29.25, 0.22, 39.2), (0.45, 0.45, 0.45), "WoodPlanks"))
     slots.update({21: "Mess/CupMan/Before", 19: "Mess/CupMan/After", 23: "Mess/Ring/Talk"})
+    # On the shelf, some of the things the mess keeps losing: a radio, a jar, a shoe (the place's own draw,
+    # the same on every visit).
+    finds = [box("Radio", (-30.5, 1.42, 35.7), (0.3, 0.2, 0.12), "GunMetal", collider=False),
+             box("Jar", (-30.5, 1.45, 36.3), (0.14, 0.26, 0.14), "DarkGlass", collider=False),
+             box("Shoe", (-30.5, 1.37, 36.0), (0.12, 0.1, 0.3), "BoardBlack", collider=False)]
+    m.append(obj("ShelfFinds", comps=[{"type": "RandomObject", "Mode": "OnlyOne", "AllObjects": [
+        {"ObjectToShow": f"Mess/ShelfFinds/{f['name']}", "ChanceToAppear": 33} for f in finds]}], children=finds))
+    # Scratched into the table top in the player's own language.
+    m.append(obj("Scratched", (-26.9, 0.805, 38.75), comps=[{"type": "LangDependent", "AllLocalizedObjects": [
+        {"Object": "Mess/Scratched/English", "Lang": 0}, {"Object": "Mess/Scratched/Russian", "Lang": 1}]}], children=[
+        obj(n, rot=[90, 0, 0], comps=[{"type": "TextMesh", "text": t, "characterSize": 0.02, "fontSize": 48,
+                                       "anchor": "MiddleCenter", "alignment": "Center", "color": [0.25, 0.15, 0.1, 1]}])
+        for n, t in (("English", "IT LISTENS"), ("Russian", "ОН СЛЫШИТ"))]))
     # A stack of boxes in the corner that nobody ordered.
     for i, (x, y, z) in enumerate([(-30.3, 0.3, 43.3), (-29.6, 0.3, 43.4), (-30.0, 0.9, 43.3)]):
         m.append(model(f"Boxes{i}", "Crate", (x, y - 0.3, z), [0, 15 * i, 0], collider=([0, 0.4, 0], [0.8, 0.8, 0.8])))

@@ -178,6 +178,46 @@ Buffer AmbientRealm() {
   return b;
 }
 
+// The base under ground: the machinery's mains hum, two units beating against each other and swelling
+// with the load, the ventilation's breath moving up and down its duct; far off a pipe knocks three times,
+// a heavy door shuts somewhere above, and a metal beam groans as the building settles.
+Buffer AmbientBunker() {
+  Rng rng(2306);
+  const float s = kBedSeconds + kSeam;
+  auto load = [](float t) { return Swell(t, 21, 8.3f, 4.7f); };
+  Buffer b = Silence(R, s);
+  for (auto [f, a] : {std::pair{50.f, 0.5f}, {100.f, 0.32f}, {150.f, 0.16f}, {200.f, 0.08f}, {250.f, 0.05f}}) {
+    AddGlide(
+        b, R, 0, s, [=](float) { return f; }, [=](float t) { return 0.4f * a * (0.6f + 0.5f * load(t)); });
+    AddGlide(
+        b, R, 0, s, [=](float) { return f * 1.004f; }, [=](float t) { return 0.24f * a * (1.1f - 0.5f * load(t)); });
+  }
+  Buffer air = WanderingBand(rng, R, s, [&](float t) { return 180 + 160 * load(t + 7); }, [&](float t) { return 0.12f * load(t + 7); },
+                    0.8f);
+  Mix(b, air, R, 0, 1);
+  Buffer hiss = WanderingBand(rng, R, s, [](float t) { return 2200 + 300 * std::sin(0.9f * t); }, [](float) { return 0.005f; }, 1.2f);
+  Mix(b, hiss, R, 0, 1);
+  for (float at : {4.f, 5.3f, 6.9f}) {  // a pipe knocking, slower each time
+    Buffer knock = Silence(R, 2.5f);
+    AddMode(knock, R, 0, 180, 0.5f, 0.35f);
+    AddMode(knock, R, 0, 520, 0.25f, 0.2f);
+    AddMode(knock, R, 0, 1130, 0.1f, 0.12f);
+    Distant(knock, 2400, 2.4f, 0.5f);
+    Mix(b, knock, R, at, 3.f);
+  }
+  Buffer door = Thud(rng, 44);
+  Distant(door, 500, 3.5f, 0.65f);
+  Mix(b, door, R, 14, 6.f);
+  Buffer groan = Silence(R, 4);
+  AddGlide(
+      groan, R, 0, 2.6f, [](float t) { return 140 - 25 * t + 8 * std::sin(2 * kPi * 3 * t); },
+      [](float t) { return 0.18f * std::sin(kPi * t / 2.6f) * (0.7f + 0.3f * std::sin(2 * kPi * 23 * t)); });
+  Distant(groan, 1800, 2.8f, 0.55f);
+  Mix(b, groan, R, 22, 3.f);
+  Finish(b, 0.5f);
+  return b;
+}
+
 // Wolves answering one another across the forest, far and then nearer.
 Buffer WolvesHowling() {
   Rng rng(2304);

@@ -7,6 +7,7 @@ namespace sfx {
 
 constexpr float kBedSeconds = 30;  // one loop of a level's bed
 
+Buffer AmbientBunker();
 Buffer AmbientForest();
 Buffer AmbientTown();
 Buffer AmbientRealm();

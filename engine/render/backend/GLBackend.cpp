@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/render/CanvasCommands.h"
 #include "engine/render/backend/GLCanvas.h"
+#include "engine/render/backend/GLPassTimer.h"
 #include "engine/render/backend/GLResources.h"
 #include "engine/render/backend/GLScenePass.h"
 #include "engine/render/backend/RenderBackend.h"
@@ -81,10 +82,16 @@ void GLBackend::BeginFrame() {
 
 // Straight into the window: one full-size copy a frame. A screenshot composes the same picture again.
 void GLBackend::Present() {
+  GLPassTimer& timer = GLPassTimer::Get();
+  timer.Start();
   scene_.Compose(0, width_, height_);
+  timer.Mark(GLPassTimer::kCompose);
   canvas_.Draw(res_, 0, width_, height_);
+  timer.Mark(GLPassTimer::kCanvas);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   SwapWindow();
+  timer.Mark(GLPassTimer::kSwap);
+  timer.EndFrame();
   drawn_ = true;
 }
 

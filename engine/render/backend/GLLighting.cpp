@@ -24,7 +24,7 @@ namespace engine::render_backend {
 
 namespace {
 
-constexpr int kLightBuckets[] = {0, 1, 2, 4, 8};
+constexpr int kLightBuckets[] = {0, 1, 2, 3, 4, 8};
 constexpr float kShadowDistance = 28;  // of the directional light's map, from the camera
 constexpr float kSunStepTexels = 32;   // the sun's box moves this far at a time (about two metres)
 

@@ -165,11 +165,10 @@ void GLResources::SetFiltering(int level, bool blend) {
   anisotropy_ = a;
   blendMips_ = blend;
   for (auto& [t, g] : textures_)
-    for (GLuint id : g.id)
-      if (id) {
-        glBindTexture(GL_TEXTURE_2D, id);
-        Filter(t);
-      }
+    if (g.id) {
+      glBindTexture(GL_TEXTURE_2D, g.id);
+      Filter(t);
+    }
 }
 
 void GLResources::Filter(const Texture* t) {
@@ -186,7 +185,7 @@ void GLResources::Filter(const Texture* t) {
 void GLResources::Release() {
   for (auto& [m, g] : meshes_) DeleteMesh(g);
   meshes_.clear();
-  for (auto& [t, g] : textures_) glDeleteTextures(2, g.id);
+  for (auto& [t, g] : textures_) glDeleteTextures(1, &g.id);
   textures_.clear();
   for (auto& a : atlases_)
     if (a.id) glDeleteTextures(1, &a.id);
@@ -245,7 +244,7 @@ GpuMesh& GLResources::MeshGpu(const Mesh* m) {
   return g;
 }
 
-GLuint GLResources::TextureGpu(const Texture* t, bool srgb, GLuint fallback) {
+GLuint GLResources::TextureGpu(const Texture* t, GLuint fallback) {
   if (!t || t->width <= 0 || t->height <= 0 ||
       t->pixels.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4) {
     const GLuint id = fallback ? fallback : white_;
@@ -253,11 +252,11 @@ GLuint GLResources::TextureGpu(const Texture* t, bool srgb, GLuint fallback) {
     return id;
   }
   GpuTexture& g = textures_[t];
-  GLuint& id = g.id[srgb];
+  GLuint& id = g.id;
   if (!id) glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
-  if (g.version[srgb] != t->version()) {
-    g.version[srgb] = t->version();
+  if (g.version != t->version()) {
+    g.version = t->version();
     // GL's first row is the bottom one, so v = 0 is the bottom of the picture.
     const size_t row = static_cast<size_t>(t->width) * 4;
     std::vector<uint8_t> flipped(t->pixels.size());
@@ -265,7 +264,7 @@ GLuint GLResources::TextureGpu(const Texture* t, bool srgb, GLuint fallback) {
       std::copy_n(&t->pixels[static_cast<size_t>(y) * row], row,
                   &flipped[static_cast<size_t>(t->height - 1 - y) * row]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, t->width, t->height, 0, GL_RGBA,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, flipped.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     Filter(t);
@@ -308,7 +307,7 @@ void GLResources::Forget(const Mesh* m) {
 void GLResources::Forget(const Texture* t) {
   auto it = textures_.find(t);
   if (it == textures_.end()) return;
-  glDeleteTextures(2, it->second.id);
+  glDeleteTextures(1, &it->second.id);
   textures_.erase(it);
 }
 

@@ -75,8 +75,10 @@ class GLResources {
   // The GPU copy of m, uploaded again when it changed.
   GpuMesh& MeshGpu(const Mesh* m);
   // The GPU copy of t, bound to the active unit; fallback (white when 0) for none or a broken one.
-  // Colour pictures are sRGB, so sampling gives linear values; data (normals, roughness) is not.
-  GLuint TextureGpu(const Texture* t, bool srgb = false, GLuint fallback = 0);
+  // Stored as it is: a colour picture is filtered in display colours and the surface shader takes the
+  // result to linear ones (one conversion a pixel, not one a texel as an sRGB texture costs the software
+  // rasteriser).
+  GLuint TextureGpu(const Texture* t, GLuint fallback = 0);
   // Filtering of every texture from now on: anisotropic at level (1: none), and the two nearest mip levels
   // blended, or the nearest one only (half the software rasteriser's texture reads, for a seam between
   // levels that the scaled-up picture hides).
@@ -109,8 +111,8 @@ class GLResources {
 
  private:
   struct GpuTexture {
-    GLuint id[2] = {0, 0};  // plain, sRGB
-    uint64_t version[2] = {0, 0};
+    GLuint id = 0;
+    uint64_t version = 0;
   };
   void Filter(const Texture* t);
   GLuint emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0, white_ = 0, flatNormal_ = 0, instanceVbo_ = 0;

@@ -23,6 +23,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
 #include "engine/render/backend/GLFrustum.h"
+#include "engine/render/backend/GLPassTimer.h"
 #include "engine/render/backend/GLShaders.h"
 
 namespace engine::render_backend {
@@ -32,13 +33,6 @@ namespace {
 float FloatOr(const Material* m, const char* name, float fallback) {
   return m->HasProperty(name) ? m->GetFloat(name) : fallback;
 }
-
-int Bucket(int lights) {
-  return lights <= 2 ? lights : lights <= 4 ? 4 : 8;
-}
-
-// Caches not drawn for this many frames let go of their buffers.
-constexpr uint64_t kForgetAfter = 120;
 
 }  // namespace
 
@@ -56,6 +50,8 @@ bool GLScenePass::Init(GLResources& res, std::string& error) {
       !LinkProgram(post_, kFullscreenVertex, kPostFragment, error) ||
       !LinkProgram(shadow_, plain(false).c_str(), kShadowFragment, error) ||
       !LinkProgram(shadowSkinned_, plain(true).c_str(), kShadowFragment, error) ||
+      !LinkProgram(depth_, plain(false).c_str(), kShadowFragment, error) ||
+      !LinkProgram(depthSkinned_, plain(true).c_str(), kShadowFragment, error) ||
       !LinkProgram(fogged_, plain(false).c_str(), fogged.c_str(), error) ||
       !LinkProgram(foggedSkinned_, plain(true).c_str(), fogged.c_str(), error))
     return false;
@@ -74,7 +70,7 @@ bool GLScenePass::Init(GLResources& res, std::string& error) {
 
 void GLScenePass::Release() {
   scene_.Release();
-  for (Program* p : {&sky_, &post_, &shadow_, &fogged_, &shadowSkinned_, &foggedSkinned_}) p->Release();
+  for (Program* p : {&sky_, &post_, &shadow_, &fogged_, &shadowSkinned_, &foggedSkinned_, &depth_, &depthSkinned_}) p->Release();
   for (auto& [key, p] : variants_) p.Release();
   variants_.clear();
   for (auto& [t, c] : texts_) res_->Delete(c.buffer);
@@ -136,7 +132,7 @@ Program& GLScenePass::ApplyMaterial(const Material* m, const Variant& v) {
   glUniform2f(p("uTiling"), tiling, tiling);
   glUniform1f(p("uWorldUV"), m->GetFloat("_WorldUV"));
   glActiveTexture(GL_TEXTURE0);
-  res_->TextureGpu(m->mainTexture().get(), true);
+  res_->TextureGpu(m->mainTexture().get());
   if (v.lit) {
     glUniform1f(p("uRoughness"), FloatOr(m, "_Roughness", 0.8f));
     glUniform1f(p("uMetallic"), m->GetFloat("_Metallic"));
@@ -145,7 +141,7 @@ Program& GLScenePass::ApplyMaterial(const Material* m, const Variant& v) {
     if (v.normalMap) {
       glUniform1f(p("uNormalStrength"), FloatOr(m, "_NormalStrength", 1));
       glActiveTexture(GL_TEXTURE1);
-      res_->TextureGpu(m->GetTexture("_NormalMap").get(), false, res_->flatNormal());
+      res_->TextureGpu(m->GetTexture("_NormalMap").get(), res_->flatNormal());
     }
     glActiveTexture(GL_TEXTURE0);
   }
@@ -241,104 +237,6 @@ void GLScenePass::DrawPlain(std::vector<Plain>& list, Program& skinned) {
   }
 }
 
-void GLScenePass::DrawText(TextMesh* t) {
-  CachedText& c = texts_[t];
-  c.frame = frameNumber_;
-  // Laid out again only when what it shows changed (the atlas growing moves every uv).
-  const Text::AtlasView atlasNow = Text::Atlas(c.page);
-  std::string key = t->text;
-  key += '\0' + std::to_string(t->fontSize) + ' ' + std::to_string(t->characterSize) + ' ' +
-         std::to_string(t->lineSpacing) + ' ' + std::to_string(static_cast<int>(t->anchor)) + ' ' +
-         std::to_string(static_cast<int>(t->alignment)) + ' ' + std::to_string(atlasNow.height);
-  if (c.key != key || !c.buffer.vao) {
-    const TextMesh::Geometry geo = t->BuildGeometry();
-    const GpuAtlas& atlas = res_->AtlasGpu(geo.atlasPage);  // after the layout: it may have added glyphs
-    const float vScale = atlas.height > 0 ? geo.atlasSize.y / static_cast<float>(atlas.height) : 1.f;
-    scratch_.clear();
-    const Vector3 n(0, 0, -1);
-    const Color white(1, 1, 1, 1);
-    for (const TextMesh::Glyph& g : geo.glyphs) {
-      const float u0 = g.uv.x, u1 = g.uv.x + g.uv.width;
-      const float v0 = g.uv.y * vScale, v1 = (g.uv.y + g.uv.height) * vScale;  // v0 is the glyph's top
-      const SurfaceVertex bl = MakeVertex(g.corners[0], n, u0, v1, white),
-                          tl = MakeVertex(g.corners[1], n, u0, v0, white),
-                          tr = MakeVertex(g.corners[2], n, u1, v0, white),
-                          br = MakeVertex(g.corners[3], n, u1, v1, white);
-      scratch_.insert(scratch_.end(), {bl, tl, tr, bl, tr, br});
-    }
-    res_->Upload(c.buffer, scratch_);
-    c.page = geo.atlasPage;
-    // The key after the layout, which may have grown the atlas.
-    key.resize(key.rfind(' ') + 1);
-    key += std::to_string(Text::Atlas(c.page).height);
-    c.key = key;
-    ++stats_.textBuilds;
-  }
-  if (c.buffer.count == 0) return;
-  Program& p = UseVariant(Variant{});
-  GLResources::SetModel(t->transform()->localToWorldMatrix());
-  const Vector3 col = Linear(t->color);
-  glUniform4f(p("uColor"), col.x, col.y, col.z, t->color.a);
-  glUniform3f(p("uEmission"), 0, 0, 0);
-  glUniform1i(p("uAlphaFromRed"), 1);
-  glUniform2f(p("uTiling"), 1, 1);
-  glUniform1f(p("uWorldUV"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, res_->AtlasGpu(c.page).id);
-  glBindVertexArray(c.buffer.vao);
-  glDrawArrays(GL_TRIANGLES, 0, c.buffer.count);
-  ++stats_.drawCalls;
-  ++stats_.instances;
-}
-
-void GLScenePass::DrawParticles(ParticleSystem* ps, Camera* cam) {
-  CachedParticles& c = particles_[ps];
-  c.frame = frameNumber_;
-  const bool local = ps->simulationSpace == ParticleSystemSimulationSpace::Local;
-  if (c.version != ps->version() || !c.buffer.vao) {
-    // Rebuilt only when the particles changed; each corner carries its offset, spread on the GPU.
-    c.version = ps->version();
-    const Vector3 fwd = cam->transform()->forward(), camPos = cam->transform()->position();
-    std::vector<const ParticleSystem::Particle*> order;
-    for (const auto& p : ps->particles()) order.push_back(&p);
-    std::sort(order.begin(), order.end(), [&](const auto* a, const auto* b) {
-      return glm::dot(ps->WorldPosition(*a) - camPos, fwd) > glm::dot(ps->WorldPosition(*b) - camPos, fwd);
-    });
-    scratch_.clear();
-    for (const auto* p : order) {
-      const float h = p->size * 0.5f;
-      const Color& col = p->color;
-      const SurfaceVertex bl = MakeVertex(p->position, {-h, -h, 0}, 0, 0, col),
-                          tl = MakeVertex(p->position, {-h, h, 0}, 0, 1, col),
-                          tr = MakeVertex(p->position, {h, h, 0}, 1, 1, col),
-                          br = MakeVertex(p->position, {h, -h, 0}, 1, 0, col);
-      scratch_.insert(scratch_.end(), {bl, tl, tr, bl, tr, br});
-    }
-    res_->Upload(c.buffer, scratch_);
-    ++stats_.particleBuilds;
-  }
-  if (c.buffer.count == 0) return;
-  const Material* m = ps->material ? ps->material.get() : particleMaterial_.get();
-  Variant v = VariantFor(m, 0, false);
-  v.billboard = true;
-  v.normalMap = false;
-  v.shadows = 0;
-  if (v.lit) {
-    int n = 0;
-    const uint64_t mask = LightsReaching(Bounds(ps->transform()->position(), Vector3(2)), n);
-    v.lights = Bucket(n);
-    Program& p = ApplyMaterial(m, v);
-    SetLightUniforms(p, mask, v.lights);
-  } else {
-    ApplyMaterial(m, v);
-  }
-  GLResources::SetModel(local ? ps->transform()->localToWorldMatrix() : Matrix4(1));
-  glBindVertexArray(c.buffer.vao);
-  glDrawArrays(GL_TRIANGLES, 0, c.buffer.count);
-  ++stats_.drawCalls;
-  ++stats_.instances;
-}
-
 void GLScenePass::DrawSky(const Matrix4& view, const Matrix4& proj) {
   const Material* m = RenderSettings::Current().skybox.get();
   Program& p = sky_;
@@ -353,7 +251,8 @@ void GLScenePass::DrawSky(const Matrix4& view, const Matrix4& proj) {
   glUniform1f(p("uSkyExposure"), m->GetFloat("_Exposure"));
   glUniform1f(p("uExposure"), frame_.exposure);
   glUniform1i(p("uMode"), m->GetInt("SkyMode"));
-  glUniform1f(p("uSunSize"), m->GetFloat("_SunSize"));
+  const float sunSize = m->GetFloat("_SunSize");
+  glUniform2f(p("uSunEdge"), std::cos(std::min(sunSize * 0.6f, 3.14159265f)), std::cos(std::min(sunSize * 0.5f, 3.14159265f)));
   // The sun is the brightest enabled directional light.
   const Light* sun = nullptr;
   for (const Light* l : RenderWorld::Lights().items)
@@ -506,61 +405,50 @@ void GLScenePass::DrawFogged() {
   DrawPlain(foggedItems_, k);
 }
 
-void GLScenePass::DrawBlended(Camera* cam) {
-  const Vector3 camPos = frame_.cameraPos, camFwd = frame_.cameraForward;
-  for (TextMesh* t : RenderWorld::TextMeshes().items) {
-    if (!t->isActiveAndEnabled() || t->text.empty() || !t->Visible()) continue;
-    Blended e;
-    e.kind = Blended::kText;
-    e.distance = glm::dot(t->transform()->position() - camPos, camFwd);
-    e.text = t;
-    blended_.push_back(e);
-  }
-  for (ParticleSystem* ps : RenderWorld::ParticleSystems().items) {
-    if (!ps->isActiveAndEnabled() || ps->particles().empty()) continue;
-    Blended e;
-    e.kind = Blended::kParticles;
-    e.distance = glm::dot(ps->transform()->position() - camPos, camFwd);
-    e.particles = ps;
-    blended_.push_back(e);
-  }
-  if (blended_.empty()) return;
-  std::stable_sort(blended_.begin(), blended_.end(),
-                   [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  std::vector<Item> one(1);
-  for (const Blended& e : blended_) {
-    if (e.kind == Blended::kMesh) {
-      glEnable(GL_CULL_FACE);
-      one[0] = e.item;
-      DrawItems(one);
-    } else {
-      glDisable(GL_CULL_FACE);  // texts and particles show from both sides
-      if (e.kind == Blended::kText)
-        DrawText(e.text);
-      else
-        DrawParticles(e.particles, cam);
-    }
-  }
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glEnable(GL_CULL_FACE);
+// The opaque surfaces' depth alone first, so the lit pass after it shades each pixel once: the software
+// rasteriser spends nearly all of a frame in that pass's shader, and a depth-only pass costs little.
+void GLScenePass::DrawDepth() {
+  if (opaque_.empty()) return;
+  depthItems_.clear();
+  for (const Item& it : opaque_)
+    depthItems_.push_back({it.mesh, it.submesh, &it.renderer->transform()->localToWorldMatrix(), it.skin});
+  glUseProgram(depthSkinned_.id);
+  glUniformMatrix4fv(depthSkinned_("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
+  glUseProgram(depth_.id);
+  currentProgram_ = depth_.id;
+  glUniformMatrix4fv(depth_("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  const int before = stats_.drawCalls;
+  DrawPlain(depthItems_, depthSkinned_);
+  stats_.depthDraws += stats_.drawCalls - before;
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-// Opaque surfaces nearest first, then what the fog hides, then the sky into what is left, then
-// blended things back to front.
+// Opaque surfaces (their depth, then their light, nearest first), then what the fog hides, then the sky
+// into what is left, then blended things back to front.
 void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
+  GLPassTimer& timer = GLPassTimer::Get();
+  timer.Start();
   BeginCamera(cam);
+  timer.Mark(GLPassTimer::kShadows);
   Clear(cam, clearAll);
   GatherOpaque();
+  DrawDepth();
+  timer.Mark(GLPassTimer::kDepth);
+  glDepthFunc(GL_LEQUAL);  // the same positions as the depth pass (invariant), so equal depths pass
+  glDepthMask(GL_FALSE);
   DrawItems(opaque_);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  timer.Mark(GLPassTimer::kOpaque);
   DrawFogged();
+  timer.Mark(GLPassTimer::kFogged);
   const std::shared_ptr<Material>& sky = RenderSettings::Current().skybox;
   if (cam->clearFlags == CameraClearFlags::Skybox && sky && sky->IsSky())
     DrawSky(frame_.view, frame_.proj);
+  timer.Mark(GLPassTimer::kSky);
   DrawBlended(cam);
+  timer.Mark(GLPassTimer::kBlended);
 }
 
 void GLScenePass::PostProcess(const Grade& g, GLuint fbo, int width, int height) {
@@ -581,23 +469,6 @@ void GLScenePass::PostProcess(const Grade& g, GLuint fbo, int width, int height)
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_.color);
   res_->DrawFullscreen();
-}
-
-void GLScenePass::Forget() {
-  for (auto it = texts_.begin(); it != texts_.end();)
-    if (frameNumber_ - it->second.frame > kForgetAfter) {
-      res_->Delete(it->second.buffer);
-      it = texts_.erase(it);
-    } else {
-      ++it;
-    }
-  for (auto it = particles_.begin(); it != particles_.end();)
-    if (frameNumber_ - it->second.frame > kForgetAfter) {
-      res_->Delete(it->second.buffer);
-      it = particles_.erase(it);
-    } else {
-      ++it;
-    }
 }
 
 void GLScenePass::Render(int width, int height) {

@@ -44,7 +44,7 @@ class GLScenePass {
   // What a surface program is built for; every combination is built at start-up.
   struct Variant {
     bool lit = false;
-    int lights = 0;  // 0, 1, 2, 4 or 8
+    int lights = 0;  // 0 to 4, or 8
     bool normalMap = false;
     int shadows = 0;  // taps: 0 (no shadows), 1 or 4
     bool billboard = false;
@@ -127,11 +127,14 @@ class GLScenePass {
   // The renderer's skin with its palette made for this frame, or null for a rigid mesh.
   const SkinPose* SkinOf(MeshRenderer* r) const;
   static void SetJoints(Program& p, const SkinPose& skin);
+  // The light count a program is built for: up to 4 exactly (each spare slot costs a whole light), else 8.
+  static int Bucket(int lights) { return lights <= 4 ? lights : 8; }
   void DrawItems(std::vector<Item>& items);
   // Instanced calls by mesh, with the program already in use; skinned ones one by one with its skinned
   // twin, which holds the same uniforms.
   void DrawPlain(std::vector<Plain>& list, Program& skinned);
   void DrawFogged();
+  void DrawDepth();
   void DrawText(TextMesh* t);
   void DrawParticles(ParticleSystem* p, Camera* cam);
   void DrawSky(const Matrix4& view, const Matrix4& proj);
@@ -146,6 +149,8 @@ class GLScenePass {
 
   GLResources* res_ = nullptr;
   Program sky_, post_, shadow_, fogged_, shadowSkinned_, foggedSkinned_;
+  // The shadow programs again, for the camera's own depth pass (their uniforms stay apart).
+  Program depth_, depthSkinned_;
   std::unordered_map<int, Program> variants_;
   GLuint currentProgram_ = 0;
   // What every surface program needs from the camera being drawn.
@@ -168,7 +173,7 @@ class GLScenePass {
   std::shared_ptr<Material> defaultMaterial_;
   std::shared_ptr<Material> particleMaterial_;
   std::vector<Item> opaque_;
-  std::vector<Plain> casters_, foggedItems_;
+  std::vector<Plain> casters_, foggedItems_, depthItems_;
   std::vector<Blended> blended_;
   std::vector<Matrix4> instances_;
   std::vector<SurfaceVertex> scratch_;

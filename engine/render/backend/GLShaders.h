@@ -38,6 +38,7 @@ out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 out float vDepth;  // along the view; linear, so interpolating it is exact
+invariant gl_Position;  // the same depth as the depth pass gives, to the last bit
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
 #if SKINNED
@@ -69,7 +70,7 @@ void main() {
 }
 )";
 
-// Depth from a light, for its shadow map (after kSkinning).
+// Depth alone (after kSkinning): from a light for its shadow map, and from the camera before its lit pass.
 inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 4) in vec4 aModel0;
@@ -77,13 +78,16 @@ layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
 uniform mat4 uViewProj;
+invariant gl_Position;
 void main() {
 #if SKINNED
   vec4 p = Skin() * vec4(aPos, 1.0);
 #else
   vec4 p = vec4(aPos, 1.0);
 #endif
-  gl_Position = uViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * p);
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 w = model * p;
+  gl_Position = uViewProj * w;
 }
 )";
 inline constexpr const char* kShadowFragment = R"(#version 330 core
@@ -118,7 +122,7 @@ vec3 EncodeSrgb(vec3 c) {
 }
 )";
 
-// Built per variant with LIT, LIGHTS (0, 1, 2, 4 or 8), NORMAL_MAP, SHADOWS (0 none, 1 one tap, 4 soft) and
+// Built per variant with LIT, LIGHTS (0 to 4, or 8), NORMAL_MAP, SHADOWS (0 none, 1 one tap, 4 soft) and
 // BILLBOARD defined in front
 // (the software rasteriser runs loops of constant length far faster than loops over a uniform count).
 // A light is a position (w 1) or a direction towards it (w 0); point lights have a cone that never cuts.
@@ -184,7 +188,9 @@ inline constexpr const char* kSurfaceMain = R"(
 out vec4 oColor;
 void main() {
   vec4 t = texture(uTex, vUV);
-  if (uAlphaFromRed == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+  if (uAlphaFromRed == 1) t = vec4(1.0, 1.0, 1.0, t.r);  // a glyph's coverage, as it is
+  // The picture's display colours to linear ones: the sRGB curve to within half a percent.
+  t.rgb *= t.rgb * (t.rgb * 0.305306011 + 0.682171111) + 0.012522878;
   vec4 base = uColor * t * vColor;
 #if LIT
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
@@ -281,7 +287,7 @@ uniform float uSkyExposure;
 uniform int uMode;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
-uniform float uSunSize;
+uniform vec2 uSunEdge;  // cosines of the angles where the disk's edge ends and starts
 out vec4 oColor;
 void main() {
   vec3 d = normalize(vDir);
@@ -290,12 +296,14 @@ void main() {
   vec3 zenith = uTint.rgb * 0.45 + vec3(0.02, 0.05, 0.12);
   vec3 c = mix(horizon, zenith, sqrt(clamp(h, 0.0, 1.0)));
   c = mix(c, uGround.rgb, clamp(-h * 16.0, 0.0, 1.0));
-  c = pow(c * uSkyExposure, vec3(2.2));  // the gradient is laid out in display colours
+  // The gradient is laid out in display colours: to linear ones by the sRGB curve's fit.
+  c *= uSkyExposure;
+  c *= c * (c * 0.305306011 + 0.682171111) + 0.012522878;
   if (uMode == 1) {
     float s = dot(d, uToSun);
-    float a = acos(clamp(s, -1.0, 1.0));
-    float disk = 1.0 - smoothstep(uSunSize * 0.5, uSunSize * 0.6, a);
-    c += uSunColor * (disk * 4.0 + pow(max(s, 0.0), 48.0) * 0.35);
+    float disk = smoothstep(uSunEdge.x, uSunEdge.y, s);
+    float g = max(s, 0.0), g2 = g * g, g4 = g2 * g2, g8 = g4 * g4, g16 = g8 * g8;
+    c += uSunColor * (disk * 4.0 + g16 * g16 * g16 * 0.35);  // a glow falling off as the 48th power
   }
   oColor = vec4(EncodeSrgb(ToneCurve(c)), 1.0);
 }

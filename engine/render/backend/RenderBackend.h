@@ -14,7 +14,8 @@ namespace engine::render_backend {
 
 // What the last frame cost, for tests and benchmarks.
 struct FrameStats {
-  int drawCalls = 0;       // of surfaces, shadows included
+  int drawCalls = 0;       // of surfaces, shadows and the depth pass included
+  int depthDraws = 0;      // of those, the camera's depth pass before its lit one
   int instances = 0;       // objects drawn by those calls
   int shadowMaps = 0;      // lights casting shadows in the picture
   int shadowTilesDrawn = 0;  // of their maps, those drawn again (the others had nothing move)

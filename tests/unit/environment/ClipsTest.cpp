@@ -228,11 +228,8 @@ TEST(Clips, HeartbeatIsTwoLowDoubleThumps) {
 }
 
 TEST(Clips, AmbienceDronesLoopAndSitWhereTheyShould) {
-  const Heard bunker = Listen("Ambient_Bunker"), wind = Listen("Ambient_Wind"), dark = Listen("Ambient_Void");
-  for (const Heard* h : {&bunker, &wind, &dark}) EXPECT_NEAR(h->Seconds(), 8.f, 0.05f);
-  // The bunker hums at the mains frequency.
-  EXPECT_GT(BandShare(bunker.s, 0, 300), 0.8f);
-  EXPECT_GT(BandShare(bunker.s, 40, 60) + BandShare(bunker.s, 90, 110), 0.1f);
+  const Heard wind = Listen("Ambient_Wind"), dark = Listen("Ambient_Void");
+  for (const Heard* h : {&wind, &dark}) EXPECT_NEAR(h->Seconds(), 8.f, 0.05f);
   // The wind's colour keeps moving.
   std::vector<float> c;
   for (size_t f = 0; f < wind.s.frames.size(); f += 8) c.push_back(Centroid(wind.s, f));
@@ -246,7 +243,7 @@ TEST(Clips, AmbienceDronesLoopAndSitWhereTheyShould) {
 
 // The fight: a shot cracks and booms at once and rings off the walls; a reload is a few clicks of metal;
 // a knife swing swells and dies as air; a husk's blow comes after its breath and lands low; its cry
-// glides down; a wisp's whisper is breath shaped into vowels.
+// glides down; a wisp's whisper is breath shaped into vowels; a crawler slaps and chatters.
 TEST(Clips, WeaponsAndCreaturesSoundLikeWhatTheyDo) {
   const Heard shot = Listen("Gun_Shot");
   EXPECT_LT(shot.LoudestAt(), 0.02f);
@@ -283,6 +280,19 @@ TEST(Clips, WeaponsAndCreaturesSoundLikeWhatTheyDo) {
   EXPECT_GT(BandShare(wisp.s, 500, 3000), 0.6f) << BandShare(wisp.s, 500, 3000);
   EXPECT_GT(wisp.Flatness(500, 3000), 0.01f) << wisp.Flatness(500, 3000);
   EXPECT_GT(wisp.LoudestAt(), 0.2f);  // it comes on slowly
+
+  // A crawler's blow lands first, two hands slapped down low, and only then its throat clicks; its cry
+  // climbs where the husk's falls, and chatters rather than holds.
+  const Heard slap = Listen("Crawler_Strike");
+  EXPECT_LT(slap.LoudestAt(), 0.05f);
+  const auto hands = slap.Bursts(0.4f, 0.05f);
+  ASSERT_GE(hands.size(), 2u);
+  EXPECT_NEAR(hands[1] - hands[0], 0.1f, 0.03f);
+  EXPECT_GT(BandShare(slap.s, 0, 500), 0.5f) << BandShare(slap.s, 0, 500);
+  const Heard chatter = Listen("Crawler_Hurt");
+  auto squeal = [&](float t) { return DominantHz(chatter.s, chatter.FrameAt(t), 400, 1400); };
+  EXPECT_GT(squeal(0.6f), squeal(0.15f) + 150) << squeal(0.15f) << " " << squeal(0.6f);
+  EXPECT_GE(chatter.Bursts(0.3f, 0.05f).size(), 6u);  // fourteen clicks a second
 }
 
 }  // namespace
@@ -314,8 +324,8 @@ std::vector<float> EventsOver(const Heard& h, float factor) {
 // few things heard far off inside each; each sits where its place does.
 TEST(Clips, LevelBedsSwellSlowlyAndCarryDistantEvents) {
   const Heard forest = Listen("Ambient_Forest"), town = Listen("Ambient_Town"),
-              realm = Listen("Ambient_Realm");
-  for (const Heard* h : {&forest, &town, &realm}) {
+              realm = Listen("Ambient_Realm"), bunker = Listen("Ambient_Bunker");
+  for (const Heard* h : {&forest, &town, &realm, &bunker}) {
     EXPECT_NEAR(h->Seconds(), 30.f, 0.05f);
     std::vector<float> second;  // level of each second
     for (size_t i = 0; i + 100 <= h->rms.size(); i += 100)
@@ -334,6 +344,9 @@ TEST(Clips, LevelBedsSwellSlowlyAndCarryDistantEvents) {
   EXPECT_GT(BandShare(forest.s, 200, 2000), 0.5f);                                  // wind in branches
   EXPECT_GT(BandShare(town.s, 2000, 20000), 2 * BandShare(forest.s, 2000, 20000));  // dry, sandy, crackling
   EXPECT_GT(BandShare(realm.s, 0, 150), 0.8f);  // the dark realm stays below comfort
+  // The base hums at the mains frequency.
+  EXPECT_GT(BandShare(bunker.s, 0, 300), 0.8f);
+  EXPECT_GT(BandShare(bunker.s, 40, 60) + BandShare(bunker.s, 90, 110), 0.1f);
 }
 
 TEST(Clips, WolvesOfTheForest) {

@@ -40,7 +40,9 @@ TEST_F(SaveCrash, AProcessKilledInTheMiddleOfSavingAlwaysLeavesALoadableSave) {
   std::mt19937 rng(12345);
   std::uniform_int_distribution<int> pause(0, 3000);  // microseconds
   float last = 1;
-  for (int round = 0; round < 60; ++round) {
+  // Sixty kills at random moments; on a loaded machine a child may not finish one save in that time,
+  // so go on (up to ten times as long) until one did.
+  for (int round = 0; round < 60 || (last <= 1 && round < 600); ++round) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

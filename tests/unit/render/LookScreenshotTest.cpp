@@ -281,8 +281,9 @@ TEST_F(Look, AFrameBuildsNothingItDidNotNeed) {
   EXPECT_EQ(first.textBuilds, 1);
   EXPECT_EQ(first.particleBuilds, 1);
   EXPECT_GE(first.instances, 22);
-  EXPECT_LE(first.drawCalls, 3)
+  EXPECT_LE(first.drawCalls - first.depthDraws, 3)
       << "twenty crates sharing mesh and material are one call, plus text and smoke";
+  EXPECT_EQ(first.depthDraws, 1) << "the crates' depth first, in one call";
   Engine::RunFrame(1 / 60.f);
   const render_backend::FrameStats second = Render::LastFrameStats();
   EXPECT_EQ(second.programsBuilt, first.programsBuilt) << "nothing compiled mid-frame";
