@@ -8,8 +8,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kit import (box, call_on_click, ceiling_lamp, dialog, light, message_on_click, model, obj, sign, slab,
-                 slot, sound_registry, wall_x, wall_z, write)
+from kit import (box, call_on_click, ceiling_lamp, dialog, light, message_on_click, model, obj, read_prefab, sign,
+                 slab, slot, sound_registry, wall_x, wall_z, write)
 
 # The registry of the rig with the void's drone for a bed, and the radio's burst under the name the story
 # plays it by.
@@ -84,6 +84,12 @@ hub += [
     teleport("WardDoor", (150, 0, HZ1 - 0.1), 180, "Points/WardArrival", leaf="RustedMetal", lamp=(1, 0.3, 0.2)),
     sign("WardSign", (150, 2.55, HZ1 - 0.02), 6033, yaw=0, size=0.05, color=(0.95, 0.4, 0.3)),
     sign("StairSign", (HX1 - 0.02, 2.55, 0), 6034, yaw=90, size=0.05),
+    # A mount for a beacon by the way down, where its signal would carry down the well.
+    obj("BeaconSpot", (155.3, 0, -1.9), comps=[{"type": "BoxCollider", "center": [0, 0.6, 0], "size": [0.4, 1.2, 0.4]},
+                                               call_on_click("Beacon19")],
+        children=[box("Stake", (0, 0.6, 0), (0.12, 1.2, 0.12), "RustedMetal", collider=False),
+                  box("Socket", (0, 1.25, 0), (0.2, 0.1, 0.2), "GunMetal", collider=False),
+                  sign("Label", (0, 1.45, 0), 7100, yaw=90, size=0.035, color=(0.4, 1, 0.5))]),
 ]
 objects.append(obj("Hub", children=hub))
 objects.append(obj("HubLights", children=[
@@ -110,6 +116,22 @@ def flight(name, extra=(), lamp=(0.8, 0.9, 1.0), intensity=0.9):
                children=[number(), light("Tube", (1, 2.7, 3), color=lamp, intensity=intensity, rng=7)] + list(extra))
 
 
+def crawler(place, pos, yaw):
+    """The crawler prefab written out inside a room template at `place` (the corridor copies templates
+    with everything in them, and a copy's references follow it to its own parts)."""
+    root = read_prefab("Crawler")["objects"][0]
+
+    def anchor(v):
+        if isinstance(v, dict):
+            return {k: anchor(x) for k, x in v.items()}
+        if isinstance(v, list):
+            return [anchor(x) for x in v]
+        return place + "/" + v if isinstance(v, str) and v.startswith("Crawler/") else v
+    root = anchor(root)
+    root["position"], root["rotation"] = list(pos), [0, yaw, 0]
+    return root
+
+
 back_door = teleport("BackDoor", (0.1, 0, 4.3), 90, "Points/FromLadder", leaf="RustedMetal", lamp=(0.4, 1, 0.5))
 rooms = [
     flight("Flight"),
@@ -119,7 +141,9 @@ rooms = [
     # Deep floors: a steel door in the walkway wall leads straight back to the back room.
     flight("DeepDoor", [back_door, sign("Up", (0.05, 2.45, 4.3), 6035, yaw=-90, size=0.045, color=(0.4, 1, 0.5))],
            lamp=(0.6, 1, 0.6), intensity=0.6),
-    flight("DeepDoorDark", [back_door, sign("Up", (0.05, 2.45, 4.3), 6035, yaw=-90, size=0.045, color=(0.4, 1, 0.5))],
+    # The darkest deep floors: something waits crouched at the far end of the walkway.
+    flight("DeepDoorDark", [back_door, sign("Up", (0.05, 2.45, 4.3), 6035, yaw=-90, size=0.045, color=(0.4, 1, 0.5)),
+                            crawler("LadderRooms/DeepDoorDark", (1.0, 0, 0.9), 20)],
            intensity=0.25),
 ]
 # The last room: the flight comes down, a barred door locked with the red card, and behind it the exit.
@@ -305,6 +329,9 @@ slots = [None] * 7
 slots[0] = slot("Wardrobe", "maze generator: the report reads its distance from the start")
 slots[1] = slot("Ladder", "stairwell generator: the report reads the floor")
 slots[6] = slot("Radio", "radio voice after the dark room")
+beacons = [None] * 6
+beacons[2] = slot("Hub/BeaconSpot", "beacon spot (Beacon19)")
+beacons[5] = slot("FPSController/MainCamera/Compass", "compass")
 exits = [None] * 5
 exits[4] = slot("Points/FromWardrobe", "arrival behind the wardrobe")
 rig = {"prefab": "LevelRig", "set": {
@@ -314,6 +341,7 @@ rig = {"prefab": "LevelRig", "set": {
     "FPSController/MainCamera#Camera.backgroundColor": [0.01, 0.01, 0.012],
     "Script#EventHandler.ObjectsDep": slots,
     "Script#EventHandler.ExitPoints": exits,
+    "Script#EventHandler.Beacons": beacons,
     "Interface#AllGUI.InGameSaveOption": False},
     "add": {"FPSController": [{"type": "ControlsHint"}]}}
 objects.insert(0, rig)

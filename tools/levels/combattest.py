@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 # Writes data/scenes/CombatTest.json: the fighting room that `--scene CombatTest` opens. A cold store
 # under the base: the service pistol and a magazine on the table by the door, a husk that waits at the far
-# end and hunts whoever comes in, a wisp drifting among the racks, a crate that breaks, a brazier that
-# burns whoever stands in it, a rot that creeps over the back wall, and a sleepwalker pacing round the
-# pillar after a mark nobody else can see.
+# end and hunts whoever comes in, a wisp drifting among the racks, a crawler crouched in the far corner, a
+# crate that breaks, a brazier that burns whoever stands in it, a rot that creeps over the back wall, and a
+# sleepwalker pacing round the pillar after a mark nobody else can see.
 import os
 import sys
 
@@ -64,6 +64,8 @@ objects += [
     {"prefab": "Husk", "set": {"Husk.position": [3, 0, 6.5], "Husk.rotation": [0, 180, 0]}},
     obj("WispPost", (-5, 0, 6), comps=[{"type": "WayPoint", "AffectedNPC": "Wisp/Mind"}, {"type": "GoPoint"}]),
     {"prefab": "Wisp", "set": {"Wisp.position": [-5, 0, 6]}},
+    # Crouched in the dark corner past the racks: it lets the player come halfway down the room.
+    {"prefab": "Crawler", "set": {"Crawler.position": [-6.4, 0, 8.8], "Crawler.rotation": [0, 150, 0]}},
 ]
 
 # ---- things that break and burn ----

@@ -160,11 +160,16 @@ def slot(value, label):
     return s
 
 
+def read_prefab(name):
+    """A prefab of data/prefabs as data, its comment lines dropped."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    text = open(os.path.join(here, "..", "..", "data", "prefabs", name + ".json"), encoding="utf-8").read()
+    return json.loads(re.sub(r"^\s*//.*$", "", text, flags=re.M))
+
+
 def sound_registry(ambient, volume):
     """The shared registry of the sound rig with a level's own ambient bed in place of the wind."""
-    here = os.path.dirname(os.path.abspath(__file__))
-    text = open(os.path.join(here, "..", "..", "data", "prefabs", "SoundRig.json"), encoding="utf-8").read()
-    rig = json.loads(re.sub(r"^\s*//.*$", "", text, flags=re.M))
+    rig = read_prefab("SoundRig")
     sounds = rig["objects"][0]["components"][0]["AllUsnigSounds"]
     for s in sounds:
         if s["TypeOfSound"] == "LevelAmbient":

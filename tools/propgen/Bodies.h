@@ -11,7 +11,7 @@ NodeDef Body() {
   n[kFlesh].Tube({0, 0, 0}, {0, 0.4f, 0.06f}, 0.13f, 0.11f, 10);         // a waist too narrow
   n[kFlesh].Tube({0, 0.4f, 0.06f}, {0, 0.75f, 0.2f}, 0.11f, 0.17f, 10);  // a hunched chest
   n[kFlesh].Lump({0, 0.72f, 0.16f}, {0.26f, 0.07f, 0.12f}, 0.3f);        // the shoulders
-  n[kShroud].Tube({0, -0.04f, 0}, {0, 0.35f, 0.06f}, 0.2f, 0.19f, 10, false);  // rags about the hips
+  n[kShroud].Sleeve({0, -0.04f, 0}, {0, 0.35f, 0.06f}, 0.2f, 0.19f, 10);  // rags about the hips
   NodeDef head{"Head"};
   head.at = {0, 0.75f, 0.18f};
   head[kFlesh].Tube({0, 0, 0}, {0, 0.23f, 0.16f}, 0.05f, 0.04f, 8);  // a neck too long
@@ -142,14 +142,16 @@ NodeDef Rig(const char* name) {
   NodeDef n{name};
   n.skinned = true;
   n.blend = 0.15f;
-  n[kShroud].Tube({0, -0.05f, 0}, {0, -0.55f, -0.04f}, 0.24f, 0.18f, 12, false);
+  n[kShroud].Sleeve({0, -0.05f, 0}, {0, -0.55f, -0.04f}, 0.24f, 0.18f, 12);
+  n[kShroud].Lump({0, -0.07f, 0}, {0.25f, 0.09f, 0.25f}, 0.15f);  // the collar, closing it under the hood
   NodeDef hood{"Hood"};
   hood[kShroud].Lump({0, 0, 0}, {0.2f, 0.24f, 0.22f}, 0.2f);
   hood[kGlow].Lump({-0.06f, 0.02f, 0.18f}, {0.025f, 0.015f, 0.015f}, 0);
   hood[kGlow].Lump({0.06f, 0.02f, 0.18f}, {0.025f, 0.015f, 0.015f}, 0);
   NodeDef hem{"Hem"};
   hem.at = {0, -0.55f, -0.04f};
-  hem[kShroud].Tube({0, 0, 0}, {0, -0.7f, -0.08f}, 0.18f, 0.04f, 12, false);
+  hem[kShroud].Sleeve({0, 0, 0}, {0, -0.7f, -0.08f}, 0.18f, 0.04f, 12);
+  hem[kShroud].Lump({0, -0.02f, 0}, {0.19f, 0.1f, 0.19f}, 0.15f);  // a fold where it hangs, that stays shut when bent
   n.children = {hood, hem};
   for (float side : {-1.f, 1.f}) {
     NodeDef sleeve{side < 0 ? "SleeveL" : "SleeveR"}, cuff{side < 0 ? "CuffL" : "CuffR"};
@@ -210,13 +212,15 @@ NodeDef WispBody() {
   return n;
 }
 
-// The wisp's shroud where it fell (shown where it hung): it sinks 1.5 m, to the floor beneath a wisp at
-// the height they drift at.
+// The wisp's shroud where it fell (shown where it hung): it sinks to the floor beneath a wisp at the
+// height they drift at and lies there along the floor, an empty heap of cloth.
 NodeDef WispDead() {
   NodeDef n = wisp::Rig("WispDead");
   ClipDef c = wisp::Death();
-  c.tracks.push_back(husk::Move("WispDead", {0, 0.5f, 1.4f}, {{0, 0, 0}, {0, -0.6f, 0}, {0, -1.5f, 0}}));
-  c.tracks.push_back(husk::Rot("WispDead", {0, 1.4f}, {{0, 0, 0}, {20, 0, 0}}));
+  for (Track& t : c.tracks)  // lying down, the hem folds back along the floor rather than up
+    if (t.node == "Hem" && t.rotation) t.keys.back() = {-70, 0, 12};
+  c.tracks.push_back(husk::Move("WispDead", {0, 0.5f, 1.4f}, {{0, 0, 0}, {0, -0.6f, 0}, {0, -1.36f, 0.3f}}));
+  c.tracks.push_back(husk::Rot("WispDead", {0, 0.5f, 1.4f}, {{0, 0, 0}, {20, 0, 0}, {78, 0, 6}}));
   n.clips.push_back(c);
   n.rest = "Death";
   return n;

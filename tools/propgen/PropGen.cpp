@@ -101,6 +101,15 @@ struct Part {
       }
     }
   }
+  // An open tube of cloth (a shroud, a hem, rags) that shows its inside too: the wall again, facing in,
+  // so that no gap opens where it is seen from below or bent away from its neighbour.
+  void Sleeve(V3 a, V3 b, float ra, float rb, int sides) {
+    const uint32_t k = static_cast<uint32_t>(pos.size()), first = static_cast<uint32_t>(idx.size());
+    Tube(a, b, ra, rb, sides, false);
+    const uint32_t n = static_cast<uint32_t>(pos.size()) - k, last = static_cast<uint32_t>(idx.size());
+    for (uint32_t j = 0; j < n; ++j) Vertex(pos[k + j], nrm[k + j] * -1.f, uv[2 * (k + j)], uv[2 * (k + j) + 1]);
+    for (uint32_t i = first; i < last; i += 3) idx.insert(idx.end(), {idx[i] + n, idx[i + 2] + n, idx[i + 1] + n});
+  }
   // A lumpy ball: rocks, bushes, leaves.
   void Lump(V3 c, V3 r, float rough, int rings = 6, int sides = 9) {
     std::vector<float> bump((rings + 1) * (sides + 1));
@@ -415,6 +424,7 @@ using Recipe = std::function<NodeDef()>;
 
 #include "tools/propgen/Props.h"   // furniture, fittings, plants and rocks
 #include "tools/propgen/Bodies.h"  // the creatures, the hands and the weapons
+#include "tools/propgen/Crawler.h"  // the third creature
 
 }  // namespace
 
@@ -451,6 +461,8 @@ int main(int argc, char** argv) {
       {"HuskDead", HuskDead},
       {"WispBody", WispBody},
       {"WispDead", WispDead},
+      {"Crawler", Crawler},
+      {"CrawlerDead", CrawlerDead},
       {"Hands", Hands},
       {"Pistol", [] { return Pistol(0.2f); }},
       {"HeavyPistol", [] { return Pistol(0.28f); }},

@@ -465,6 +465,39 @@ Buffer WispStrike() {
   return b;
 }
 
+// A crawler's blow: both hands slapped down one after the other, then a click in its throat and a hiss.
+Buffer CrawlerStrike() {
+  Rng rng(1212);
+  Buffer b = Silence(R, 0.7f);
+  for (auto [t, g] : {std::pair{0.015f, 2.2f}, {0.115f, 1.8f}}) {
+    Burst(b, rng, t, 0.08f, Biquad::LowPass(R, 320), 0.0005f, 0.025f, g);
+    AddMode(b, R, t, 70, 0.5f * g, 0.04f);
+  }
+  Burst(b, rng, 0.24f, 0.01f, Biquad::BandPass(R, 3400, 2.f), 0.0002f, 0.003f, 1.2f);  // the click
+  Burst(b, rng, 0.26f, 0.3f, Biquad::BandPass(R, 1900, 1.1f), 0.02f, 0.12f, 0.35f);   // the hiss
+  Room(b, R, 0.8f, 0.2f);
+  Fade(b, R, 0.002f, 0.08f);
+  Normalize(b, 0.85f);
+  return b;
+}
+
+// Hurt: a thin chatter of the throat that climbs, its voice cut into clicks fourteen times a second.
+Buffer CrawlerHurt() {
+  Rng rng(1313);
+  Buffer b = Silence(R, 0.85f);
+  auto chatter = [](float t) {
+    return std::sin(kPi * t / 0.75f) * (std::sin(2 * kPi * 14 * t) > -0.2f ? 1.f : 0.05f);
+  };
+  AddGlide(b, R, 0, 0.75f, [](float t) { return 520 + 520 * t; }, [=](float t) { return 0.3f * chatter(t); });
+  AddGlide(b, R, 0, 0.75f, [](float t) { return 1.5f * (520 + 520 * t); },
+           [=](float t) { return 0.1f * chatter(t); });
+  Burst(b, rng, 0, 0.75f, Biquad::BandPass(R, 2200, 2.f), 0.02f, 0.3f, 0.25f);  // wet breath behind it
+  Room(b, R, 0.8f, 0.2f);
+  Fade(b, R, 0.005f, 0.1f);
+  Normalize(b, 0.8f);
+  return b;
+}
+
 using Recipe = std::function<Buffer()>;
 const std::vector<std::pair<std::string, Recipe>>& Others() {
   static const std::vector<std::pair<std::string, Recipe>> list = {
@@ -478,7 +511,8 @@ const std::vector<std::pair<std::string, Recipe>>& Others() {
       {"Husk_Hurt", HuskHurt},       {"Wisp_Strike", WispStrike},
       {"Ambient_Forest", AmbientForest}, {"Ambient_Town", AmbientTown},
       {"Ambient_Realm", AmbientRealm}, {"Wolf_howling", WolvesHowling},
-      {"Wolf", WolfGrowl}};
+      {"Wolf", WolfGrowl},           {"Crawler_Strike", CrawlerStrike},
+      {"Crawler_Hurt", CrawlerHurt}};
   return list;
 }
 

@@ -243,7 +243,7 @@ TEST(Clips, AmbienceDronesLoopAndSitWhereTheyShould) {
 
 // The fight: a shot cracks and booms at once and rings off the walls; a reload is a few clicks of metal;
 // a knife swing swells and dies as air; a husk's blow comes after its breath and lands low; its cry
-// glides down; a wisp's whisper is breath shaped into vowels.
+// glides down; a wisp's whisper is breath shaped into vowels; a crawler slaps and chatters.
 TEST(Clips, WeaponsAndCreaturesSoundLikeWhatTheyDo) {
   const Heard shot = Listen("Gun_Shot");
   EXPECT_LT(shot.LoudestAt(), 0.02f);
@@ -280,6 +280,19 @@ TEST(Clips, WeaponsAndCreaturesSoundLikeWhatTheyDo) {
   EXPECT_GT(BandShare(wisp.s, 500, 3000), 0.6f) << BandShare(wisp.s, 500, 3000);
   EXPECT_GT(wisp.Flatness(500, 3000), 0.01f) << wisp.Flatness(500, 3000);
   EXPECT_GT(wisp.LoudestAt(), 0.2f);  // it comes on slowly
+
+  // A crawler's blow lands first, two hands slapped down low, and only then its throat clicks; its cry
+  // climbs where the husk's falls, and chatters rather than holds.
+  const Heard slap = Listen("Crawler_Strike");
+  EXPECT_LT(slap.LoudestAt(), 0.05f);
+  const auto hands = slap.Bursts(0.4f, 0.05f);
+  ASSERT_GE(hands.size(), 2u);
+  EXPECT_NEAR(hands[1] - hands[0], 0.1f, 0.03f);
+  EXPECT_GT(BandShare(slap.s, 0, 500), 0.5f) << BandShare(slap.s, 0, 500);
+  const Heard chatter = Listen("Crawler_Hurt");
+  auto squeal = [&](float t) { return DominantHz(chatter.s, chatter.FrameAt(t), 400, 1400); };
+  EXPECT_GT(squeal(0.6f), squeal(0.15f) + 150) << squeal(0.15f) << " " << squeal(0.6f);
+  EXPECT_GE(chatter.Bursts(0.3f, 0.05f).size(), 6u);  // fourteen clicks a second
 }
 
 }  // namespace
