@@ -153,12 +153,16 @@ void LevelGenerate::StartUp() {
 void LevelGenerate::Stream() {
   if (!PlayerT) {  // the player went with a level load: look again
     Init = false;
+    streamedFrames_ = 0;
+    queued_.clear();
     return;
   }
   const Vector3 p = PlayerT->position();
   DistanceFromStart = std::sqrt(p.x * p.x + (p.y - StartPointY) * (p.y - StartPointY) + p.z * p.z);
   Random::InitState(Random::ClockSeed());
   for (int i = 0; i < kProbesPerFrame; ++i) GenerateScan();
+  FillQueued();
+  ++streamedFrames_;
 }
 
 void LevelGenerate::GenerateScan() {
@@ -169,7 +173,11 @@ void LevelGenerate::GenerateScan() {
   RandomPoint.Z = ProbeCell(RandomPoint.ZF, ObjectSize);
   FindZoneX = RandomPoint.X;
   FindZoneY = RandomPoint.Z;
-  if (!FindObject()) GenerateCreate();
+  if (FindObject()) return;
+  if (Defers(RandomPoint.X, RandomPoint.Z))
+    Queue(RandomPoint.X, RandomPoint.Z);
+  else
+    GenerateCreate();
 }
 
 void LevelGenerate::GenerateCreate() {

@@ -61,6 +61,12 @@ class LevelGenerate : public engine::Component {
  public:
   static constexpr int kProbesPerFrame = 26;
   static constexpr int kZoneCells = 10;
+  // Once the start square is filled (its first second), a probe that finds an empty cell in the far half
+  // of the square queues it, and at most this many tiles are placed in a frame, the queued cells nearest
+  // the player first: a burst of placements is spread over frames instead of being one long frame, and
+  // the near half, which the player can see, is still filled the moment a probe finds a gap.
+  static constexpr int kPlacementsPerFrame = 1;
+  static constexpr int kFillFrames = 60;
 
   // Scene data.
   engine::Handle<engine::GameObject> GenCollection;
@@ -122,6 +128,8 @@ class LevelGenerate : public engine::Component {
   int LiveTiles() const;
   // Copies of wiped zones still waiting to be destroyed.
   int WipedWaiting() const { return static_cast<int>(wiped_.size()); }
+  // Far cells found empty and waiting for their tile.
+  int QueuedCells() const { return static_cast<int>(queued_.size()); }
   int ZonesInUse() const;
   float TileSize() const { return ObjectSize; }
   int VariantCount() const { return TileObjectsInUse; }
@@ -142,5 +150,10 @@ class LevelGenerate : public engine::Component {
   int wipedIndex_ = -1;
   std::vector<engine::Handle<engine::GameObject>> wiped_;  // copies of wiped zones, destroyed a few a frame
   void DestroyOneWiped();
+  bool Defers(int x, int z) const;
+  void Queue(int x, int z);
+  void FillQueued();
   int placedThisFrame_ = 0;
+  int streamedFrames_ = 0;
+  std::vector<std::pair<int, int>> queued_;
 };

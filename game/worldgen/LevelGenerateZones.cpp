@@ -1,4 +1,5 @@
 // The zone pool of the maze: lookups, placing a tile, and recycling far zones.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -176,4 +177,53 @@ void LevelGenerate::DestroyOneWiped() {
       return;
     }
   }
+}
+
+// Distance in metres from the player to the centre of cell (x, z), on the ground.
+static double CellDistance(const Vector3& p, double S, int x, int z) {
+  const double dx = S * x + S / 2 - p.x, dz = S * z + S / 2 - p.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+bool LevelGenerate::Defers(int x, int z) const {
+  if (streamedFrames_ < kFillFrames || !PlayerT) return false;
+  return CellDistance(PlayerPosition(), ObjectSize, x, z) > LocationSize / 2;
+}
+
+void LevelGenerate::Queue(int x, int z) {
+  const std::pair<int, int> cell{x, z};
+  if (std::find(queued_.begin(), queued_.end(), cell) != queued_.end()) return;
+  // The square holds about (2 * LocationSize / ObjectSize)^2 cells; a queue longer than that only
+  // repeats what later probes find again.
+  const double side = 2 * LocationSize / ObjectSize + 2;
+  if (double(queued_.size()) < side * side) queued_.push_back(cell);
+}
+
+void LevelGenerate::FillQueued() {
+  if (queued_.empty()) return;
+  const Vector3 p = PlayerPosition();
+  const double S = ObjectSize;
+  // Cells the player walked away from (now outside the probed square) are dropped; the rest go nearest
+  // first.
+  const double reach = LocationSize + S;
+  queued_.erase(std::remove_if(queued_.begin(), queued_.end(),
+                               [&](const std::pair<int, int>& c) {
+                                 return std::fabs(S * c.first + S / 2 - p.x) > reach ||
+                                        std::fabs(S * c.second + S / 2 - p.z) > reach;
+                               }),
+                queued_.end());
+  std::sort(queued_.begin(), queued_.end(), [&](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+    return CellDistance(p, S, a.first, a.second) < CellDistance(p, S, b.first, b.second);
+  });
+  size_t taken = 0;
+  while (taken < queued_.size() && placedThisFrame_ < kPlacementsPerFrame) {
+    const auto [x, z] = queued_[taken++];
+    FindZoneX = x;
+    FindZoneY = z;
+    if (FindObject()) continue;
+    RandomPoint.X = x;
+    RandomPoint.Z = z;
+    FillProbeCell();  // may find no tile that fits: later probes try the cell again
+  }
+  queued_.erase(queued_.begin(), queued_.begin() + static_cast<long>(taken));
 }

@@ -82,6 +82,10 @@ class NodeStack {
  public:
   bool empty() const { return sp_ == 0 && spill_.empty(); }
   void push(const Entry& e) {
+    // The node's children are read when it is popped: start fetching them now (the tree's nodes lie
+    // wherever Bullet allocated them, and waiting on them is most of a query's time).
+    __builtin_prefetch(e.node->childs[0]);
+    __builtin_prefetch(e.node->childs[1]);
     if (sp_ < kSize && spill_.empty()) [[likely]] {
       fixed_[sp_++] = e;
     } else {

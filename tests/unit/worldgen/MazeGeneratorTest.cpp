@@ -1,4 +1,6 @@
 // The tile maze generator: probe cells, zones, the side registry, the variant table and the filling rules.
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <utility>
@@ -350,4 +352,36 @@ TEST_F(WorldgenTest, StartCellIsFilledBeforeThePlayerIsKnown) {
   Frames(1);
   EXPECT_NEAR(gen->GetDistanceFromStart(), std::sqrt(30.f * 30 + 16 + 40 * 40), 1e-3);
   EXPECT_GT(gen->LiveTiles(), 1);
+}
+
+TEST_F(WorldgenTest, FarGapsWaitTheirTurnWhileNearOnesFillAtOnce) {
+  LevelGenerate* gen = MakeGenerator({MakeTile(Uniform("T", "Open"))}, 60);
+  GameObject* player = MakePlayer(Vector3(3, 1, 3));
+  Frames(LevelGenerate::kFillFrames + 1);
+  // A jump into untouched ground: the whole square is a gap at once.
+  const Vector3 at(3003, 1, 3003);
+  player->transform()->SetPosition(at);
+  std::set<std::pair<int, int>> seen;
+  for (const GeneratedObjecct* s : Placed(*gen)) seen.insert({s->PositionX, s->PositionZ});
+  int nearNow = 0, farTotal = 0, mostFarInAFrame = 0;
+  for (int f = 0; f < 600; ++f) {
+    Frames(1);
+    int farThisFrame = 0;
+    for (const GeneratedObjecct* s : Placed(*gen)) {
+      if (!seen.insert({s->PositionX, s->PositionZ}).second) continue;
+      const double d = std::hypot(6 * s->PositionX + 3 - at.x, 6 * s->PositionZ + 3 - at.z);
+      if (d <= 30) {
+        nearNow += f < 3;
+        continue;
+      }
+      ++farThisFrame;
+    }
+    farTotal += farThisFrame;
+    mostFarInAFrame = std::max(mostFarInAFrame, farThisFrame);
+  }
+  // The probes that land near are filled in their own frame, past the budget the far ones keep to.
+  EXPECT_GT(nearNow, 3 * LevelGenerate::kPlacementsPerFrame);
+  EXPECT_EQ(mostFarInAFrame, LevelGenerate::kPlacementsPerFrame);
+  EXPECT_GT(farTotal, 200);  // of about 300 far cells: the queue drains, no lasting holes
+  EXPECT_LT(gen->QueuedCells(), 10);
 }
