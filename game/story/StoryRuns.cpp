@@ -61,10 +61,12 @@ void EventHandler::ReflectRuns(TypeBuilder<EventHandler>& t) {
 }
 
 // A menu entry opens once the progress rank reaches it; the frame of "Men" then charges for it. False
-// while the rank is not there yet.
+// while the rank is not there yet. The entry's rank becomes the sub-state, so the one page every entry
+// opens shows only that entry's rows.
 bool EventHandler::MenuEntry(int NeedsRank) {
   if (Rank() < NeedsRank) return false;
   GameStat::MenState = MenuState::ChargeEntry;
+  GameStat::SubMenState = NeedsRank;
   return true;
 }
 

@@ -280,6 +280,10 @@ story = [
     obj("StoneKey", (70, 0.1, 20), None, (0.2, 0.08, 0.1),
         [{"type": "MeshFilter", "mesh": "mesh:cube"}, {"type": "MeshRenderer", "materials": ["material:ConcreteCracked"]},
          {"type": "BoxCollider"}, {"type": "TakableItem", "ItemID": 18, "QuantityMin": 1, "QuantityMax": 1}]),
+    # A water canister dropped at the edge of the sand: walking into it takes it.
+    obj("WaterCanister", (66, 0.2, 16), None, (0.25, 0.4, 0.15),
+        [{"type": "MeshFilter", "mesh": "mesh:cube"}, {"type": "MeshRenderer", "materials": ["material:PaintedMetal"]},
+         {"type": "TakeItem", "ItemID": 4, "InteractorMode": "PlayerComeClose"}]),
     obj("ForestBeaconSpot", (-45, 0, 30), comps=[
         {"type": "BoxCollider", "center": [0, 0.6, 0], "size": [0.4, 1.2, 0.4]},
         {"type": "ClickEffect", "AllEffects": [{"Effect": "CallFuction", "CallMessage": "Beacon24"}]}],

@@ -136,6 +136,11 @@ maniqs = [
         {"type": "ClickEffect", "AllEffects": [{"Effect": "CallFuction", "CallMessage": "EyeManTalk"}]}]),
     thing("BlackStone", (-5, Y + 0.35, 18), (0.7, 0.7, 0.7), "BoardBlack", "FoundBlackStone", rot=[15, 40, 5]),
 ]
+# One of them keeps pace with the player at the edge of the fog, always the same distance off to the side
+# and ahead or behind; it never comes closer and cannot be reached. No collider: it walks through stone.
+walker = figure("Pacer", (8, Y, 8), yaw=-135, cloth="RealmFlesh", skin="RealmEyeGlow", height=2.1, stoop=1)
+walker["components"] = [{"type": "Lock", "InitXDist": 8, "InitZDist": 8}]
+maniqs.append(walker)
 objects.append(obj("Maniqs", children=maniqs))
 
 # ---- the eating stone ----

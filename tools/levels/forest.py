@@ -195,6 +195,35 @@ stones += [
 ]
 objects.append(obj("Stones", children=stones))
 
+# ---- things left in the woods: each visit the spots by the trail draw from this catalogue ----
+# The catalogue itself stays switched off, so its pieces show only as the copies the spots make.
+# The last entry is never drawn; it stands for "nothing here". A piece already seen at a spot on an
+# earlier visit does not come back to it: the forest never shows the same thing twice in one place.
+def piece(name, parts):
+    return obj(name, comps=[{"type": "NoSameObject"}], children=parts)
+
+
+pieces = [
+    piece("Chair", [box("Seat", (0, 0.45, 0), (0.45, 0.05, 0.45), "WoodPlanks", collider=False),
+                    box("Back", (0, 0.8, -0.2), (0.45, 0.65, 0.05), "WoodPlanks", collider=False)]
+          + [box(f"Leg{i}", (0.2 * sx, 0.22, 0.2 * sz), (0.04, 0.45, 0.04), "WoodPlanks", collider=False)
+             for i, (sx, sz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)])]),
+    piece("Shoes", [box("Left", (-0.08, 0.05, 0), (0.1, 0.1, 0.27), "Cloth", collider=False),
+                    box("Right", (0.08, 0.05, 0.03), (0.1, 0.1, 0.27), "Cloth", collider=False)]),
+    piece("Lantern", [box("Body", (0, 0.15, 0), (0.18, 0.3, 0.18), "BlueLanternGlow", collider=False),
+                      light("Glow", (0, 0.4, 0), color=(0.4, 0.6, 1), intensity=0.5, rng=2.5)]),
+    piece("Cairn", [box(f"Stone{i}", (0, 0.1 + 0.17 * i, 0), (0.5 - 0.1 * i, 0.17, 0.42 - 0.08 * i),
+                        "RealmStoneConcrete", collider=False, rot=[0, 25 * i, 0]) for i in range(4)]),
+    obj("Nothing"),
+]
+catalogue = obj("Catalogue", active=False, comps=[{"type": "AllPlaces", "AllStrangePlaces": [
+    {"Object": "Strange/Catalogue/Chair", "Quantity": 1}, {"Object": "Strange/Catalogue/Shoes", "Quantity": 2},
+    {"Object": "Strange/Catalogue/Lantern", "Quantity": 2}, {"Object": "Strange/Catalogue/Cairn", "Indefinitely": True},
+    {"Object": "Strange/Catalogue/Nothing"}]}], children=pieces)
+spots = [obj(f"Spot{i}", (x, 0, z), comps=[{"type": "StrangePlace", "PlaceCollection": "Strange/Catalogue"}])
+         for i, (x, z) in enumerate([(1.6, 8), (-7.5, 19), (-11.8, 33), (-4.5, 53), (5.6, 71)])]
+objects.append(obj("Strange", children=[catalogue] + spots))
+
 # ---- the last door ----
 end = [
     box("FrameL", (-0.9, 1.5, 0), (0.25, 3, 0.3), "RustedMetal"),
