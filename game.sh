@@ -25,8 +25,11 @@ case "${1:-}" in
   test)
     shift
     configure
-    # The benchmarks are built too (not run), so none of them falls behind the code it measures.
-    cmake --build "$build" -j "$jobs" --target all benchmarks
+    # The release build makes the benchmarks too (not run), so none of them falls behind the code it
+    # measures; the sanitizer and debug builds leave them out, as nothing of theirs is timed.
+    targets=(all)
+    [[ "$preset" == release ]] && targets+=(benchmarks)
+    cmake --build "$build" -j "$jobs" --target "${targets[@]}"
     exec ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
     ;;
   bench)
