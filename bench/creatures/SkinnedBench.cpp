@@ -9,7 +9,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "bench/common/Xvfb.h"
+#include "bench/common/GLBenchMain.h"
 #include "engine/bridge/ClipPlayer.h"
 #include "engine/bridge/ModelInstance.h"
 #include "engine/core/Application.h"
@@ -101,18 +101,8 @@ BENCHMARK(BM_TwentySkinnedCreatures)
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::RunUnderXvfbWithoutDisplay(argc, argv);
-  Debug::SetConsoleOutput(false);
-  Application::dataPath = TARNEL_DATA_DIR;
-  RegisterBridgeTypes();
-  if (!Render::Initialize(false, 1280, 720)) {
-    std::fprintf(stderr, "%s\n", Render::LastError().c_str());
-    return 1;
-  }
-  Window::SetVSync(false);  // measure drawing, not the display's refresh
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  Render::Shutdown();
-  return 0;
+  return bench::RunGLBenchmarks(argc, argv, [] {
+    Application::dataPath = TARNEL_DATA_DIR;
+    RegisterBridgeTypes();
+  });
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/common/Xvfb.h"
+#include "bench/common/GLBenchMain.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -129,17 +129,4 @@ BENCHMARK(BM_TextLayoutWrapped);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  bench::RunUnderXvfbWithoutDisplay(argc, argv);
-  Debug::SetConsoleOutput(false);
-  if (!Render::Initialize(false, 1280, 720)) {
-    std::fprintf(stderr, "%s\n", Render::LastError().c_str());
-    return 1;
-  }
-  Window::SetVSync(false);  // measure drawing, not the display's refresh
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  Render::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunGLBenchmarks(argc, argv); }
