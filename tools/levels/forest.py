@@ -296,8 +296,9 @@ points = [point("FromBlueDoor", (0, 1.0, 0), 0), point("DClassDrop", (1.5, 1.0, 
 objects.append(obj("Points", children=points))
 
 # The whole forest is one region; its look is the level's own fog, so the region only names the place.
+# The forest is a place of dusk already: at night its blue fog dims less than the open places' do.
 objects.append(obj("Regions", children=[region("BlueForest", (0, 5, (Z0 + Z1) / 2), (X1 - X0, 14, Z1 - Z0),
-                                               "BlueForest", "DetectOnly", look=(FOG, 1.0))]))
+                                               "BlueForest", "DetectOnly", look=(FOG, 1.0, 0.7))]))
 
 slots = [None] * 26
 slots[0] = "Dialogs/RadioFindDoor"
