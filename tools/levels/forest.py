@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kit import box, light, model, obj, sign, sound_registry, write
+from kit import box, facing, light, model, obj, sign, sound_registry, write
 from outdoor import (labelled, clickable, dialog_obj, figure, ground, hidden_for, merge_lines, point, region, reply_to, rim,
                      scatter, seeded, sun, talk, thing)
 
@@ -292,7 +292,9 @@ dialogs = [
 objects.append(obj("Dialogs", children=dialogs))
 
 points = [point("FromBlueDoor", (0, 1.0, 0), 0), point("DClassDrop", (1.5, 1.0, 1.0), 0),
-          point("KeyPlace", (-22.6, 1.0, 57), 0), point("KeyPlaceAfter", (2.5, 1.0, 79), 0)]
+          # Led to the ring of stones, the agent stands at its edge looking at the key in the middle.
+          point("KeyPlace", (-22.6, 1.0, 57), facing((-22.6, 57), (-24, 58))),
+          point("KeyPlaceAfter", (2.5, 1.0, 79), 0)]
 objects.append(obj("Points", children=points))
 
 # The whole forest is one region; its look is the level's own fog, so the region only names the place.
