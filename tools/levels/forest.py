@@ -291,7 +291,9 @@ dialogs = [
 ]
 objects.append(obj("Dialogs", children=dialogs))
 
-points = [point("FromBlueDoor", (0, 1.0, 0), 0), point("DClassDrop", (1.5, 1.0, 1.0), 0),
+# The D-class is dropped beside the door looking up the trail towards the first lanterns, not at the pine
+# in front of the drop.
+points = [point("FromBlueDoor", (0, 1.0, 0), 0), point("DClassDrop", (1.5, 1.0, 1.0), facing((1.5, 1), TRAIL[1])),
           # Led to the ring of stones, the agent stands at its edge looking at the key in the middle.
           point("KeyPlace", (-22.6, 1.0, 57), facing((-22.6, 57), (-24, 58))),
           point("KeyPlaceAfter", (2.5, 1.0, 79), 0)]

@@ -155,7 +155,7 @@ def dialog(main, replies, **extra):
 def facing(frm, to):
     """The yaw in degrees (0 looks along +z, 90 along +x) of a look from `frm` towards `to`, each (x, z) or
     (x, y, z): an arrival point turned so that whoever arrives looks into the place."""
-    return round(math.degrees(math.atan2(to[0] - frm[0], to[-1] - frm[-1])), 1)
+    return round(math.degrees(math.atan2(to[0] - frm[0], to[-1] - frm[-1])), 2)
 
 
 def slot(value, label):
