@@ -372,6 +372,8 @@ objects.append(obj("Lights", children=[
     light("StationLamp", (24, 3.2, 6), color=(0.9, 0.85, 0.7), intensity=1.4, rng=9),
     light("ShopGlow", (11, 1.8, 33.5), color=(0.6, 0.9, 0.7), intensity=0.9, rng=4),
     light("HouseEGlow", (-11, 2.4, 21), color=(1, 0.7, 0.4), intensity=1.0, rng=6),
+    # A porch lamp over the first house's door, on the man who waits beside it.
+    light("HouseAPorch", (-4.2, 2.8, -20.8), color=(1, 0.78, 0.55), intensity=1.0, rng=4.5),
     # A weak bulb over the telephone in the first house.
     light("HouseABulb", (-12, 2.6, -18.5), color=(1, 0.75, 0.5), intensity=0.8, rng=4.5)]))
 
