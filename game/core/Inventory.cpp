@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/platform/Platform.h"
 #include "game/core/GameStat.h"
+#include "game/core/KeyBindings.h"
 #include "game/core/Lang.h"
 #include "game/core/TarnelCore.h"
 
@@ -74,7 +75,8 @@ void Inventory::GiveItem(int ID, int Qa) {
   std::string msg = "+" + std::to_string(Qa) + " " + Lang::Translate(LangID);
   // Keyboard builds also say where the inventory opens.
   if (GameStat::DetectedPlatform == Platform::Desktop || GameStat::DetectedPlatform == Platform::WebPlayer)
-    msg += " \u2192 (i) " + Lang::TranslateCons(kInventoryHintLine);
+    if (const engine::KeyCode key = KeyBindings::KeyOf(KeyAction::Inventory, false); key != engine::KeyCode::None)
+      msg += " \u2192 " + KeyBindings::HintName(key) + ": " + Lang::TranslateCons(kInventoryHintLine);
   GameStat::ShowMsg(msg);
 }
 

@@ -9,6 +9,8 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/core/GameStat.h"
+#include "game/core/Lang.h"
 #include "game/core/SaveText.h"
 
 using namespace engine;
@@ -137,12 +139,36 @@ bool KeyBindings::IsPadKey(KeyCode k) {
   return k >= KeyCode::PadA && k <= KeyCode::PadRight;
 }
 
+namespace {
+// The keys a hint names in words, in the player's language; letters, digits, F-keys and Escape are named as
+// they are printed on the key. Empty in English, or for a line the interface file lacks.
+std::string SpokenName(KeyCode k) {
+  if (GameStat::Language == 0) return {};
+  using K = KeyCode;
+  switch (k) {
+    case K::Space: return Lang::TranslateCons(421);
+    case K::LeftShift: return Lang::TranslateCons(422);
+    case K::RightShift: return Lang::TranslateCons(423);
+    case K::LeftControl: return Lang::TranslateCons(424);
+    case K::RightControl: return Lang::TranslateCons(425);
+    case K::LeftAlt: return Lang::TranslateCons(426);
+    case K::RightAlt: return Lang::TranslateCons(427);
+    default: return {};
+  }
+}
+}  // namespace
+
 std::string KeyBindings::HintName(KeyCode k) {
   using K = KeyCode;
   if (k == K::None) return "\u2014";
   if (k >= K::Alpha0 && k <= K::Alpha9)
     return std::string(1, static_cast<char>('0' + (static_cast<int>(k) - static_cast<int>(K::Alpha0))));
-  if (k >= K::Mouse0 && k <= K::Mouse6) return "Mouse " + std::to_string(static_cast<int>(k) - static_cast<int>(K::Mouse0) + 1);
+  if (k >= K::Mouse0 && k <= K::Mouse6) {
+    const std::string mouse = GameStat::Language == 0 ? std::string() : Lang::TranslateCons(420);
+    return (mouse.empty() ? std::string("Mouse") : mouse) + " " +
+           std::to_string(static_cast<int>(k) - static_cast<int>(K::Mouse0) + 1);
+  }
+  if (std::string spoken = SpokenName(k); !spoken.empty()) return spoken;
   // Gamepad buttons by the short names printed on most pads.
   static const char* const kPad[] = {"A",  "B",  "X",  "Y",  "Back",     "Start",    "LB",
                                      "RB", "L3", "R3", "D\u2191", "D\u2193", "D\u2190", "D\u2192"};

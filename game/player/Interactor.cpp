@@ -9,9 +9,11 @@
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameStat.h"
 #include "game/core/GearBox.h"
+#include "game/core/KeyBindings.h"
 #include "game/core/Lang.h"
 #include "game/core/MessageNames.h"
 #include "game/core/TarnelCore.h"
@@ -76,6 +78,16 @@ int ClickEffectLine(const TypeInfo& type, Component* effect) {
     return kUseLine;
   if (effect2 == "ShowMessage") return kInspectLine;
   return -1;
+}
+
+// What the crosshair names, led by the key that does it ("E: Open", "F: Take"): the controls corner is
+// gone once the player has moved, and a newcomer at the first door must still learn the key. Touch
+// screens have a button of their own and keep the bare word.
+std::string CaptionText(int line) {
+  std::string text = Lang::TranslateCons(line);
+  if (GameStat::DetectedPlatform == Platform::Android || GameStat::DetectedPlatform == Platform::Touch) return text;
+  const KeyCode key = KeyBindings::KeyOf(line == kTakeLine ? KeyAction::Take : KeyAction::Interact, false);
+  return key == KeyCode::None ? text : KeyBindings::HintName(key) + ": " + text;
 }
 }  // namespace
 
@@ -152,7 +164,7 @@ void Interactor::Update() {
   AimAtCentre();
   const int line = CaptionLine(Hit.gameObject());
   if (line >= 0) {
-    GameStat::ScanObjectText = Lang::TranslateCons(line);
+    GameStat::ScanObjectText = CaptionText(line);
     GameStat::ShowScanCoolDoown = kCaptionPasses;
   }
   if (body) body->SetEnabled(true);

@@ -3,6 +3,7 @@
 // computer room and the calls.
 #include "engine/core/GameObject.h"
 #include "game/core/InGameTime.h"
+#include "game/core/Inventory.h"
 #include "game/environment/Sounds.h"
 #include "game/story/EventHandler.h"
 #include "game/story/StorySteps.h"
@@ -282,7 +283,8 @@ void EventHandler::DClassMission() {
                                                    {30, 4}, {35, 5}, {40, 6}};
   for (const auto& [stage, dialog] : kBriefings)
     if (Side(15) == stage) OpenDialog(dialog);
-  Item(13) = 1;
+  // The radio is handed over with the briefing; the message line says so and names the inventory's key.
+  if (Item(13) == 0) TarnelAssets::Inventory::GiveItem(13, 1);
 }
 
 void EventHandler::StartDMission() {

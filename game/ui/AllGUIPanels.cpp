@@ -83,7 +83,10 @@ void AllGUI::ScanCaption() {
 void AllGUI::ShowLineMessage() {
   if (GameStat::MessageTimer <= 0) return;
   GameStat::MessageTimer -= Time::Current().deltaTime;
-  Subtitle(AllRects[21], GameStat::MessageLineText, Texts[4]);
+  // The menu's rows reach down into the bottom band (its Quit row): there messages show at the top.
+  Rect r = AllRects[21];
+  if (EscapeIsBack) r.y = 0.02f * GUI::ScreenSize().y;
+  Subtitle(r, GameStat::MessageLineText, Texts[4]);
 }
 
 void AllGUI::ShowLineTip() {

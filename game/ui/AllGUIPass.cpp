@@ -34,6 +34,9 @@ void AllGUI::Awake() {
   GameStat::LocalFiles = Application::persistentDataPath;
   GameStat::LoadStatisics();
   GetLangMobile();
+  // A message left from the level before goes; cleared here rather than in Start, so that a line the
+  // story shows on the level's first frame (the agent's welcome) is not wiped before anyone reads it.
+  GameStat::MessageTimer = 0;
 }
 
 void AllGUI::Start() {
@@ -50,7 +53,6 @@ void AllGUI::Start() {
   GameStat::CamEffect = 0;
   SettingsPage::Open = false;  // a new level starts without the page
   SettingsPage::CancelWait();
-  GameStat::MessageTimer = 0;
   InitRect();
   Counters[4] = 0;
   StyleTexts();

@@ -119,12 +119,13 @@ signs = [
     sign("StationName", (24, 3.0, -0.86), 5604, size=0.05, color=(0.85, 0.8, 0.7)),
     sign("StationNameBack", (24, 3.0, -0.78), 5604, yaw=180, size=0.05, color=(0.85, 0.8, 0.7)),
     sign("ShopName", (11, 3.3, 32.9), 5605, size=0.04, color=(0.85, 0.75, 0.6), yaw=180),
-    sign("BaseSign", (0, 3.4, -49.4), 5606, size=0.05, color=(0.95, 0.35, 0.25)),
+    # On the base's front wall above the hatch, read from the street.
+    sign("BaseSign", (0, 3.4, -49.46), 5606, yaw=180, size=0.05, color=(0.95, 0.35, 0.25)),
 ]
 objects.append(obj("Signs", children=signs))
 
 # ---- the base's entrance at the south end ----
-base = [box("Bunker", (0, 1.6, -51.5), (8, 3.2, 4), "ConcreteStained"),
+base = [box("Bunker", (0, 2, -51.5), (8, 4, 4), "ConcreteStained"),
         box("BunkerLintel", (0, 2.9, -49.4), (3, 0.4, 0.3), "HazardPaint"),
         obj("BaseDoor", (0, 1.25, -49.5), None, None,
             [{"type": "BoxCollider", "size": [1.6, 2.5, 0.12]},
@@ -143,7 +144,8 @@ base = [box("Bunker", (0, 1.6, -51.5), (8, 3.2, 4), "ConcreteStained"),
             [box("Case", (0, 0.4, 0), (0.5, 0.8, 0.4), "HazardPaint", collider=False),
              box("Flare", (0, 0.95, 0), (0.12, 0.3, 0.12), "WarnRedGlow", collider=False),
              light("FlareLight", (0, 1.3, 0), color=(1, 0.25, 0.15), intensity=1.2, rng=5),
-             sign("ExtractionSign", (0, 0.55, -0.21), 5608, size=0.012, color=(0.1, 0.08, 0.05))]),
+             # On the face towards the street, where the subject comes out of the hatch.
+             sign("ExtractionSign", (0, 0.55, 0.21), 5608, yaw=180, size=0.012, color=(0.95, 0.85, 0.6))]),
         light("BaseLamp", (0, 3.4, -48.6), color=(1, 0.8, 0.55), intensity=1.4, rng=7)]
 objects.append(obj("Base", children=base))
 

@@ -62,6 +62,9 @@ objects.append(obj("Shell", children=shell))
 # ---- light: bare and sparse; the dark between the lamps is part of the place ----
 lights = [
     ceiling_lamp("CellLamp", (0, H_CELL - 0.3, 2), (1, 0.62, 0.36), 1.6, 6, shadows=True),
+    # The lamp's pool alone leaves the cell's walls black, and whoever wakes on the bunk sees a sign hung in
+    # a void: a faint spill from the bulb shows the walls, the bunk and the barred doorway.
+    light("CellSpill", (0, 2.2, 2), color=(1, 0.62, 0.36), intensity=0.3, rng=4),
     ceiling_lamp("CorridorLamp0", (0, H_CELL - 0.3, 9), (0.9, 0.8, 0.62), 1.8, 7, shadows=True),
     ceiling_lamp("CorridorLamp1", (0, H_CELL - 0.3, 17), (0.9, 0.8, 0.62), 1.4, 6),
     ceiling_lamp("HallLamp", (0, H_HALL - 0.3, 26), (0.85, 0.85, 0.8), 2.6, 11, shadows=True, spot=120),
@@ -136,12 +139,15 @@ objects.append(obj("Dispatcher", comps=[
                        "QuestIDState": 0, "QuestLogic": "ShowIfQuestStateSame"}]}],
     children=[obj("Draw", children=[draw, near])]))
 
-# The speaker's seven briefings: each ends in the walk to the departure hall.
+# The speaker's seven briefings: each ends in the walk to the departure hall, and a subject cannot walk away
+# from one (the panel's "Leave" would skip the walk and the hall's pass).
 briefings = []
 for i, s in enumerate(STAGES):
     briefings.append(obj(f"Briefing_{s}", comps=[dialog(4010 + i, [(4017, "call", "StartDMissionAndMove"),
-                                                                   (4018, "next", f"Briefings/Briefing_{s}/Refuse")])],
-                         children=[obj("Refuse", comps=[dialog(4019, [(4020, "call", "StartDMissionAndMove")])])]))
+                                                                   (4018, "next", f"Briefings/Briefing_{s}/Refuse")],
+                                                        PlayerCanLeave=False)],
+                         children=[obj("Refuse", comps=[dialog(4019, [(4020, "call", "StartDMissionAndMove")],
+                                                               PlayerCanLeave=False)])]))
 objects.append(obj("Briefings", (-1.45, 2.2, 6.0), children=briefings))
 
 # ---- the departure hall ----

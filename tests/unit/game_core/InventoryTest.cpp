@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 #include "engine/platform/Platform.h"
 #include "game/core/Inventory.h"
+#include "game/core/KeyBindings.h"
 #include "tests/unit/game_core/SaveFixture.h"
 
 using namespace engine;
@@ -64,10 +65,13 @@ TEST_F(InventoryTest, GiftsNameTheItemAndKeyboardBuildsSayWhereTheInventoryIs) {
   const Case cases[] = {
       {Platform::Android, 8, 2, "+2 S120"},  // the lowest matching record names it
       {Platform::Touch, 4, 1, "+1 S130"},
-      {Platform::Desktop, 8, 1, "+1 S120 \u2192 (i) I11"},
-      {Platform::WebPlayer, 4, 3, "+3 S130 \u2192 (i) I11"},
+      {Platform::Desktop, 8, 1, "+1 S120 \u2192 I: I11"},
+      {Platform::WebPlayer, 4, 3, "+3 S130 \u2192 I: I11"},
       {Platform::Android, 55, 1, "+1 S130"},  // no record: the last name is reused
   };
+  // The hint names the inventory's own key, the pad's button left out.
+  const std::vector<KeyCode> keys = KeyBindings::Keys(KeyAction::Inventory);
+  KeyBindings::Rebind(KeyAction::Inventory, {KeyCode::PadY, KeyCode::I, KeyCode::Tab});
   for (const Case& c : cases) {
     GameStat::DetectedPlatform = c.platform;
     const int before = TarnelCore::Item[c.id];
@@ -81,6 +85,12 @@ TEST_F(InventoryTest, GiftsNameTheItemAndKeyboardBuildsSayWhereTheInventoryIs) {
   Inventory::GiveItem(100, 1);
   EXPECT_EQ(GameStat::MessageLineText, "") << "an item outside the table is refused";
   EXPECT_EQ(GameStat::LastTakenItem, 55);
+  // With no key of the keyboard bound there is nothing to name.
+  KeyBindings::Rebind(KeyAction::Inventory, {KeyCode::PadY});
+  GameStat::DetectedPlatform = Platform::Desktop;
+  Inventory::GiveItem(8, 1);
+  EXPECT_EQ(GameStat::MessageLineText, "+1 S120");
+  KeyBindings::Rebind(KeyAction::Inventory, keys);
 }
 
 TEST_F(InventoryTest, TraderSalesAtTheirLimits) {

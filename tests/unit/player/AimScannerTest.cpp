@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Platform.h"
+#include "game/core/GameStat.h"
+#include "game/core/KeyBindings.h"
 #include "game/core/Lang.h"
 #include "game/player/Interactor.h"
 #include "game/player/Pickups.h"
@@ -126,7 +129,7 @@ TEST_F(AimScanner, PickupCaptionWithinReachOnly) {
     GameStat::ScanObjectText.clear();
     GameStat::ShowScanCoolDoown = 0;
     Frames(1);
-    EXPECT_EQ(GameStat::ScanObjectText, c.caption ? "line 26" : "") << c.distance;
+    EXPECT_EQ(GameStat::ScanObjectText, c.caption ? "F: line 26" : "") << c.distance;
     EXPECT_EQ(GameStat::ShowScanCoolDoown, c.caption ? 3 : 0) << c.distance;
     EXPECT_EQ(static_cast<bool>(scanner->Hit), c.caption) << c.distance;
     DestroyImmediate(item);
@@ -141,12 +144,12 @@ TEST_F(AimScanner, CaptionsOfClickEffectsAndDoors) {
     const char* caption;
   };
   const Case cases[] = {
-      {"dialog", TestActivate::Click, TestEffect::StartDialog, "line 28"},
-      {"call", TestActivate::Click, TestEffect::CallFuction, "line 32"},
-      {"call with value", TestActivate::Click, TestEffect::CallFuctionWithGameValue, "line 32"},
-      {"raise", TestActivate::Click, TestEffect::IncreaseGameValueTo, "line 32"},
-      {"set", TestActivate::Click, TestEffect::SetValue, "line 32"},
-      {"message", TestActivate::Click, TestEffect::ShowMessage, "line 27"},
+      {"dialog", TestActivate::Click, TestEffect::StartDialog, "E: line 28"},
+      {"call", TestActivate::Click, TestEffect::CallFuction, "E: line 32"},
+      {"call with value", TestActivate::Click, TestEffect::CallFuctionWithGameValue, "E: line 32"},
+      {"raise", TestActivate::Click, TestEffect::IncreaseGameValueTo, "E: line 32"},
+      {"set", TestActivate::Click, TestEffect::SetValue, "E: line 32"},
+      {"message", TestActivate::Click, TestEffect::ShowMessage, "E: line 27"},
       {"none", TestActivate::Click, TestEffect::None, ""},
       {"a dialog-start record", TestActivate::InitTalk, TestEffect::StartDialog, ""},
   };
@@ -167,10 +170,29 @@ TEST_F(AimScanner, CaptionsOfClickEffectsAndDoors) {
     door->AddComponent<TestDoor>()->AutoOpen = autoOpen;
     GameStat::ScanObjectText.clear();
     Frames(1);
-    EXPECT_EQ(GameStat::ScanObjectText, autoOpen ? "" : "line 31")
+    EXPECT_EQ(GameStat::ScanObjectText, autoOpen ? "" : "E: line 31")
         << "a door that opens by itself says nothing";
     DestroyImmediate(door);
   }
+}
+
+// The caption leads with the key that does it, as the player has bound it; a touch screen has its own button.
+TEST_F(AimScanner, CaptionsNameTheBoundKeyExceptOnTouchScreens) {
+  Ahead("Item", 2)->AddComponent<TakableItem>();
+  const std::vector<KeyCode> keys = KeyBindings::Keys(KeyAction::Take);
+  KeyBindings::Rebind(KeyAction::Take, {KeyCode::PadX, KeyCode::G});
+  struct Case {
+    int platform;
+    const char* caption;
+  };
+  for (const Case c : {Case{Platform::Desktop, "G: line 26"}, Case{Platform::Android, "line 26"},
+                       Case{Platform::Touch, "line 26"}}) {
+    GameStat::DetectedPlatform = c.platform;
+    Frames(1);
+    EXPECT_EQ(GameStat::ScanObjectText, c.caption) << c.platform;
+  }
+  GameStat::DetectedPlatform = Platform::Desktop;
+  KeyBindings::Rebind(KeyAction::Take, keys);
 }
 
 TEST_F(AimScanner, InteractClicksOncePerCoolDownAndTakeAlways) {

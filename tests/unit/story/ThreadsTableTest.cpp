@@ -15,16 +15,20 @@ Row Talks(Row r, int slot) {
   return r;
 }
 constexpr int kNobody = Row::kNobody;
+// The radio comes with the briefing, and the message line says where the inventory opens.
+const std::string kRadioGiven = "+1 " + L(113) + " \u2192 I: {11}";
 
 const Row kMission[] = {
-    Talks({"DClassMission", DClassRun, "Bunker", {{'s', 15, 1}}, {{'i', 13, 1}}, ""}, 0),
-    Talks({"DClassMission", DClassRun, "Bunker", {{'s', 15, 10}}, {{'i', 13, 1}}, ""}, 1),
-    Talks({"DClassMission", DClassRun, "Bunker", {{'s', 15, 20}}, {{'i', 13, 1}}, ""}, 2),
-    Talks({"DClassMission", DClassRun, "Bunker", {{'s', 15, 25}}, {{'i', 13, 1}}, ""}, 3),
-    Talks({"DClassMission", DClassRun, "Bunker", {{'s', 15, 30}}, {{'i', 13, 1}}, ""}, 4),
-    Talks({"DClassMission", DClassRun, "Bunker", {{'s', 15, 35}}, {{'i', 13, 1}}, ""}, 5),
-    Talks({"DClassMission", DClassRun, "Bunker", {{'s', 15, 40}}, {{'i', 13, 1}}, ""}, 6),
-    Talks({"DClassMission", DClassRun, "Bunker", {{'s', 15, 3}}, {{'i', 13, 1}}, ""}, kNobody),
+    Talks({"DClassMission", DClassRun, "Bunker", {{'s', 15, 1}}, {{'i', 13, 1}}, kRadioGiven}, 0),
+    Talks({"DClassMission", DClassRun, "Bunker", {{'s', 15, 10}}, {{'i', 13, 1}}, kRadioGiven}, 1),
+    Talks({"DClassMission", DClassRun, "Bunker", {{'s', 15, 20}}, {{'i', 13, 1}}, kRadioGiven}, 2),
+    Talks({"DClassMission", DClassRun, "Bunker", {{'s', 15, 25}}, {{'i', 13, 1}}, kRadioGiven}, 3),
+    Talks({"DClassMission", DClassRun, "Bunker", {{'s', 15, 30}}, {{'i', 13, 1}}, kRadioGiven}, 4),
+    Talks({"DClassMission", DClassRun, "Bunker", {{'s', 15, 35}}, {{'i', 13, 1}}, kRadioGiven}, 5),
+    Talks({"DClassMission", DClassRun, "Bunker", {{'s', 15, 40}}, {{'i', 13, 1}}, kRadioGiven}, 6),
+    Talks({"DClassMission", DClassRun, "Bunker", {{'s', 15, 3}}, {{'i', 13, 1}}, kRadioGiven}, kNobody),
+    // A subject who has the radio already is given no second one, and no message.
+    Talks({"DClassMission", DClassRun, "Bunker", {{'s', 15, 1}, {'i', 13, 1}}, {}, ""}, 0),
     {"StartDMission", DClassRun, "Bunker", {{'x', 1, 5}}, {{'x', 1, 0}, {'i', 21, 1}}, ""},
     {"StartDMission", DClassRun, "Bunker", {{'i', 21, 2}}, {}, ""},
     {"StartDMissionAndMove", DClassRun, "Bunker", {{'x', 1, 5}}, {{'x', 1, 0}, {'i', 21, 1}}, ""},
@@ -172,7 +176,7 @@ const Row kTrade[] = {
     {"SellStoneKey", AgentStory, "Bunker", {{'i', 18, 2}, {'i', 37, 1}}, {{'i', 18, 1}, {'i', 37, 6}}, L(285)},
     {"SellStoneKey", AgentStory, "Bunker", {}, {}, ""},
     {"Exchange", AgentStory, "Bunker", {{'i', 39, 8}, {'x', 1, 3}}, {{'i', 39, 0}, {'i', 8, 2}, {'x', 1, 0}},
-     "+2 " + L(108) + " \u2192 (i) {11}"},
+     "+2 " + L(108) + " \u2192 I: {11}"},
     {"Exchange", AgentStory, "Bunker", {{'i', 39, 7}, {'x', 1, 3}}, {{'x', 1, 0}}, L(9) + L(4)},
     {"WriteReport", AgentStory, "Bunker", {{'i', 37, 6}, {'x', 1, 3}}, {{'i', 37, 0}, {'c', 1, 1}, {'x', 1, 0}}, ""},
     {"WriteReport", AgentStory, "Bunker", {{'i', 37, 5}, {'x', 1, 3}}, {{'x', 1, 0}}, L(9) + L(1015)},
@@ -193,6 +197,8 @@ class ThreadsTable : public StoryTest {
     Inventory::AllItemsStatic[1].NameTextLine = 127;
     Inventory::AllItemsStatic[2].ItemID = 37;
     Inventory::AllItemsStatic[2].NameTextLine = 137;
+    Inventory::AllItemsStatic[3].ItemID = 13;
+    Inventory::AllItemsStatic[3].NameTextLine = 113;
     Inventory::CoinPropertiesStatic[0].NameLine = 137;
     Sounds::SoundToPlay.clear();
   }

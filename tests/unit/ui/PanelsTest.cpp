@@ -72,6 +72,18 @@ TEST_F(Ui, MessageLineRestartsAndRunsOutByFrameTime) {
   EXPECT_EQ(TextCall("tip"), nullptr);
 }
 
+// The menu's rows reach down into the message line's band: there the line shows at the top, clear of them.
+TEST_F(Ui, TheMenuShowsItsMessagesAtTheTop) {
+  gui->EscapeIsBack = true;
+  GameStat::ShowMsg("Not enough influence");
+  Frame();
+  const DrawCall* c = TextCall("Not enough influence");
+  ASSERT_NE(c, nullptr);
+  EXPECT_GE(c->rect.y, 0);
+  EXPECT_LT(c->rect.y + c->rect.height, 0.15f * static_cast<float>(AllGUI::ScreenY));
+  gui->EscapeIsBack = false;
+}
+
 // A message too long for one line wraps; near the bottom edge it grows upwards, so all of it is seen.
 TEST_F(Ui, AWrappedMessageStaysOnTheScreen) {
   std::string line;
