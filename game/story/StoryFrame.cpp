@@ -68,12 +68,11 @@ void EventHandler::Start() {
 void EventHandler::FirstFrame() {
   SkyFast(false);
   if (DClass()) PrevObsGet = Item(27);
-  if (TarnelCore::LastEntredDoor != -1) {
-    MovePlayerToLocation(TarnelCore::LastEntredDoor);
-    TarnelCore::LastEntredDoor = -1;
+  LevelName = gameObject()->scene() ? gameObject()->scene()->name() : std::string();
+  if (const int arrival = TarnelCore::TakeArrival(LevelName); arrival != -1) {
+    MovePlayerToLocation(arrival);
     GameStat::GoingToPlacePlayer = false;
   }
-  LevelName = gameObject()->scene() ? gameObject()->scene()->name() : std::string();
 
   if (IsLevel("Bunker")) BunkerFirstFrame();
   if (IsLevel("Men")) GameStat::MenState = MenuState::Playing;
