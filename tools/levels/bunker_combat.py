@@ -295,7 +295,11 @@ ward += [
          {"type": "BoxCollider", "center": [0, 1.2, 0], "size": [0.7, 2.0, 0.7]}, call_on_click("GhostFoundD")]),
     # The sealed sample rides on a trolley that stands somewhere else in every game (the places below).
     obj("SampleTrolley", (-159.2, 0, 0.5), [0, 0, 0], None, children=[
-        box("Trolley", (0, 0.45, 0), (0.6, 0.9, 1.0), "RustedMetal"),
+        # A tray and a shelf on four thin legs.
+        box("Trolley", (0, 0.88, 0), (0.6, 0.05, 1.0), "RustedMetal"),
+        box("Shelf", (0, 0.25, 0), (0.56, 0.04, 0.94), "RustedMetal", collider=False),
+        *[box(f"Leg{i}", (x, 0.44, z), (0.04, 0.88, 0.04), "StairRail", collider=False)
+          for i, (x, z) in enumerate([(-0.27, -0.47), (0.27, -0.47), (-0.27, 0.47), (0.27, 0.47)])],
         obj("Item29", (0, 0.95, 0), [0, 10, 0], (0.1, 0.3, 0.1),
             [{"type": "MeshFilter", "mesh": "mesh:cube"}, {"type": "MeshRenderer", "materials": ["material:DarkGlass"]},
              {"type": "BoxCollider"}, {"type": "TakableItem", "ItemID": 29, "QuantityMin": 1, "QuantityMax": 2}]),
