@@ -181,7 +181,7 @@ TEST_F(AimScanner, CaptionsOfClickEffectsAndDoors) {
     box->AddComponent<Click3DHandler>()->Mode = mode;
     GameStat::ScanObjectText.clear();
     Frames(1);
-    EXPECT_EQ(GameStat::ScanObjectText, mode == Md::GiveItem ? "line 26" : "line 32")
+    EXPECT_EQ(GameStat::ScanObjectText, mode == Md::GiveItem ? "F: line 26" : "E: line 32")
         << "a box that hands out items is taken, one that calls is used";
     DestroyImmediate(box);
   }
