@@ -27,19 +27,22 @@ namespace engine {
 namespace {
 
 bool ReadText(const fs::path& p, std::string& out) {
-  std::ifstream in(p, std::ios::binary | std::ios::ate);
+  std::ifstream in(p, std::ios::binary);
   if (!in) return false;
-  // Read at once where the size is known (a level runs to megabytes); a stream of unknown length is
-  // read through.
-  if (const std::streamoff size = in.tellg(); size >= 0 && in.seekg(0)) {
-    out.resize(size_t(size));
-    if (in.read(out.data(), size) && in.peek() == std::char_traits<char>::eof()) return true;
-    in.clear();
-    in.seekg(0);
+  out.clear();
+  // A file is read at once at its size (a level runs to megabytes), then whatever a stream has left.
+  if (std::error_code ec; fs::is_regular_file(p, ec)) {
+    const std::uintmax_t size = fs::file_size(p, ec);
+    if (!ec) {
+      out.resize(size_t(size));
+      in.read(out.data(), std::streamsize(size));
+      out.resize(size_t(in.gcount()));
+      in.clear();
+    }
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+  std::ostringstream rest;
+  rest << in.rdbuf();
+  out += rest.str();
   return true;
 }
 
