@@ -354,7 +354,8 @@ dialogs = [
     talk("DriverTower", 5639, [(5640, "call", "GoToAbandoned"), (5641, "call", "GoToBace"), (5617, "close")]),
     talk("DriverTown", 5639, [(5642, "call", "GoToTower"), (5641, "call", "GoToBace"), (5617, "close")]),
     obj("LadderDown", comps=[{"type": "ReplyAndAnswers", "MainTextID": 5643,
-                              "ReplysAll": [moveto(5644, "Points/TowerFoot"), {"ButtonTextID": 5617}]}]),
+                              "ReplysAll": [moveto(5644, "Points/TowerFoot"), {"ButtonTextID": 5617}],
+                              "PlayerCanLeave": False}]),
 ]
 # The sale of the stone key is offered only while it is held.
 dialogs[7]["components"][0]["ReplysAll"][1].update({"Condition": "HaveItem", "ConditionNo": 18})

@@ -148,8 +148,15 @@ def dialog(main, replies, **extra):
             e["MessageToCall"] = r[2]
         rs.append(e)
     c = {"type": "ReplyAndAnswers", "MainTextID": main, "ReplysAll": rs}
+    if any(r[1] == "close" for r in replies):
+        c["PlayerCanLeave"] = False  # its own way out stands in for the panel's "5. Leave"
     c.update(extra)
     return c
+
+
+def talk(name, main, replies, **extra):
+    """A dialog object, with no body of its own."""
+    return obj(name, comps=[dialog(main, replies, **extra)])
 
 
 def facing(frm, to):

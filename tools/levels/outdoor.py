@@ -3,7 +3,7 @@
 import math
 import random
 
-from kit import box, dialog, light, model, obj
+from kit import box, dialog, light, model, obj, talk
 
 
 def ground(name, x0, x1, z0, z1, y, material, thick=1.0):
@@ -104,11 +104,6 @@ def clickable(name, pos, size, handler, children, rot=None, line=None, extra=())
 def hidden_for(role):
     """Hidden while the player plays this role (0 D-class, 1 agent)."""
     return {"type": "HideOnCondition", "CheckValue": "PlayerRole", "PlayerRole": role}
-
-
-def talk(name, main, replies, **extra):
-    """A dialog object, with no body of its own."""
-    return obj(name, comps=[dialog(main, replies, **extra)])
 
 
 def reply_to(line, target, message="Click"):
