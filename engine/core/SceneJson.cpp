@@ -1,6 +1,7 @@
 #include "engine/core/SceneJson.h"
 
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 
 #include "engine/core/LoadContext.h"
@@ -21,7 +22,7 @@ enum class Role : uint8_t { Document, Objects, Templates, Object, Components, Da
 // the earlier one (a binary value, which no JSON text can hold, carrying its address).
 class Dom {
  public:
-  explicit Dom(json& out) : root_(out) {}
+  Dom(json& out, std::deque<json>& shared) : root_(out), shared_(shared) {}
   bool null() { return Value(nullptr) != nullptr; }
   bool boolean(bool v) { return Value(v) != nullptr; }
   bool number_integer(json::number_integer_t v) { return Value(v) != nullptr; }
@@ -127,21 +128,24 @@ class Dom {
     return true;
   }
 
-  // `list` (an object's component list, just read) becomes a link to an equal list read before.
+  // `list` (an object's component list, just read) moves to the shared lists, or is dropped for an
+  // equal one there, and the object keeps a link to it. The document never holds one itself: a key
+  // written twice may drop any part of it while it is read.
   void Share(json& list) {
     auto& same = lists_[std::hash<json>{}(list)];
-    for (const json* earlier : same) {
-      if (earlier == &list) return;  // the same object gave its list twice
-      if (*earlier == list) {
-        list = json::binary({}, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(earlier)));
-        return;
-      }
+    const json* kept = nullptr;
+    for (const json* earlier : same)
+      if (*earlier == list) kept = earlier;
+    if (!kept) {
+      shared_.push_back(std::move(list));
+      kept = &shared_.back();
+      same.push_back(kept);
     }
-    // Its address holds while the document lives: an object's members stay where they were made.
-    same.push_back(&list);
+    list = json::binary({}, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(kept)));
   }
 
   json& root_;
+  std::deque<json>& shared_;  // stays where it is as it grows
   std::vector<Frame> stack_;
   std::unordered_map<size_t, std::vector<const json*>> lists_;
   int depth_ = 0;
@@ -152,21 +156,22 @@ class Dom {
 
 }  // namespace
 
-bool Parse(const std::string& text, const std::string& file, json& out, std::vector<std::string>& errors) {
-  Dom dom(out);
+bool Parse(const std::string& text, const std::string& file, Document& out, std::vector<std::string>& errors) {
+  out.sharedLists.clear();
+  Dom dom(out.root, out.sharedLists);
   bool ok = false;
   try {
     ok = json::sax_parse(text, &dom, json::input_format_t::json, true, /*ignore_comments=*/true);
   } catch (const json::exception& e) {  // nothing of the reader may escape
     errors.push_back(file + ": not valid JSON: " + e.what());
-    out = json();
+    out.root = json();
     return false;
   }
   if (dom.tooDeep())
     errors.push_back(file + ": nested deeper than " + std::to_string(kMaxDataNesting) + " levels");
   else if (!ok)
     errors.push_back(file + ": not valid JSON: " + dom.Message(text));
-  if (!ok) out = json();
+  if (!ok) out.root = json();
   return ok;
 }
 

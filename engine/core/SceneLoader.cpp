@@ -265,8 +265,9 @@ class Builder {
       Err(place, "no prefab \"" + prefab + "\" (" + file.string() + ")");
       return roots;
     }
-    json doc;
-    if (!scene_json::Parse(text, prefab + ".json", doc, errors_)) return roots;
+    scene_json::Document parsed;
+    if (!scene_json::Parse(text, prefab + ".json", parsed, errors_)) return roots;
+    const json& doc = parsed.root;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
       Err(prefab + ".json", "expected {\"objects\": [...]}");
       return roots;
@@ -458,9 +459,9 @@ std::unique_ptr<Scene> Build(const std::string& name, const json& doc, std::vect
 
 std::unique_ptr<Scene> SceneLoader::LoadFromText(const std::string& name, const std::string& text,
                                                  std::vector<std::string>& errors) {
-  json doc;
+  scene_json::Document doc;
   if (!scene_json::Parse(text, name + ".json", doc, errors)) return nullptr;
-  return Build(name, doc, errors);
+  return Build(name, doc.root, errors);
 }
 
 std::unique_ptr<Scene> SceneLoader::Load(const std::string& name, std::vector<std::string>& errors) {

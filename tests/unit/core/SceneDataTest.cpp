@@ -203,6 +203,15 @@ TEST_F(SceneData, ObjectsWithTheSameComponentListEachGetTheirOwn) {
   EXPECT_EQ(d->GetComponent<Holder>()->Angle, 3);
   EXPECT_EQ(scene->FindTemplate("Spare")->GetComponent<Holder>()->Angle, 7);
 
+  // A key written twice drops the first value, lists that others share among it.
+  errors.clear();
+  const std::string seven = R"("components": [{"type": "Holder", "Angle": 7}])";
+  auto twice = SceneLoader::LoadFromText("Twice", R"({"objects": [{"name": "A", )" + seven + R"(}],
+      "objects": [{"name": "B", )" + seven + R"(}, {"name": "C", )" + seven + "}]}", errors);
+  ASSERT_NE(twice, nullptr) << errors[0];
+  EXPECT_EQ(twice->Find("A"), nullptr);
+  EXPECT_EQ(twice->Find("C")->GetComponent<Holder>()->Angle, 7);
+
   errors.clear();
   const std::string bad = R"("components": [{"type": "Holder", "Angle": "x"}])";
   EXPECT_EQ(SceneLoader::LoadFromText("Bad", R"({"objects": [{"name": "A", )" + bad + R"(}, {"name": "B", )" + bad +
