@@ -77,38 +77,63 @@ struct Entry {
   float t;
 };
 
-// A small explicit stack; trees deeper than it spill to the heap.
+// The traversal stack, kept between queries so no query allocates. Front-to-back traversal pushes at
+// most two entries for each one it pops, so room for two more before each pair of pushes is enough.
 class NodeStack {
  public:
-  bool empty() const { return sp_ == 0 && spill_.empty(); }
+  NodeStack() : items_(Buffer()) {
+    if (items_.size() < kStart) items_.resize(kStart);
+  }
+  bool empty() const { return sp_ == 0; }
+  // Makes room for two more pushes.
+  void Reserve2() {
+    if (sp_ + 2 > int(items_.size())) [[unlikely]]
+      items_.resize(items_.size() * 2);
+  }
+  // Pushes e when `keep`; always writes, so a caller need not branch on it.
+  void PushIf(const Entry& e, bool keep) {
+    items_[size_t(sp_)] = e;
+    sp_ += keep;
+  }
   void push(const Entry& e) {
-    // The node's children are read when it is popped: start fetching them now (the tree's nodes lie
-    // wherever Bullet allocated them, and waiting on them is most of a query's time).
-    __builtin_prefetch(e.node->childs[0]);
-    __builtin_prefetch(e.node->childs[1]);
-    if (sp_ < kSize && spill_.empty()) [[likely]] {
-      fixed_[sp_++] = e;
-    } else {
-      Spill(e);
-    }
+    Reserve2();
+    PushIf(e, true);
   }
-  Entry pop() {
-    if (!spill_.empty()) {
-      Entry e = spill_.back();
-      spill_.pop_back();
-      return e;
-    }
-    return fixed_[--sp_];
-  }
+  Entry pop() { return items_[size_t(--sp_)]; }
 
  private:
-  [[gnu::noinline]] void Spill(const Entry& e) { spill_.push_back(e); }
-
-  static constexpr int kSize = 96;
-  Entry fixed_[kSize];
+  static constexpr size_t kStart = 128;
+  static std::vector<Entry>& Buffer() {
+    thread_local std::vector<Entry> buffer;
+    return buffer;
+  }
+  std::vector<Entry>& items_;
   int sp_ = 0;
-  std::vector<Entry> spill_;
 };
+
+// Pushes the children of `n` the ray enters before `best`, the nearer on top so it is visited first and
+// shortens the ray for the other. Without branches on which child was hit or which is nearer: those are
+// as good as random, and a mispredicted branch costs more than the node test itself.
+inline void PushChildren(const btDbvtNode* n, const Ray3& r, float best, NodeStack& stack) {
+  const btDbvtNode* a = n->childs[0];
+  const btDbvtNode* b = n->childs[1];
+  float ta, tb;
+  const bool ha = NodeHit(a, r, best, ta);
+  const bool hb = NodeHit(b, r, best, tb);
+  // b goes first (on top) when only it was hit, or both were and it is strictly nearer.
+  const bool bFirst = hb && (!ha || tb < ta);
+  const Entry ea{a, ta}, eb{b, tb};
+  stack.Reserve2();
+  stack.PushIf(bFirst ? ea : eb, bFirst ? ha : hb);
+  stack.PushIf(bFirst ? eb : ea, bFirst ? hb : ha);
+  // The node on top is popped next: start fetching what its test will read (the tree's nodes lie
+  // wherever Bullet allocated them, and waiting on them is most of a query's time).
+  if (ha | hb) {
+    const btDbvtNode* top = bFirst ? b : a;
+    __builtin_prefetch(top->childs[0]);
+    __builtin_prefetch(top->childs[1]);
+  }
+}
 
 }  // namespace
 
@@ -148,23 +173,7 @@ bool World::Raycast(const Vector3& o, const Vector3& d, float maxDistance, int m
       ForEachCollider(n, test);
       continue;
     }
-    float ta, tb;
-    const bool ha = NodeHit(n->childs[0], r, best, ta);
-    const bool hb = NodeHit(n->childs[1], r, best, tb);
-    if (ha && hb) {
-      // Nearer child on top, so it is visited first and shortens the ray for the other.
-      if (ta <= tb) {
-        stack.push({n->childs[1], tb});
-        stack.push({n->childs[0], ta});
-      } else {
-        stack.push({n->childs[0], ta});
-        stack.push({n->childs[1], tb});
-      }
-    } else if (ha) {
-      stack.push({n->childs[0], ta});
-    } else if (hb) {
-      stack.push({n->childs[1], tb});
-    }
+    PushChildren(n, r, best, stack);
   }
   return out.state != nullptr;
 }
