@@ -480,6 +480,10 @@ uint64_t World::ChangeClock() {
   return Transform::globalChangeStamp();
 }
 
+bool World::OutOfSync() const {
+  return dirty_ || Transform::globalChangeStamp() != seenStamp_;
+}
+
 void World::SyncForQuery() {
   const uint64_t now = ChangeClock();
   const bool moved = now != seenStamp_;

@@ -152,6 +152,14 @@ class World final : public EngineService {
 
   bool Raycast(const Vector3& o, const Vector3& d, float maxDistance, int mask, bool triggers, RayResult& out,
                const ColliderState* ignore = nullptr);
+  // Up to kPacket rays at once (origins o, unit directions d), each with its nearest hit as Raycast
+  // gives it; out[i].state is null where ray i hit nothing. The rays share the walk down the tree, so
+  // rays that run close together (a camera's grid) cost a fraction of as many single casts.
+  static constexpr int kPacket = 4;
+  void RaycastPacket(const Vector3* o, const Vector3* d, int count, float maxDistance, int mask, bool triggers,
+                     RayResult* out);
+  // The world changed since the last query's sync (a collider moved, entered, left or changed).
+  bool OutOfSync() const;
   void RaycastAll(const Vector3& o, const Vector3& d, float maxDistance, int mask, bool triggers,
                   std::vector<RayResult>& out);
   void OverlapBox(const Vector3& c, const Vector3& half, const Quaternion& q, int mask, bool triggers,
