@@ -146,8 +146,8 @@ void Interactor::Scan(Camera& cam) {
   scanRays_.clear();
   for (XPoint = Resolution; XPoint >= 0; --XPoint)
     for (YPoint = Resolution; YPoint >= 0; --YPoint) {
-      ScanPoint = Vector2(static_cast<float>(OffsetX + XPoint * XGrid),
-                          static_cast<float>(OffsetY + YPoint * YGrid));
+      ScanPoint =
+          Vector2(static_cast<float>(OffsetX + XPoint * XGrid), static_cast<float>(OffsetY + YPoint * YGrid));
       scanRays_.push_back(rays.At(ScanPoint));
     }
   const int count = static_cast<int>(scanRays_.size());

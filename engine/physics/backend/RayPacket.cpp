@@ -14,37 +14,8 @@ namespace engine::physics_backend {
 
 namespace {
 
-struct Packet {
-  __m128 ox, oy, oz, ix, iy, iz;  // origins and inverse directions, a ray a lane
-};
-
-// Entry distances of the four rays into a node's box (the slab test of NodeHit, lane by lane, with the
-// same arithmetic), and the mask of the lanes that enter it before their `best`.
-inline int NodeHit4(const btDbvtNode* n, const Packet& p, __m128 best, __m128& tEnter) {
-  const float* mn = n->volume.Mins().m_floats;
-  const float* mx = n->volume.Maxs().m_floats;
-  const __m128 ax = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(mn[0]), p.ox), p.ix);
-  const __m128 bx = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(mx[0]), p.ox), p.ix);
-  const __m128 ay = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(mn[1]), p.oy), p.iy);
-  const __m128 by = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(mx[1]), p.oy), p.iy);
-  const __m128 az = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(mn[2]), p.oz), p.iz);
-  const __m128 bz = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(mx[2]), p.oz), p.iz);
-  const __m128 lo = _mm_max_ps(_mm_max_ps(_mm_setzero_ps(), _mm_min_ps(ax, bx)),
-                               _mm_max_ps(_mm_min_ps(ay, by), _mm_min_ps(az, bz)));
-  const __m128 hi =
-      _mm_min_ps(_mm_min_ps(best, _mm_max_ps(ax, bx)), _mm_min_ps(_mm_max_ps(ay, by), _mm_max_ps(az, bz)));
-  tEnter = lo;
-  return _mm_movemask_ps(_mm_cmple_ps(lo, hi));
-}
-
-// The nearest entry among the lanes in `mask` (not empty): what orders a node against its sibling.
-inline float NearestOf(__m128 t, int mask) {
-  alignas(16) float v[4];
-  _mm_store_ps(v, t);
-  float k = std::numeric_limits<float>::infinity();
-  for (int i = 0; i < 4; ++i)
-    if (mask >> i & 1) k = std::min(k, v[i]);
-  return k;
+inline int Enters(const btDbvtNode* n, const SlabPacket& p, __m128 best, __m128& t) {
+  return p.Enters(n->volume.Mins().m_floats, n->volume.Maxs().m_floats, best, t);
 }
 
 struct Entry4 {
@@ -64,22 +35,14 @@ void World::RaycastPacket(const Vector3* o, const Vector3* d, int count, float m
                           bool triggers, RayResult* out) {
   count = std::clamp(count, 0, kPacket);
   int lanes = 0;
-  alignas(16) float org[3][4] = {}, inv[3][4] = {}, best[4];
-  for (int i = 0; i < kPacket; ++i) {
-    best[i] = -1;  // an unused lane enters nothing
-    if (i >= count) continue;
+  alignas(16) float best[4] = {-1, -1, -1, -1};  // an unused lane enters nothing
+  for (int i = 0; i < count; ++i) {
     out[i] = RayResult();
     lanes |= 1 << i;
     best[i] = maxDistance;
-    const Vector3 v = SafeInverse(d[i]);
-    for (int a = 0; a < 3; ++a) {
-      org[a][i] = o[i][a];
-      inv[a][i] = v[a];
-    }
   }
   if (!lanes) return;
-  const Packet p{_mm_load_ps(org[0]), _mm_load_ps(org[1]), _mm_load_ps(org[2]),
-                 _mm_load_ps(inv[0]), _mm_load_ps(inv[1]), _mm_load_ps(inv[2])};
+  const SlabPacket p(o, d, count);
   __m128 best4 = _mm_load_ps(best);
 
   std::vector<Entry4>& stack = StackBuffer();
@@ -96,9 +59,9 @@ void World::RaycastPacket(const Vector3* o, const Vector3* d, int count, float m
   for (const btDbvt& set : impl_->broadphase.m_sets) {
     if (!set.m_root) continue;
     __m128 t;
-    const int m = NodeHit4(set.m_root, p, best4, t) & lanes;
+    const int m = Enters(set.m_root, p, best4, t) & lanes;
     if (!m) continue;
-    keys[nroots] = NearestOf(t, m);
+    keys[nroots] = NearestLane(t, m);
     roots[nroots++] = {t, set.m_root, m};
   }
   if (nroots == 2 && keys[1] > keys[0]) std::swap(roots[0], roots[1]);
@@ -106,6 +69,19 @@ void World::RaycastPacket(const Vector3* o, const Vector3* d, int count, float m
 
   auto test = [&](ColliderState* st, int m) {
     if (!Accepts(st, mask, triggers)) return;
+    if (st->query.kind == ShapeKind::Mesh && (m & (m - 1))) {
+      // Two rays or more into a mesh: they walk its triangle tree together too.
+      RayResult h[kPacket];
+      const int got = RayQueryMesh4(st->query, o, d, m, best, h);
+      for (int i = 0; i < count; ++i)
+        if ((got >> i & 1) && Nearer(h[i].t, st, best[i], out[i].state)) {
+          best[i] = h[i].t;
+          out[i] = h[i];
+          out[i].state = st;
+        }
+      best4 = _mm_load_ps(best);
+      return;
+    }
     for (int i = 0; i < count; ++i) {
       if (!(m >> i & 1)) continue;
       RayResult h;
@@ -129,12 +105,12 @@ void World::RaycastPacket(const Vector3* o, const Vector3* d, int count, float m
       continue;
     }
     __m128 ta, tb;
-    const int ma = NodeHit4(n->childs[0], p, best4, ta) & m;
-    const int mb = NodeHit4(n->childs[1], p, best4, tb) & m;
+    const int ma = Enters(n->childs[0], p, best4, ta) & m;
+    const int mb = Enters(n->childs[1], p, best4, tb) & m;
     const Entry4 ea{ta, n->childs[0], ma}, eb{tb, n->childs[1], mb};
     // The nearer child on top, so it is visited first and shortens the rays for the other.
     if (ma && mb) {
-      if (NearestOf(tb, mb) < NearestOf(ta, ma)) {
+      if (NearestLane(tb, mb) < NearestLane(ta, ma)) {
         push(ea);
         push(eb);
       } else {
@@ -153,7 +129,8 @@ void World::RaycastPacket(const Vector3* o, const Vector3* d, int count, float m
 
 void World::RaycastPacket(const Vector3* o, const Vector3* d, int count, float maxDistance, int mask,
                           bool triggers, RayResult* out) {
-  for (int i = 0; i < std::clamp(count, 0, kPacket); ++i) Raycast(o[i], d[i], maxDistance, mask, triggers, out[i]);
+  for (int i = 0; i < std::clamp(count, 0, kPacket); ++i)
+    Raycast(o[i], d[i], maxDistance, mask, triggers, out[i]);
 }
 
 #endif

@@ -11,7 +11,8 @@ using namespace engine;
 
 namespace {
 
-void ExpectSameAsSingle(const std::vector<Ray>& rays, float maxDistance, int mask, QueryTriggerInteraction q) {
+void ExpectSameAsSingle(const std::vector<Ray>& rays, float maxDistance, int mask,
+                        QueryTriggerInteraction q) {
   std::vector<RaycastHit> batch(rays.size());
   const int got = Physics::RaycastBatch(rays.data(), int(rays.size()), maxDistance, batch.data(), mask, q);
   int hits = 0;
@@ -52,7 +53,7 @@ TEST_F(PhysicsTest, BatchGivesEachRayTheAnswerOfASingleCast) {
     if (i % 11 == 0) go->GetComponent<Collider>()->SetIsTrigger(true);
     all.push_back(go);
   }
-  // A mesh of random triangles among them.
+  // A mesh of random triangles among them, turned and stretched.
   std::vector<Vector3> v;
   std::vector<uint32_t> idx;
   for (int t = 0; t < 200; ++t) {
@@ -62,7 +63,9 @@ TEST_F(PhysicsTest, BatchGivesEachRayTheAnswerOfASingleCast) {
       v.push_back(c + Vector3(u(rng), u(rng), u(rng)));
     }
   }
-  Object("Cloud", {0, 0, 0})->AddComponent<MeshCollider>()->SetMesh(v, idx);
+  GameObject* cloud = Object("Cloud", {0, 0, 0}, glm::normalize(Quaternion(0.9f, 0.1f, 0.3f, -0.2f)));
+  cloud->transform()->SetLocalScale({1.5f, 0.8f, 1.2f});
+  cloud->AddComponent<MeshCollider>()->SetMesh(v, idx);
   // Two pairs of boxes side by side, made right first and left first: a ray straight down the seam of a
   // pair meets both tops at the same distance, and every cast names the one made first.
   Box("First", {21, 0, 0}, {1, 1, 1});
