@@ -108,19 +108,20 @@ void World::RaycastPacket(const Vector3* o, const Vector3* d, int count, float m
     const int ma = Enters(n->childs[0], p, best4, ta) & m;
     const int mb = Enters(n->childs[1], p, best4, tb) & m;
     const Entry4 ea{ta, n->childs[0], ma}, eb{tb, n->childs[1], mb};
-    // The nearer child on top, so it is visited first and shortens the rays for the other.
-    if (ma && mb) {
-      if (NearestLane(tb, mb) < NearestLane(ta, ma)) {
-        push(ea);
-        push(eb);
-      } else {
-        push(eb);
-        push(ea);
-      }
-    } else if (ma) {
-      push(ea);
-    } else if (mb) {
-      push(eb);
+    // The nearer child on top, so it is visited first and shortens the rays for the other; pushed
+    // without branching on which was entered.
+    const bool bFirst = mb && (!ma || NearestLane(tb, mb) < NearestLane(ta, ma));
+    if (sp + 2 > stack.size()) [[unlikely]]
+      stack.resize(stack.size() * 2);
+    stack[sp] = bFirst ? ea : eb;
+    sp += (bFirst ? ma : mb) != 0;
+    stack[sp] = bFirst ? eb : ea;
+    sp += (bFirst ? mb : ma) != 0;
+    // The node on top is popped next: start fetching what its test will read.
+    if (ma | mb) {
+      const btDbvtNode* top = bFirst ? eb.node : ea.node;
+      __builtin_prefetch(top->childs[0]);
+      __builtin_prefetch(top->childs[1]);
     }
   }
 }
