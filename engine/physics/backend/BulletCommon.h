@@ -27,12 +27,37 @@ inline Quaternion FromBt(const btQuaternion& q) {
   return Quaternion(q.w(), q.x(), q.y(), q.z());
 }
 
+// Bullet's world, with two of its per-step walks over every collision object cut down to the rigid
+// bodies: a world of thousands of static colliders (a streamed maze) paid for visiting each of them twice
+// a step to find nothing to do. Every rigid body in Bullet's world is one of World's bodies; a static
+// collider rests for good (nothing wakes it), and a controller is never moved by a step: its box
+// follows it wherever this layer moves it.
+class StepWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  const std::vector<BodyState*>* bodies = nullptr;  // World's
+
+  // Kinematic bodies remember their pose to give their velocity at the next step.
+  void saveKinematicState(btScalar timeStep) override {
+    for (const BodyState* b : *bodies)
+      if (btRigidBody* body = b->body;
+          body->isInWorld() && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
+  }
+  // Only what is awake has a box to bring up to date.
+  void updateAabbs() override {
+    if (getForceUpdateAllAabbs()) return btDiscreteDynamicsWorld::updateAabbs();
+    for (const BodyState* b : *bodies)
+      if (btRigidBody* body = b->body; body->isInWorld() && body->isActive()) updateSingleAabb(body);
+  }
+};
+
 struct World::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  StepWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 // Between World.cpp and Bodies.cpp.

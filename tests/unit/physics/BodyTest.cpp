@@ -96,6 +96,24 @@ TEST_F(PhysicsTest, ForcesImpulsesAndSettings) {
   EXPECT_NEAR(glm::length(rb->transform()->position() - Vector3(0, 4, 0)), 0, 1e-5f);
 }
 
+// A kinematic body moved from code takes on the speed of its motion (what it hands on to whatever it
+// pushes), and its box in the broadphase goes with it, among static colliders that are never looked at.
+TEST_F(PhysicsTest, KinematicBodyMovedFromCodeHasItsSpeedAndItsBox) {
+  for (int i = 0; i < 50; ++i) Box("Pillar", {10.0f + 2 * i, 0, 10}, {1, 1, 1});
+  Rigidbody* rb = Crate("Lift", {0, 1, 0});
+  rb->isKinematic = true;
+  Steps(2);
+  for (int i = 1; i <= 10; ++i) {
+    rb->transform()->SetPosition({0, 1 + 0.02f * float(i), 0});
+    Steps(1);
+  }
+  EXPECT_NEAR(rb->velocity().y, 0.02f / kStep, 1e-3f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.rigidbody(), rb);
+  EXPECT_NEAR(hit.point.y, 1.7f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, FixedJointHoldsUnderSmallForcesAndBreaksUnderLarge) {
   Rigidbody* rb = Crate("Hung", {0, 5, 0}, 1);
   auto* log = rb->gameObject()->AddComponent<BreakLog>();
