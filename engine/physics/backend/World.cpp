@@ -71,8 +71,7 @@ bool Near(const btTransform& a, const btTransform& b) {
 
 // ---------------------------------------------------------------------------------------------------
 
-World::World() : impl_(std::make_unique<Impl>()) {
-  impl_->world.bodies = &bodies_;
+World::World() : impl_(std::make_unique<Impl>(bodies_)) {
   impl_->world.setGravity(ToBt(gravity_));
   // Static colliders sleep; only what moves needs its box refreshed each step.
   impl_->world.setForceUpdateAllAabbs(false);

@@ -114,6 +114,32 @@ TEST_F(PhysicsTest, KinematicBodyMovedFromCodeHasItsSpeedAndItsBox) {
   EXPECT_NEAR(hit.point.y, 1.7f, 1e-4f);
 }
 
+// Bodies resting against each other sleep together, and one knocked wakes what it touches but not a body
+// resting apart: the step builds its islands from the bodies alone, though static colliders stand
+// before and among them in Bullet's list.
+TEST_F(PhysicsTest, BodiesSleepAndWakeByIslands) {
+  Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  for (int i = 0; i < 20; ++i) Box("Post", {-15.0f + 1.5f * float(i), 0.5f, 15}, {0.5f, 1, 0.5f});
+  Rigidbody* a = Crate("A", {0, 0.5f, 0});
+  Box("Post", {5, 0.5f, 15}, {0.5f, 1, 0.5f});
+  Rigidbody* b = Crate("B", {1, 0.5f, 0});  // against A
+  Rigidbody* apart = Crate("Apart", {10, 0.5f, -10});
+  Steps(300);
+  ASSERT_TRUE(a->IsSleeping());
+  ASSERT_TRUE(b->IsSleeping());
+  ASSERT_TRUE(apart->IsSleeping());
+  Rigidbody* c = Crate("Dropped", {0, 3, 0});  // lands on A after about 32 steps
+  Steps(40);
+  EXPECT_FALSE(a->IsSleeping());
+  EXPECT_FALSE(b->IsSleeping());
+  EXPECT_FALSE(c->IsSleeping());
+  EXPECT_TRUE(apart->IsSleeping());
+  Steps(400);
+  EXPECT_TRUE(a->IsSleeping());
+  EXPECT_TRUE(b->IsSleeping());
+  EXPECT_NEAR(c->transform()->position().y, 1.5f, 0.05f) << "resting on A";
+}
+
 TEST_F(PhysicsTest, FixedJointHoldsUnderSmallForcesAndBreaksUnderLarge) {
   Rigidbody* rb = Crate("Hung", {0, 5, 0}, 1);
   auto* log = rb->gameObject()->AddComponent<BreakLog>();
