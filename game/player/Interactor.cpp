@@ -112,6 +112,20 @@ Ray Interactor::CentreRay() {
   return UsingRay;
 }
 
+void Interactor::AimAtCentre() {
+  if (!Physics::Raycast(CentreRay(), Hit, kReach)) Hit = RaycastHit();
+}
+
+// A press aims afresh: the player may have been moved or turned since this frame's scan (a teleport, a
+// level's arrival point, a door), and must not act on what stood before the old view.
+void Interactor::AimForPress() {
+  CharacterController* body = TarnelCore::CharContrloller.get();
+  const bool wasOn = body && body->enabled();
+  if (wasOn) body->SetEnabled(false);
+  AimAtCentre();
+  if (wasOn) body->SetEnabled(true);
+}
+
 void Interactor::Update() {
   CharacterController* body = TarnelCore::CharContrloller.get();
   if (body) body->SetEnabled(false);
@@ -126,8 +140,7 @@ void Interactor::Update() {
   if (Camera* cam = ThisCamera.get()) Scan(*cam);
   if (GameStat::TimeStat == 3) return;  // the body stays off until a full frame runs again
 
-  const Ray ray = CentreRay();
-  if (!Physics::Raycast(ray, Hit, kReach)) Hit = RaycastHit();
+  AimAtCentre();
   const int line = CaptionLine(Hit.gameObject());
   if (line >= 0) {
     GameStat::ScanObjectText = Lang::TranslateCons(line);
@@ -172,13 +185,17 @@ bool Interactor::PanelOpen() {
 }
 
 void Interactor::Interact() {
-  if (GameStat::TimeStat == 3 || PanelOpen() || !Hit.collider || CoolDown > 0) return;
+  if (GameStat::TimeStat == 3 || PanelOpen() || CoolDown > 0) return;
+  AimForPress();
+  if (!Hit.collider) return;
   Hit.gameObject()->SendMessage(Msg::Click, {}, false);
   CoolDown = kCoolDownFrames;
 }
 
 void Interactor::Take() {
-  if (GameStat::TimeStat == 3 || PanelOpen() || !Hit.collider) return;
+  if (GameStat::TimeStat == 3 || PanelOpen()) return;
+  AimForPress();
+  if (!Hit.collider) return;
   Hit.gameObject()->SendMessage(Msg::Take, {}, false);
 }
 

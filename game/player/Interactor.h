@@ -59,6 +59,9 @@ class Interactor : public engine::Component {
 
  private:
   engine::Ray CentreRay();
+  // Hit = what the centre ray meets within reach now.
+  void AimAtCentre();
+  void AimForPress();
   void Scan(engine::Camera& cam);
   std::vector<engine::Ray> scanRays_;
   std::vector<engine::RaycastHit> scanHits_;

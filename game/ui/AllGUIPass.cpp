@@ -391,7 +391,7 @@ void AllGUI::ProcessNewGame(int Row, int Mode) {
   if (GameStat::InflSpend(b.PressingPrice)) {
     GameStat::ResetGame();
     GameStat::PlayerRole = b.PlayerClass;
-    TarnelCore::LastEntredDoor = b.DoorEntered;
+    TarnelCore::SetArrival(MainScene, b.DoorEntered);
     LoadingScreen(MainScene);
   } else {
     GameStat::ShowMsg(Lang::TranslateCons(3));  // not enough influence

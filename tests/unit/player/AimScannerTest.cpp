@@ -230,6 +230,24 @@ TEST_F(AimScanner, InteractClicksOncePerCoolDownAndTakeAlways) {
   EXPECT_EQ(probe->takes, 2);
 }
 
+// A press right after the view was moved (a teleport, an arrival point) acts on what is in front of the
+// player now, before the next scan has run, and never on what stood in the old view.
+TEST_F(AimScanner, APressAfterTheViewMovedAimsAfresh) {
+  auto* before = Ahead("Lever", 2)->AddComponent<MessageProbe>();
+  auto* after = Box("Crate", Vector3(50, 0, 2.5f), Vector3(1))->AddComponent<MessageProbe>();
+  Frames(1);
+  ASSERT_TRUE(scanner->Hit);
+  cam->transform()->SetPosition(Vector3(50, 0, 0));
+  scanner->Interact();
+  scanner->Take();
+  EXPECT_EQ(before->clicks + before->takes, 0) << "the target of the old view";
+  EXPECT_EQ(after->clicks, 1);
+  EXPECT_EQ(after->takes, 1);
+  cam->transform()->SetPosition(Vector3(-50, 0, 0));
+  scanner->Take();
+  EXPECT_EQ(before->takes + after->takes, 1) << "nothing in reach: nothing taken";
+}
+
 TEST_F(AimScanner, RaysPassThroughThePlayersOwnBody) {
   GameObject* body = GameObject::Create("Player");
   auto* cc = body->AddComponent<CharacterController>();
