@@ -15,6 +15,7 @@
 #include "game/core/Lang.h"
 #include "game/core/MessageNames.h"
 #include "game/core/TarnelCore.h"
+#include "game/player/Click3D.h"
 #include "game/player/Notice.h"
 #include "game/player/Pickups.h"
 
@@ -85,6 +86,8 @@ int Interactor::CaptionLine(GameObject* target) const {
     if (Component* effect = target->GetComponent(*clickEffectType_))
       return ClickEffectLine(*clickEffectType_, effect);
   if (target->GetComponent<TakableItem>()) return kTakeLine;
+  if (const auto* handler = target->GetComponent<Click3DHandler>())
+    return handler->Mode == Click3DHandler::Md::GiveItem ? kTakeLine : kUseLine;
   if (target->GetComponent<Notice>()) return kInspectLine;
   if (doorType_)
     if (Component* door = target->GetComponent(*doorType_))

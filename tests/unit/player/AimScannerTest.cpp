@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/core/Lang.h"
+#include "game/player/Click3D.h"
 #include "game/player/Interactor.h"
 #include "game/player/Pickups.h"
 #include "tests/unit/player/PlayerFixture.h"
@@ -170,6 +171,16 @@ TEST_F(AimScanner, CaptionsOfClickEffectsAndDoors) {
     EXPECT_EQ(GameStat::ScanObjectText, autoOpen ? "" : "line 31")
         << "a door that opens by itself says nothing";
     DestroyImmediate(door);
+  }
+  using Md = Click3DHandler::Md;
+  for (Md mode : {Md::GiveItem, Md::CallObject}) {
+    GameObject* box = Ahead("Box", 2);
+    box->AddComponent<Click3DHandler>()->Mode = mode;
+    GameStat::ScanObjectText.clear();
+    Frames(1);
+    EXPECT_EQ(GameStat::ScanObjectText, mode == Md::GiveItem ? "line 26" : "line 32")
+        << "a box that hands out items is taken, one that calls is used";
+    DestroyImmediate(box);
   }
 }
 
