@@ -76,10 +76,8 @@ LINES = {
            "слушай по ночам. Когда рация назовёт моё имя, приди и скажи, кто спрашивает»."),
     8401: ("Promise to listen.", "Пообещать слушать."),
     8700: ("SIGNALS · KEEP LOCKED", "СИГНАЛЬНАЯ · ДЕРЖАТЬ ЗАПЕРТЫМ"),
-    8701: ("The station's old radio set is still warm. A tape runs through it in the hobo's voice, reading "
-           "names off the timetable: everyone who ever waited on this platform. The last name on the tape is "
-           "his own.",
-           "Старая станционная рация ещё тёплая. В ней крутится плёнка: голос бродяги зачитывает имена из "
-           "расписания — всех, кто когда-либо ждал на этом перроне. Последнее имя на плёнке — его "
-           "собственное."),
+    8701: ("The station's old radio set is still warm. On its tape the hobo's voice reads out everyone who "
+           "waited on this platform. The last name is his own.",
+           "Старая станционная рация ещё тёплая. На плёнке голос бродяги читает имена всех, кто ждал на этом "
+           "перроне. Последнее имя — его собственное."),
 }
