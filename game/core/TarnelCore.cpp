@@ -52,6 +52,7 @@ void TarnelCore::MovePlayer(const Vector3& MoveTo) {
   if (cc) cc->SetEnabled(false);
   PlayerT->SetPosition(MoveTo);
   if (cc) cc->SetEnabled(true);
+  GameStat::ShowScanCoolDoown = 0;  // the caption named what stood in the old view
 }
 
 void TarnelCore::MovePlayer(GameObject* MoveTo) {

@@ -333,11 +333,12 @@ void AllGUI::ButtonProcess(int Row) {
     case ModeButton::CallMess:
       DesignProcess(Row);
       if (Press(r, ButtionShow, Texts[7])) {
+        const MessageArg arg = b.MessWithValue ? MessageArg(b.MessValue) : MessageArg();
         if (b.CallSelf) {
-          gameObject()->SendMessage(b.MessToCall, {}, true);
+          gameObject()->SendMessage(b.MessToCall, arg, true);
         } else {
           if (!b.ObjectToCall) b.ObjectToCall = GameObject::Find("Script");
-          if (b.ObjectToCall) b.ObjectToCall->SendMessage(b.MessToCall, {}, false);
+          if (b.ObjectToCall) b.ObjectToCall->SendMessage(b.MessToCall, arg, false);
         }
       }
       break;

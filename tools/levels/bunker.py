@@ -241,7 +241,9 @@ staff = [
               "color": [0.4, 1, 0.5, 1]}, {"type": "IIIDText", "TextID": -1, "ShowAtConvState": -1}]),
         obj("TallyGaveUp", (0.5, 0, -0.05), [0, 0, 0], None,
             [{"type": "TextMesh", "characterSize": 0.06, "fontSize": 48, "anchor": "MiddleCenter",
-              "color": [1, 0.4, 0.3, 1]}, {"type": "IIIDText", "TextID": -1, "ShowAtConvState": -1}])]),
+              "color": [1, 0.4, 0.3, 1]}, {"type": "IIIDText", "TextID": -1, "ShowAtConvState": -1}]),
+        sign("TallyStayedLabel", (-0.5, -0.3, -0.05), 8412, size=0.022, color=(0.4, 1, 0.5)),
+        sign("TallyGaveUpLabel", (0.5, -0.3, -0.05), 8413, size=0.022, color=(1, 0.4, 0.3))]),
     # The stored rounds of earlier runs: clicked, they come into the pocket.
     obj("BulletStash", (-8.2, 0.3, 22.8), None, (0.7, 0.6, 0.5),
         [{"type": "MeshFilter", "mesh": "mesh:cube"}, {"type": "MeshRenderer", "materials": ["material:RustedMetal"]},
