@@ -62,6 +62,7 @@ struct ColliderState {
   bool dirty = false;                           // its shape changed: described again at the next sync
   int listIndex = -1;                           // place in World::colliders_
   int meshIndex = -1;                           // place in World::meshColliders_
+  int pendingIndex = -1;                        // place in World::pendingStatics_
 };
 
 struct BodyState {
@@ -176,6 +177,9 @@ class World final : public EngineService {
   void ChooseBodyShape(BodyState* b);
   void AddStandalone(ColliderState* st);
   void RemoveStandalone(ColliderState* st);
+  // Static colliders wait in pendingStatics_ until the next sync, which files them in the broadphase
+  // together (see JoinPendingStatics).
+  void JoinPendingStatics();
   void BuildShape(ColliderState* st);
   // Out of every list of the world (colliders, dirty, meshes); its Bullet objects stay.
   void Forget(ColliderState* st);
@@ -197,6 +201,7 @@ class World final : public EngineService {
   // Mesh colliders in the world: TriangleMesh::Set changes their data without a setter on the collider.
   // Looked at only when some mesh was edited since the last look.
   std::vector<ColliderState*> meshColliders_;
+  std::vector<ColliderState*> pendingStatics_;
   uint64_t seenMeshEdits_ = 0;
   uint64_t describeCount_ = 0;
   uint64_t poseCount_ = 0;

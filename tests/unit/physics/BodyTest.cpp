@@ -54,6 +54,18 @@ TEST_F(PhysicsTest, BodyFallsOntoTheFloorAndTheTransformFollows) {
   EXPECT_NEAR(hit.point.y, rb->transform()->position().y + 0.5f, 1e-3f);
 }
 
+// A static collider joining where a body rests (a streamed tile, a door shutting on a crate) is met at
+// the next step, though the body, barely moving, never leaves its broadphase box to look for it.
+TEST_F(PhysicsTest, AStaticJoiningUnderARestingBodyLiftsIt) {
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  Rigidbody* rb = Crate("Crate", {0, 0.5f, 0});
+  Steps(40);
+  ASSERT_NEAR(rb->transform()->position().y, 0.5f, 0.01f);
+  Box("Raised", {0, -0.47f, 0}, {4, 1, 4});  // 3 cm into the crate
+  Steps(30);
+  EXPECT_NEAR(rb->transform()->position().y, 0.53f, 0.01f);
+}
+
 TEST_F(PhysicsTest, EngineFramesStepTheWorldAtFiftyHertz) {
   Rigidbody* rb = Crate("Falling", {0, 3, 0});
   for (int i = 0; i < 61; ++i) Engine::RunFrame(1.0f / 60);  // just over a second: 50 fixed steps
