@@ -71,7 +71,7 @@ bool Near(const btTransform& a, const btTransform& b) {
 
 // ---------------------------------------------------------------------------------------------------
 
-World::World() : impl_(std::make_unique<Impl>()) {
+World::World() : impl_(std::make_unique<Impl>(bodies_)) {
   impl_->world.setGravity(ToBt(gravity_));
   // Static colliders sleep; only what moves needs its box refreshed each step.
   impl_->world.setForceUpdateAllAabbs(false);
@@ -486,6 +486,10 @@ void World::SettleTree() {
 
 uint64_t World::ChangeClock() {
   return Transform::globalChangeStamp();
+}
+
+bool World::OutOfSync() const {
+  return dirty_ || Transform::globalChangeStamp() != seenStamp_;
 }
 
 void World::SyncForQuery() {

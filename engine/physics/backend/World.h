@@ -153,6 +153,14 @@ class World final : public EngineService {
 
   bool Raycast(const Vector3& o, const Vector3& d, float maxDistance, int mask, bool triggers, RayResult& out,
                const ColliderState* ignore = nullptr);
+  // Up to kPacket rays at once (origins o, unit directions d), each with its nearest hit as Raycast
+  // gives it; out[i].state is null where ray i hit nothing. The rays share the walk down the tree, so
+  // rays that run close together (a camera's grid) cost a fraction of as many single casts.
+  static constexpr int kPacket = 4;
+  void RaycastPacket(const Vector3* o, const Vector3* d, int count, float maxDistance, int mask,
+                     bool triggers, RayResult* out);
+  // The world changed since the last query's sync (a collider moved, entered, left or changed).
+  bool OutOfSync() const;
   void RaycastAll(const Vector3& o, const Vector3& d, float maxDistance, int mask, bool triggers,
                   std::vector<RayResult>& out);
   void OverlapBox(const Vector3& c, const Vector3& half, const Quaternion& q, int mask, bool triggers,
@@ -234,5 +242,9 @@ void ReleaseFromWorld(State*& st) {
 void ComputeQueryShape(const ShapeDesc& d, const Vector3& position, const Quaternion& rotation,
                        QueryShape& q);
 bool RayQueryShape(const QueryShape& q, const Vector3& o, const Vector3& d, float tmax, RayResult& out);
+// A mesh shape against up to four rays at once (those whose bit is set in `lanes`): bit i of the result,
+// and out[i] where it is set, are what RayQueryShape gives ray i.
+int RayQueryMesh4(const QueryShape& q, const Vector3* o, const Vector3* d, int lanes, const float* tmax,
+                  RayResult* out);
 
 }  // namespace engine::physics_backend
