@@ -79,7 +79,10 @@ void GLScenePass::Release() {
   particles_.clear();
   if (shadowAtlas_) glDeleteTextures(1, &shadowAtlas_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-  shadowAtlas_ = shadowFbo_ = 0;
+  if (stillDepth_) glDeleteRenderbuffers(1, &stillDepth_);
+  if (stillFbo_) glDeleteFramebuffers(1, &stillFbo_);
+  shadowAtlas_ = shadowFbo_ = stillDepth_ = stillFbo_ = 0;
+  motion_.clear();
   shadowSize_ = 0;
 }
 
@@ -110,14 +113,15 @@ void GLScenePass::SetFrameUniforms(Program& p) {
   }
 }
 
-GLScenePass::Variant GLScenePass::VariantFor(const Material* m, int lights, bool shadowed, bool skinned) const {
+GLScenePass::Variant GLScenePass::VariantFor(const Material* m, int lights, int shadowed, bool skinned) const {
   Variant v;
   v.lit = m->IsLit();
   v.skinned = skinned;
   if (!v.lit) return v;
   v.lights = Bucket(lights);
   v.normalMap = !skinned && QualitySettings::Current().normalMaps && m->GetTexture("_NormalMap") != nullptr;
-  v.shadows = shadowed && v.lights > 0 ? (QualitySettings::Current().softShadows ? 4 : 1) : 0;
+  v.shadows = shadowed > 0 && v.lights > 0 ? (QualitySettings::Current().softShadows ? 4 : 1) : 0;
+  v.oneShadow = v.shadows > 0 && shadowed == 1 && v.lights > 1;
   return v;
 }
 
@@ -184,7 +188,7 @@ void GLScenePass::DrawItems(std::vector<Item>& items) {
     const Material* m = it.material ? it.material : defaultMaterial_.get();
     int n = 0;
     for (uint64_t k = it.lights; k; k &= k - 1) ++n;
-    const Variant v = VariantFor(m, n, ShadowedBy(it.lights), it.skin != nullptr);
+    const Variant v = VariantFor(m, n, ShadowsIn(it.lights), it.skin != nullptr);
     Program& p = ApplyMaterial(m, v);
     if (v.lit) SetLightUniforms(p, it.lights, v.lights);
     if (it.skin) SetJoints(p, *it.skin);
@@ -360,7 +364,7 @@ void GLScenePass::GatherOpaque() {
     const bool lost = distance - glm::dot(b.extents, glm::abs(camFwd)) >= frame_.fogCutoff;
     int n = 0;
     const uint64_t mask = lost ? 0 : LightsReaching(b, n);
-    const bool shadowed = ShadowedBy(mask);
+    const int shadowed = ShadowsIn(mask);
     const int slots = static_cast<int>(r->sharedMaterials.size());
     const SkinPose* skin = SkinOf(r);
     bool fogged = false;
