@@ -72,7 +72,6 @@ class GLScenePass {
     int submesh;
     uint64_t lights;
     int variant;
-    float distance;
     MeshRenderer* renderer;
     const SkinPose* skin;  // drawn alone, with its joints
   };
