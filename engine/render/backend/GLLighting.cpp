@@ -27,6 +27,9 @@ namespace {
 constexpr int kLightBuckets[] = {0, 1, 2, 3, 4, 8};
 constexpr float kShadowDistance = 28;  // of the directional light's map, from the camera
 constexpr float kSunStepTexels = 32;   // the sun's box moves this far at a time (about two metres)
+// The sun's map is drawn again when the sun has turned by more than 0.15 degrees: its shadows then move
+// by a third of a texel ten metres behind a caster.
+constexpr float kSunTurnCos = 0.99999657f;
 
 constexpr uint64_t kFnvStart = 1469598103934665603ull;
 uint64_t Fnv(uint64_t h, const void* data, size_t size) {
@@ -122,10 +125,17 @@ void GLScenePass::PlanShadows(Camera* cam) {
     if (shadows_.size() >= static_cast<size_t>(kMaxShadows)) break;
     if (!l.light->shadows || l.light->type == LightType::Point) continue;
     Shadow s;
-    const Vector3 fwd(l.dir);
+    Vector3 fwd(l.dir);
     if (l.range < 0) {
       if (sun) continue;  // one directional light casts shadows
       sun = true;
+      // The map follows a slowly turning sun (the time of day) in steps too small to see, so it is not
+      // drawn again every frame.
+      if (l.light != sunLight_ || glm::dot(sunHeld_, fwd) < kSunTurnCos) {
+        sunLight_ = l.light;
+        sunHeld_ = fwd;
+      }
+      fwd = sunHeld_;
       // A box around the near part of the view, moved in steps of whole texels so its edges do not
       // crawl; steps of a few metres, so a player walking or looking about rarely needs it drawn again.
       const float r = kShadowDistance * 0.6f;

@@ -178,6 +178,9 @@ class GLScenePass {
   // when that changes; its still part only when the light or a still caster changes.
   uint64_t tileSignature_[kMaxShadows] = {};
   uint64_t stillSignature_[kMaxShadows] = {};
+  // The direction the sun's map is drawn from, and whose it is.
+  const Light* sunLight_ = nullptr;
+  Vector3 sunHeld_{0, -1, 0};
   // Where each caster's transform was last seen and the frame it last moved: one that moved within the
   // last kStillAfter frames is drawn with the moving casters.
   struct Motion {

@@ -148,6 +148,31 @@ TEST_F(Look, AShadowMapIsDrawnAgainOnlyWhenSomethingInItMoves) {
   EXPECT_GT(Lum(moved, shade), Lum(moved, beside) * 0.7f) << "the kept map shows the box where it is now";
 }
 
+// The time of day turns the sun a little every frame: its map is drawn again once the turn since the
+// last drawing adds up to something a shadow would show.
+TEST_F(Look, ASlowlyTurningSunRedrawsItsMapOnlyInVisibleSteps) {
+  if (delegated_) return;
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, Grey(0.7f));
+  Box("Box", {0, 1, 0}, {1, 2, 1}, Grey(0.7f));
+  Light* sun = MakeLight(LightType::Directional, {0, 0, 0}, {0, -1, 1}, 1);
+  sun->shadows = true;
+  camera_->transform()->SetPosition({6, 7, 1});
+  camera_->transform()->LookAt({0, 0, 1});
+  auto turnTo = [&](float degrees) { sun->transform()->SetEulerAngles({degrees, 0, 0}); };
+  struct Step {
+    float degrees;
+    int drawn;
+  } steps[] = {{50, 1}, {50.05f, 0}, {50.1f, 0}, {50.2f, 1}, {50.25f, 0}, {55, 1}, {55, 0}};
+  for (const Step& s : steps) {
+    turnTo(s.degrees);
+    Engine::RunFrame(1 / 60.f);
+    EXPECT_EQ(Render::LastFrameStats().shadowTilesDrawn, s.drawn) << s.degrees;
+  }
+  const Image img = Shoot("sunturned.png");
+  // At 55 degrees down the 2 m box casts its shadow 1.4 m beyond its far face.
+  EXPECT_LT(Lum(img, Vector3(0, 0, 1.6f)), Lum(img, Vector3(0, 0, 2.3f)) * 0.6f) << "the map follows the sun";
+}
+
 // A floor lit by a dim sun without shadows (which comes first among the lights) and a spot light with
 // them: the spot's shadow is still there, lit by the sun alone.
 TEST_F(Look, AShadowKeepsItsPlaceBesideALightWithout) {
