@@ -15,6 +15,7 @@ PACKAGES=(
   locales
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  python3
   clang libclang-rt-14-dev
 )
 

@@ -161,7 +161,7 @@ void GameStat::ResetGame() {
   ItemStat.fill(0);
   WeaponInUse = 0;
   WeaponUsing = 0;
-  TarnelCore::LastEntredDoor = -1;
+  TarnelCore::SetArrival({}, -1);
   GoingToPlacePlayer = false;
   GearBox::CleanRandom();
   LevelSeed = Random::Range(0, 100);

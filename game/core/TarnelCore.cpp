@@ -27,6 +27,7 @@ void TarnelCore::Reflect(TypeBuilder<TarnelCore>& t) {
   t.Static("PlayerP", &TarnelCore::PlayerP);
   t.Static("PlayerSetP1", &TarnelCore::PlayerSetP1);
   t.Static("LastEntredDoor", &TarnelCore::LastEntredDoor);
+  t.Static("ArrivalLevel", &TarnelCore::ArrivalLevel);
   t.Static("LoadingScreen", &TarnelCore::LoadingScreen);
   t.Static("NextLevelToLoad", &TarnelCore::NextLevelToLoad);
   t.Static("Item", &TarnelCore::Item);
@@ -51,6 +52,7 @@ void TarnelCore::MovePlayer(const Vector3& MoveTo) {
   if (cc) cc->SetEnabled(false);
   PlayerT->SetPosition(MoveTo);
   if (cc) cc->SetEnabled(true);
+  GameStat::ShowScanCoolDoown = 0;  // the caption named what stood in the old view
 }
 
 void TarnelCore::MovePlayer(GameObject* MoveTo) {
@@ -68,9 +70,26 @@ void TarnelCore::PlacePlayer(Transform* point) {
 }
 
 void TarnelCore::LoadLevel(const std::string& LevelToLoad, int EnteredDoor) {
-  LastEntredDoor = EnteredDoor;
+  SetArrival(LevelToLoad, EnteredDoor);
   LoadingScreen = 2;
   NextLevelToLoad = LevelToLoad;
+}
+
+void TarnelCore::SetArrival(const std::string& level, int door) {
+  LastEntredDoor = door;
+  ArrivalLevel = level;
+}
+
+int TarnelCore::PendingArrival(const std::string& level) {
+  // A load asked for while another level was already on its way in: that level starts first and must
+  // not spend the number meant for the next one.
+  return ArrivalLevel.empty() || ArrivalLevel == level ? LastEntredDoor : -1;
+}
+
+int TarnelCore::TakeArrival(const std::string& level) {
+  const int door = PendingArrival(level);
+  if (door != -1) SetArrival({}, -1);
+  return door;
 }
 
 void TarnelCore::Awake() {
@@ -85,7 +104,7 @@ void TarnelCore::Awake() {
     Debug::Log(line);
     MovePlayer(PlayerSetP1);
     GameStat::GoingToPlacePlayer = false;
-    LastEntredDoor = -1;
+    SetArrival({}, -1);
   }
 }
 

@@ -27,7 +27,10 @@ class TarnelCore : public engine::Component {
   static inline engine::Handle<engine::Transform> PlayerCameraT;
   static inline engine::Vector3 PlayerP{0, 0, 0};
   static inline engine::Vector3 PlayerSetP1{0, 0, 0};
+  // The arrival number the next level places the player by (-1: none), and the level it is meant for
+  // (empty: whichever level starts next). A level the number is not for leaves it for the one it is.
   static inline int LastEntredDoor = -1;
+  static inline std::string ArrivalLevel;
   static inline float LoadingScreen = 0;
   static inline std::string NextLevelToLoad;
   static inline std::array<int, 100> Item{};
@@ -41,6 +44,11 @@ class TarnelCore : public engine::Component {
   static void PlacePlayer(engine::Transform* point);
   // Shows the loading screen for 2 seconds; the level loads when the countdown falls below 1.
   static void LoadLevel(const std::string& LevelToLoad, int EnteredDoor);
+  // Records the arrival number a level load is to place the player by.
+  static void SetArrival(const std::string& level, int door);
+  // The arrival number meant for this level (-1 when none is); Take also spends it.
+  static int PendingArrival(const std::string& level);
+  static int TakeArrival(const std::string& level);
 
   void Awake() override;
   void Update() override;

@@ -52,6 +52,7 @@ void NPCAndMonsterAI::Reflect(TypeBuilder<NPCAndMonsterAI>& t) {
   t.Field("StillWhenSeen", &NPCAndMonsterAI::StillWhenSeen);
   t.Field("CallOnDeath", &NPCAndMonsterAI::CallOnDeath);
   t.Field("CallOnDamage", &NPCAndMonsterAI::CallOnDamage);
+  t.Field("Experience", &NPCAndMonsterAI::Experience);
   t.Field("OptScript", &NPCAndMonsterAI::OptScript);
   t.Field("TargetWaypoint", &NPCAndMonsterAI::TargetWaypoint);
   t.Field("LiveEnergy", &NPCAndMonsterAI::LiveEnergy);
@@ -330,6 +331,7 @@ void NPCAndMonsterAI::ReportDamage() {
 void NPCAndMonsterAI::DeathSequence() {
   if (Died) return;
   Died = true;
+  GameStat::CurrentExp += Experience;
   if (CharacterController* cc = CharControl.get()) cc->SetEnabled(false);
   SetAnimation();
   if (GameObject* call = ObjectToCall.get(); call && CallOnDeath)

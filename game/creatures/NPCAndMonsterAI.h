@@ -44,6 +44,7 @@ class NPCAndMonsterAI : public engine::Component {
   std::string DamageSound, AttackSound;  // clip names in the sound registry
   bool StillWhenSeen = false;
   bool CallOnDeath = false, CallOnDamage = false;
+  int Experience = 0;  // what the player learns by putting it down, for the levels that count it
   engine::Handle<engine::Component> OptScript;  // a visibility component with an IsVisible flag
 
   // Run-time state.

@@ -1,5 +1,6 @@
 #include "game/environment/RegionControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -39,6 +40,7 @@ void RegionControl::Reflect(TypeBuilder<RegionControl>& t) {
   t.Field("FogColor", &RegionControl::FogColor);
   t.Field("ColorModifer", &RegionControl::ColorModifer);
   t.Field("ExposureModifer", &RegionControl::ExposureModifer);
+  t.Field("NightFogShare", &RegionControl::NightFogShare);
   t.Handler("SetToRed", &RegionControl::SetToRed);
 }
 TARNEL_IMPLEMENT(RegionControl, "RegionControl")
@@ -76,7 +78,7 @@ const RegionControl::Preset& RegionControl::PresetOf(RegionTypeT type) {
 float RegionControl::DarkeningAt(float s) {
   if (s > 0 && s < 20) return -s / 100 + 0.2f;
   if (s > 160 && s < 180) return (s - 160) / 100;
-  if (s >= 180 || s < 0) return 0.2f;
+  if (s >= 180 || s < 0) return kFullNight;
   return 0;
 }
 
@@ -84,6 +86,7 @@ void RegionControl::Start() {
   Sky = SceneSky();
   ThisPoint = transform()->position();
   ThisColl = GetComponent<Collider>();
+  dayFog_ = FogColor.a > 0 ? FogColor : RenderSettings::Current().fogColor;
 }
 
 void RegionControl::Update() {
@@ -141,9 +144,16 @@ void RegionControl::SetLocation() {
     if (Light* sun = Sun.get()) sun->SetEnabled(p.sun);
   }
   ColorModifer = RegionType == RegionTypeT::DarkDungeon ? 0 : DarkeningAt(GameStat::SunPosition);
-  FogColor.r -= 2 * ColorModifer;
-  FogColor.g -= 2 * ColorModifer;
-  FogColor.b -= 2 * ColorModifer;
+  if (RegionType == RegionTypeT::DetectOnly) {
+    // The place's own colour dims towards night by a share of itself, so a dark blue fog stays a darker
+    // blue; taking the presets' fixed amount off it (and again every frame) would leave black.
+    const float keep = 1 - (1 - std::clamp(NightFogShare, 0.f, 1.f)) * ColorModifer / kFullNight;
+    FogColor = Color(dayFog_.r * keep, dayFog_.g * keep, dayFog_.b * keep, dayFog_.a);
+  } else {
+    FogColor.r -= 2 * ColorModifer;
+    FogColor.g -= 2 * ColorModifer;
+    FogColor.b -= 2 * ColorModifer;
+  }
   RenderSettings::Current().fogColor = FogColor;
   if (Sky) Sky->SetFloat("_Exposure", ExposureModifer);
 }

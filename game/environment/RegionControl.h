@@ -34,6 +34,7 @@ class RegionControl : public engine::Component {
   static const Preset& PresetOf(RegionTypeT type);
   // Night darkening of the fog for a sun angle in degrees.
   static float DarkeningAt(float sunAngle);
+  static constexpr float kFullNight = 0.2f;  // DarkeningAt with the sun below the horizon
 
   std::string RegionName;
   std::string CallText;
@@ -51,6 +52,8 @@ class RegionControl : public engine::Component {
   engine::Color FogColor{0, 0, 0, 0};
   float ColorModifer = 0;
   float ExposureModifer = 1;
+  // A region that keeps the level's own look: the share of its fog colour left at the darkest night.
+  float NightFogShare = 0.5f;
 
   void SetToRed();
   void SetSky(const engine::Color& col, int mode);
@@ -63,4 +66,7 @@ class RegionControl : public engine::Component {
 
  private:
   std::shared_ptr<engine::Material> Sky;
+  // The day colour of a region that keeps the level's own look: its own FogColor from the scene, or,
+  // when it names none, the level's fog as the scene file sets it.
+  engine::Color dayFog_{0, 0, 0, 0};
 };

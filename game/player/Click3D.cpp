@@ -23,7 +23,7 @@ void Click3DObject::Reflect(TypeBuilder<Click3DObject>& t) {
 TARNEL_IMPLEMENT(Click3DObject, "Click3DObject")
 
 void Click3DHandler::Reflect(TypeBuilder<Click3DHandler>& t) {
-  RegisterEnum<Md>("Md", {{"CallObject", Md::CallObject}, {"GiveItem", Md::GiveItem}});
+  RegisterEnum<Md>("Click3DHandler.Md", {{"CallObject", Md::CallObject}, {"GiveItem", Md::GiveItem}});
   t.Field("Mode", &Click3DHandler::Mode);
   t.Field("CallObject", &Click3DHandler::CallObject);
   t.Field("CallFunction", &Click3DHandler::CallFunction).flags = kFieldHandlerName;
@@ -32,6 +32,7 @@ void Click3DHandler::Reflect(TypeBuilder<Click3DHandler>& t) {
   t.Field("QuantityMax", &Click3DHandler::QuantityMax);
   t.Field("ItemsToGive", &Click3DHandler::ItemsToGive);
   t.Handler("Click", &Click3DHandler::Click);
+  t.Handler("Take", &Click3DHandler::Take);  // the take key does what the aim caption says
 }
 TARNEL_IMPLEMENT(Click3DHandler, "Click3DHandler")
 
@@ -78,6 +79,10 @@ void Click3DObject::Click() {
 
 void Click3DHandler::Start() {
   ThisObject = gameObject();
+}
+
+void Click3DHandler::Take() {
+  if (Mode == Md::GiveItem) Click();
 }
 
 void Click3DHandler::Click() {

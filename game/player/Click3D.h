@@ -9,7 +9,6 @@
 #include "engine/physics/Physics.h"
 
 enum class Mod { ClickAndTag = 0, ClickAndName = 1 };
-enum class Md { CallObject = 0, GiveItem = 1 };
 
 class Click3DObject : public engine::Component {
   TARNEL_COMPONENT(Click3DObject, engine::Component)
@@ -41,6 +40,9 @@ class Click3DHandler : public engine::Component {
   TARNEL_COMPONENT(Click3DHandler, engine::Component)
 
  public:
+  // Nested: the random placement has an enumeration of the same name, and the scene reader tells
+  // enumerations apart by their type.
+  enum class Md { CallObject = 0, GiveItem = 1 };
   Md Mode = Md::CallObject;
   engine::Handle<engine::GameObject> CallObject;
   std::string CallFunction;
@@ -50,5 +52,6 @@ class Click3DHandler : public engine::Component {
   int ItemsToGive = 0;
 
   void Click();
+  void Take();  // the take key: hands the items out as a click does; a caller box is only clicked
   void Start() override;
 };

@@ -15,6 +15,7 @@
 #include "game/core/Lang.h"
 #include "game/core/MessageNames.h"
 #include "game/core/TarnelCore.h"
+#include "game/player/Click3D.h"
 #include "game/player/Notice.h"
 #include "game/player/Pickups.h"
 
@@ -85,6 +86,8 @@ int Interactor::CaptionLine(GameObject* target) const {
     if (Component* effect = target->GetComponent(*clickEffectType_))
       return ClickEffectLine(*clickEffectType_, effect);
   if (target->GetComponent<TakableItem>()) return kTakeLine;
+  if (const auto* handler = target->GetComponent<Click3DHandler>())
+    return handler->Mode == Click3DHandler::Md::GiveItem ? kTakeLine : kUseLine;
   if (target->GetComponent<Notice>()) return kInspectLine;
   if (doorType_)
     if (Component* door = target->GetComponent(*doorType_))
@@ -112,6 +115,20 @@ Ray Interactor::CentreRay() {
   return UsingRay;
 }
 
+void Interactor::AimAtCentre() {
+  if (!Physics::Raycast(CentreRay(), Hit, kReach)) Hit = RaycastHit();
+}
+
+// A press aims afresh: the player may have been moved or turned since this frame's scan (a teleport, a
+// level's arrival point, a door), and must not act on what stood before the old view.
+void Interactor::AimForPress() {
+  CharacterController* body = TarnelCore::CharContrloller.get();
+  const bool wasOn = body && body->enabled();
+  if (wasOn) body->SetEnabled(false);
+  AimAtCentre();
+  if (wasOn) body->SetEnabled(true);
+}
+
 void Interactor::Update() {
   CharacterController* body = TarnelCore::CharContrloller.get();
   if (body) body->SetEnabled(false);
@@ -135,8 +152,7 @@ void Interactor::Update() {
   }
   if (GameStat::TimeStat == 3) return;  // the body stays off until a full frame runs again
 
-  const Ray ray = CentreRay();
-  if (!Physics::Raycast(ray, Hit, kReach)) Hit = RaycastHit();
+  AimAtCentre();
   const int line = CaptionLine(Hit.gameObject());
   if (line >= 0) {
     GameStat::ScanObjectText = Lang::TranslateCons(line);
@@ -153,13 +169,17 @@ bool Interactor::PanelOpen() {
 }
 
 void Interactor::Interact() {
-  if (GameStat::TimeStat == 3 || PanelOpen() || !Hit.collider || CoolDown > 0) return;
+  if (GameStat::TimeStat == 3 || PanelOpen() || CoolDown > 0) return;
+  AimForPress();
+  if (!Hit.collider) return;
   Hit.gameObject()->SendMessage(Msg::Click, {}, false);
   CoolDown = kCoolDownFrames;
 }
 
 void Interactor::Take() {
-  if (GameStat::TimeStat == 3 || PanelOpen() || !Hit.collider) return;
+  if (GameStat::TimeStat == 3 || PanelOpen()) return;
+  AimForPress();
+  if (!Hit.collider) return;
   Hit.gameObject()->SendMessage(Msg::Take, {}, false);
 }
 

@@ -58,6 +58,9 @@ class Interactor : public engine::Component {
 
  private:
   engine::Ray CentreRay();
+  // Hit = what the centre ray meets within reach now.
+  void AimAtCentre();
+  void AimForPress();
   // Types of other subsystems found by name: the scanner reads them without depending on them.
   const engine::TypeInfo* clickEffectType_ = nullptr;
   const engine::TypeInfo* doorType_ = nullptr;

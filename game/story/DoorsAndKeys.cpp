@@ -91,10 +91,11 @@ void DoorsAndKeys::TakeRegistryClips() {
 void DoorsAndKeys::Arrive() {
   // -1 is "nobody to place": whichever of this door and the story frame runs first places the player,
   // and the other then finds nothing left to do.
-  const int door = TarnelCore::LastEntredDoor;
+  const std::string level = gameObject()->scene() ? gameObject()->scene()->name() : std::string();
+  const int door = TarnelCore::PendingArrival(level);
   if (door == 0 || door == -1 || door != DoorID || !TarnelCore::PlayerT || !ExitHere) return;
   TarnelCore::PlacePlayer(ExitHere.get());
-  TarnelCore::LastEntredDoor = -1;
+  TarnelCore::TakeArrival(level);
 }
 
 void DoorsAndKeys::Process() {

@@ -49,7 +49,7 @@ void FindLocation::Update() {
       break;
     case ModeLoc::LoadLevel:
       // Straight in, without the loading screen; the new level's story places the player.
-      TarnelCore::LastEntredDoor = DoorID;
+      TarnelCore::SetArrival(CallMessege, DoorID);
       Engine::LoadSceneAtEndOfFrame(CallMessege);
       break;
   }

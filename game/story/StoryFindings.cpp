@@ -145,6 +145,7 @@ void EventHandler::ReflectFindings(TypeBuilder<EventHandler>& t) {
               if (Item(37) < 6) return Show(9, 1015);
               Item(37) -= 6;
               GameStat::GiveCoin(1, 1);
+              SaveCounters();  // influence is kept across games: the menu reads it back when it opens
               InGameTime::PassHour(1, 50);
             }));
   t.Handler("ReadNote", Row([](EventHandler&) {

@@ -68,12 +68,11 @@ void EventHandler::Start() {
 void EventHandler::FirstFrame() {
   SkyFast(false);
   if (DClass()) PrevObsGet = Item(27);
-  if (TarnelCore::LastEntredDoor != -1) {
-    MovePlayerToLocation(TarnelCore::LastEntredDoor);
-    TarnelCore::LastEntredDoor = -1;
+  LevelName = gameObject()->scene() ? gameObject()->scene()->name() : std::string();
+  if (const int arrival = TarnelCore::TakeArrival(LevelName); arrival != -1) {
+    MovePlayerToLocation(arrival);
     GameStat::GoingToPlacePlayer = false;
   }
-  LevelName = gameObject()->scene() ? gameObject()->scene()->name() : std::string();
 
   if (IsLevel("Bunker")) BunkerFirstFrame();
   if (IsLevel("Men")) GameStat::MenState = MenuState::Playing;
@@ -195,8 +194,8 @@ void EventHandler::EndingChecks() {
     TempTextValue = "+ " + std::to_string(GiveInfPoints);
     SetButtonText(TempTextValue, 12);
     SetButtonText(std::to_string(Item(27)), 8);
-    if (Side(15) == 0 || Side(15) == 1) SetButtonText(Text(86), 6);
-    if (Side(15) == 2 || Side(15) == 3) SetButtonText(Text(87), 6);
+    // A run that ends in the middle of a mission (given up, or dead on the way) did not complete it either.
+    SetButtonText(Side(15) == 2 || Side(15) == 3 ? Text(87) : Text(86), 6);
   }
   if (Agent()) SetButtonText(Main(3) >= 7 ? Text(87) : Text(86), 6);
 }

@@ -60,6 +60,8 @@ void Buttons::Reflect(TypeBuilder<Buttons>& t) {
   t.Field("NewGameOnly", &Buttons::NewGameOnly);
   t.Field("CallSelf", &Buttons::CallSelf);
   t.Field("MessToCall", &Buttons::MessToCall).flags = kFieldHandlerName;
+  t.Field("MessWithValue", &Buttons::MessWithValue);
+  t.Field("MessValue", &Buttons::MessValue);
   t.Field("LoadLevelName", &Buttons::LoadLevelName);
   t.Field("ObjectToCall", &Buttons::ObjectToCall);
   t.Field("CheckDialog", &Buttons::CheckDialog);

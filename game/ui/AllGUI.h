@@ -61,6 +61,10 @@ struct Buttons {
   bool NewGameOnly = false;
   bool CallSelf = false;
   std::string MessToCall;
+  // A CallMess row sends MessValue with its message when MessWithValue is set (a handler taking an int
+  // gets it; one taking nothing still answers).
+  bool MessWithValue = false;
+  int MessValue = 0;
   std::string LoadLevelName;  // scene of a LoadLevel row; address of an OpenURL row
   engine::Handle<engine::GameObject> ObjectToCall;
   engine::Handle<engine::GameObject> CheckDialog;

@@ -333,11 +333,12 @@ void AllGUI::ButtonProcess(int Row) {
     case ModeButton::CallMess:
       DesignProcess(Row);
       if (Press(r, ButtionShow, Texts[7])) {
+        const MessageArg arg = b.MessWithValue ? MessageArg(b.MessValue) : MessageArg();
         if (b.CallSelf) {
-          gameObject()->SendMessage(b.MessToCall, {}, true);
+          gameObject()->SendMessage(b.MessToCall, arg, true);
         } else {
           if (!b.ObjectToCall) b.ObjectToCall = GameObject::Find("Script");
-          if (b.ObjectToCall) b.ObjectToCall->SendMessage(b.MessToCall, {}, false);
+          if (b.ObjectToCall) b.ObjectToCall->SendMessage(b.MessToCall, arg, false);
         }
       }
       break;
@@ -391,7 +392,7 @@ void AllGUI::ProcessNewGame(int Row, int Mode) {
   if (GameStat::InflSpend(b.PressingPrice)) {
     GameStat::ResetGame();
     GameStat::PlayerRole = b.PlayerClass;
-    TarnelCore::LastEntredDoor = b.DoorEntered;
+    TarnelCore::SetArrival(MainScene, b.DoorEntered);
     LoadingScreen(MainScene);
   } else {
     GameStat::ShowMsg(Lang::TranslateCons(3));  // not enough influence

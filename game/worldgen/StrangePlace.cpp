@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/core/GearBox.h"
 
 using namespace engine;
 
@@ -38,6 +39,10 @@ void StrangePlace::Awake() {
 
 void StrangePlace::Start() {
   if (!catalogue_ || catalogue_->AllStrangePlaces.empty()) return;
+  // Every visit draws anew. The generator's state at a level's first frame is whatever the clock's
+  // hourly reseed (from the frame number) left, the same on every load: reseed from the clock first,
+  // so that what stands at the spots differs from run to run.
+  GearBox::CleanRandom();
   ChosenPlace = catalogue_->GetPlace();
   ChosenPosition = catalogue_->GetPosition();
   const SPlaces& entry = catalogue_->AllStrangePlaces[static_cast<size_t>(ChosenPosition)];

@@ -114,7 +114,10 @@ signs = [
     sign("ToDesert", (-3.6, 1.9, 2.47), 5602, size=0.022, color=(0.12, 0.08, 0.06)),
     box("FingerForest", (-3.6, 1.5, 2.5), (1.4, 0.25, 0.05), "WoodPlanks"),
     sign("ToForest", (-3.6, 1.5, 2.47), 5603, size=0.022, color=(0.12, 0.08, 0.06)),
-    sign("StationName", (24, 3.0, -0.9), 5604, size=0.05, color=(0.85, 0.8, 0.7)),
+    # The station's name board hangs under the roof's south edge, painted on both faces.
+    box("StationBoard", (24, 3.0, -0.82), (3.6, 0.45, 0.05), "PaintedMetal", collider=False),
+    sign("StationName", (24, 3.0, -0.86), 5604, size=0.05, color=(0.85, 0.8, 0.7)),
+    sign("StationNameBack", (24, 3.0, -0.78), 5604, yaw=180, size=0.05, color=(0.85, 0.8, 0.7)),
     sign("ShopName", (11, 3.3, 32.9), 5605, size=0.04, color=(0.85, 0.75, 0.6), yaw=180),
     sign("BaseSign", (0, 3.4, -49.4), 5606, size=0.05, color=(0.95, 0.35, 0.25)),
 ]
@@ -213,7 +216,8 @@ objects.append(obj("Tower", children=tower))
 # ---- people ----
 D = "Dialogs/"
 people = [
-    figure("ManAtDoor", (-5.6, 0, -20), yaw=90, comps=[
+    # He waits beside the first house's doorway, not in it: the house behind him stays open.
+    figure("ManAtDoor", (-4.5, 0, -21.6), yaw=90, comps=[
         {"type": "ClickEffect", "AllEffects": [{"Effect": "CallFuction", "CallMessage": "ManInAbandoned"}]}]),
     figure("Wanderer", (-36, 0, 12), yaw=70, cloth="Cloth", stoop=1, comps=[
         {"type": "ClickEffect", "AllEffects": [{"Effect": "CallFuction", "CallMessage": "WanderingMan"}]}]),
@@ -223,9 +227,11 @@ people = [
                                                {"Effect": "CallFuction", "CallMessage": "ManTalkReport"}]}]),
     figure("Trader", (10, 0, 35), yaw=180, cloth="HallCarpet", comps=[
         {"type": "ClickEffect", "AllEffects": [{"Effect": "CallFuction", "CallMessage": "TraderManTalk"}]}]),
-    figure("Hobo", (23, 0.7, 9), yaw=-90, cloth="Cloth", height=1.5, stoop=1, comps=[
+    # The hobo stands at the end of the station's bench, facing whoever comes up the platform.
+    figure("Hobo", (23, 0.7, 6.3), yaw=180, cloth="Cloth", height=1.5, stoop=1, comps=[
         {"type": "ClickEffect", "AllEffects": [{"Effect": "StartDialog", "ObjectToCall": D + "Hobo"}]}]),
-    figure("StationGhost", (25.5, 0.7, 2), yaw=-90, cloth="WispShroud", skin="StaticGlow", comps=[
+    # The ghost keeps its eyes on the rails.
+    figure("StationGhost", (25.5, 0.7, 2), yaw=90, cloth="WispShroud", skin="StaticGlow", comps=[
         {"type": "ClickEffect", "AllEffects": [{"Effect": "CallFuction", "CallMessage": "StationGhostTalk"}]}]),
     figure("Driver", (-3.5, 0, 70), yaw=90, cloth="PaintedMetal", comps=[
         {"type": "ClickEffect", "AllEffects": [{"Effect": "StartDialog", "ObjectToCall": D + "DriverTower"}]}]),
@@ -268,14 +274,24 @@ story = [
     obj("DrainKey", (1.5, 0.12, -26), active=False, comps=[
         {"type": "MeshFilter", "mesh": "mesh:cube"}, {"type": "MeshRenderer", "materials": ["material:GunMetal"]},
         {"type": "BoxCollider"}], scale=(0.1, 0.02, 0.04)),
-    # The pay phone, the bin, the note in the cellar of the first house.
+    # The pay phone in the street and a rubbish bin by the station.
     obj("PayPhone", (-4.7, 0, -4), [0, 90, 0], None,
         [{"type": "BoxCollider", "center": [0, 1.3, 0], "size": [0.4, 0.6, 0.3]},
          {"type": "ClickEffect", "AllEffects": [{"Effect": "StartDialog", "ObjectToCall": D + "PayPhone"}]}],
         [box("Pole", (0, 0.6, 0), (0.1, 1.2, 0.1), "GunMetal", collider=False),
          box("Box", (0, 1.3, 0), (0.4, 0.6, 0.2), "PaintedMetal", collider=False)]),
-    thing("Bin", (20, 0.45, 18), (0.7, 0.9, 0.7), "RustedMetal", "TakeL"),
-    thing("CellarNote", (-11.5, 0.9, -21.5), (0.3, 0.01, 0.22), "PaperWriting", "AbandonedQuest7"),
+    thing("Bin", (20, 0.45, 18), (0.7, 0.9, 0.7), "RustedMetal"),
+    # In the first house a telephone on the wall answers the pay phone's call; a note in the caller's own
+    # hand lies on the floor below it once the voice has spoken.
+    obj("HousePhone", (-12.85, 0, -18), [0, 90, 0], None,
+        [{"type": "BoxCollider", "center": [0, 1.3, 0], "size": [0.4, 0.6, 0.3]},
+         {"type": "ClickEffect", "AllEffects": [{"Effect": "CallFuction", "CallMessage": "TakeL"}]}],
+        [box("Box", (0, 1.3, 0), (0.35, 0.5, 0.12), "PaintedMetal", collider=False),
+         box("Receiver", (0.1, 1.32, -0.08), (0.07, 0.3, 0.07), "GunMetal", collider=False)]),
+    obj("NoteAfterCall", comps=[{"type": "QuestDependentObject", "QuestType": "SideQuests", "QuestID": 11, "QuestObjects": [
+        {"Name": "the voice has spoken", "Object": "Story/NoteAfterCall/CellarNote", "QuestIDState": 4,
+         "QuestLogic": "ShowIfQuestStateSameOrMore"}]}],
+        children=[thing("CellarNote", (-12.2, 0.11, -19.5), (0.3, 0.01, 0.22), "PaperWriting", "AbandonedQuest7")]),
     # A stone key half buried in the sand.
     obj("StoneKey", (70, 0.1, 20), None, (0.2, 0.08, 0.1),
         [{"type": "MeshFilter", "mesh": "mesh:cube"}, {"type": "MeshRenderer", "materials": ["material:ConcreteCracked"]},
@@ -329,15 +345,17 @@ dialogs = [
     talk("SquareMan", 5625, [(5626, "call", "ManTalkNext"), (5617, "close")]),
     talk("Trader", 5627, [(5628, "call", "TraderManBuy"), (5629, "call", "SellStoneKey"), (5630, "call", "Exchange"),
                           (5617, "close")]),
-    talk("Hobo", 5631, [(5632, "call", "HoboGivesKey"), (5633, "call", "SetGhostRadio"), (5634, "call", "NextHoboQuest"),
+    talk("Hobo", 5631, [(5632, "call", "HoboGivesKey"), (5633, "call", "SetGhostRadio"), (5634, "next", D + "HoboTask"),
                         (5617, "close")]),
+    talk("HoboTask", 8400, [(8401, "call", "NextHoboQuest"), (5617, "close")]),
     talk("Figure", 5635, [(5636, "call", "TakeFigure"), (5617, "close")]),
     talk("PayPhone", 5637, [(5638, "call", "CallTrush"), (5617, "close")]),
     talk("TowerPhone", 5637, [(5638, "call", "CallTower"), (5617, "close")]),
     talk("DriverTower", 5639, [(5640, "call", "GoToAbandoned"), (5641, "call", "GoToBace"), (5617, "close")]),
     talk("DriverTown", 5639, [(5642, "call", "GoToTower"), (5641, "call", "GoToBace"), (5617, "close")]),
     obj("LadderDown", comps=[{"type": "ReplyAndAnswers", "MainTextID": 5643,
-                              "ReplysAll": [moveto(5644, "Points/TowerFoot"), {"ButtonTextID": 5617}]}]),
+                              "ReplysAll": [moveto(5644, "Points/TowerFoot"), {"ButtonTextID": 5617}],
+                              "PlayerCanLeave": False}]),
 ]
 # The sale of the stone key is offered only while it is held.
 dialogs[7]["components"][0]["ReplysAll"][1].update({"Condition": "HaveItem", "ConditionNo": 18})
@@ -354,7 +372,11 @@ objects.append(obj("Lights", children=[
     light("SquareLamp", (0, 4.5, 6), color=(1, 0.7, 0.45), intensity=1.2, rng=10),
     light("StationLamp", (24, 3.2, 6), color=(0.9, 0.85, 0.7), intensity=1.4, rng=9),
     light("ShopGlow", (11, 1.8, 33.5), color=(0.6, 0.9, 0.7), intensity=0.9, rng=4),
-    light("HouseEGlow", (-11, 2.4, 21), color=(1, 0.7, 0.4), intensity=1.0, rng=6)]))
+    light("HouseEGlow", (-11, 2.4, 21), color=(1, 0.7, 0.4), intensity=1.0, rng=6),
+    # A porch lamp over the first house's door, on the man who waits beside it.
+    light("HouseAPorch", (-4.2, 2.8, -20.8), color=(1, 0.78, 0.55), intensity=1.0, rng=4.5),
+    # A weak bulb over the telephone in the first house.
+    light("HouseABulb", (-12, 2.6, -18.5), color=(1, 0.75, 0.5), intensity=0.8, rng=4.5)]))
 
 # Regions: each names its place on every entry and switches a fast sky off outside the tower.
 regions = [

@@ -11,9 +11,9 @@ LINES = {
            "Заварено изнутри. Этим путём Бюро своих подопытных назад не забирает."),
     5608: ("PULL FOR PICK-UP", "ДЁРНИ — ЗАБЕРУТ"),
     5609: ("HIGH VOLTAGE · DO NOT LISTEN", "ВЫСОКОЕ НАПРЯЖЕНИЕ · НЕ СЛУШАТЬ"),
-    5610: ("A man stands in the doorway as if he has been waiting for years. \"Nobody leaves this town. You "
-           "could stop trying. Sit down with me and let it be over.\"",
-           "В дверях стоит человек, будто ждёт здесь годами. «Из этого города никто не уходит. Можно "
+    5610: ("A man stands by the doorway as if he has been waiting there for years. \"Nobody leaves this town. "
+           "You could stop trying. Sit down with me and let it be over.\"",
+           "У двери стоит человек, будто ждёт здесь годами. «Из этого города никто не уходит. Можно "
            "перестать пытаться. Сядь со мной, и пусть всё закончится»."),
     5611: ("Sit down with him. Give up.", "Сесть рядом. Сдаться."),
     5612: ("Walk on.", "Идти дальше."),
@@ -29,11 +29,12 @@ LINES = {
     5618: ("A place on the table is free of dust: something small stood here for a long time.",
            "На столе есть место без пыли: здесь долго стояло что-то маленькое."),
     5619: ("Put the figure back.", "Поставить фигурку на место."),
-    5620: ("A pale man on the platform, waiting for a train. He does not look at you. \"You need a ticket. "
-           "Or the ladder. The ladder is for those who have stopped waiting.\"",
-           "Бледный человек на перроне ждёт поезда. На вас он не смотрит. «Нужен билет. Или лестница. "
-           "Лестница — для тех, кто ждать перестал»."),
-    5621: ("Take the ticket.", "Взять билет."),
+    5620: ("A pale man on the platform, waiting for a train. He does not look at you, but he holds out a "
+           "travel card. \"You will need it more than I do. Or take the ladder. The ladder is for those who "
+           "have stopped waiting.\"",
+           "Бледный человек на перроне ждёт поезда. На вас он не смотрит, но протягивает проездной. "
+           "«Тебе он нужнее, чем мне. Или иди по лестнице. Лестница — для тех, кто ждать перестал»."),
+    5621: ("Take his travel card.", "Взять его проездной."),
     5622: ("Show me the ladder.", "Покажи лестницу."),
     5623: ("Something glints under the grating: a key on a rotten string. It was put there to be found.",
            "Под решёткой что-то блестит: ключ на истлевшей верёвке. Его положили, чтобы нашли."),
@@ -45,12 +46,12 @@ LINES = {
     5626: ("Repeat his words into the radio.", "Повторить его слова в рацию."),
     5627: ("The trader smiles with too many teeth. \"Everything here was someone's. What will you give?\"",
            "Торговец улыбается, и зубов у него слишком много. «Всё здесь было чьим-то. Что дашь?»"),
-    5628: ("Buy the charm he is wearing.", "Купить его оберег."),
+    5628: ("Buy the resonator hanging round his neck.", "Купить резонатор, что висит у него на шее."),
     5629: ("Sell him the stone key.", "Продать ему каменный ключ."),
     5630: ("Trade rounds for food.", "Обменять патроны на еду."),
-    5631: ("A man in rags on the bench. \"Got a key, I have. Got a radio that talks to the dead. Got "
+    5631: ("A man in rags by the bench. \"Got a key, I have. Got a radio that talks to the dead. Got "
            "nothing for free.\"",
-           "На скамейке человек в лохмотьях. «Ключ у меня есть. Рация есть, что с мёртвыми говорит. "
+           "У скамейки стоит человек в лохмотьях. «Ключ у меня есть. Рация есть, что с мёртвыми говорит. "
            "Даром — ничего»."),
     5632: ("Ask for the key.", "Попросить ключ."),
     5633: ("Ask about the radio.", "Спросить про рацию."),
@@ -69,4 +70,9 @@ LINES = {
     5643: ("The ladder goes down into the dust. From up here the town looks like it is holding its breath.",
            "Лестница уходит вниз, в пыль. Отсюда кажется, что город затаил дыхание."),
     5644: ("Climb down.", "Спуститься."),
+    8400: ("The hobo looks at you for a long time. \"Help? Nobody has offered since the trains stopped. "
+           "Then listen at night. When the radio says my name, come and tell me who is asking.\"",
+           "Бродяга долго смотрит на вас. «Помочь? Никто не предлагал с тех пор, как встали поезда. Тогда "
+           "слушай по ночам. Когда рация назовёт моё имя, приди и скажи, кто спрашивает»."),
+    8401: ("Promise to listen.", "Пообещать слушать."),
 }

@@ -26,8 +26,8 @@ LINES = {
     5706: ("The priest turns a face with no eyes to you. \"You are not ours. The worm will spit you back "
            "where you came from.\"",
            "Жрец поворачивает к вам лицо без глаз. «Ты не наш. Червь выплюнет тебя обратно, откуда ты пришёл»."),
-    5707: ("The priest bows to the charm on your neck. \"You paid. You may stay with us, for ever.\"",
-           "Жрец кланяется оберегу у вас на шее. «Ты заплатил. Можешь остаться с нами — навсегда»."),
+    5707: ("The priest bows to the resonator on your neck. \"You paid. You may stay with us, for ever.\"",
+           "Жрец кланяется резонатору у вас на шее. «Ты заплатил. Можешь остаться с нами — навсегда»."),
     5708: ("Stay.", "Остаться."),
     5709: ("Not yet.", "Ещё нет."),
     5710: ("\"The worm speaks for the deep. Ask it, if you dare. It answers everyone once.\"",
@@ -215,7 +215,7 @@ rig = {"prefab": "LevelRig", "set": {
     "FPSController#CharacterController.stepOffset": 0.4,
     "Script#EventHandler.ObjectsDep": labelled(slots, {
         1: "D-class arrival spot", 7: "talk target: the eating stone", 8: "talk target: the stone after feeding",
-        11: "priest dialog without the charm", 12: "priest dialog with the charm (stay)", 15: "dialog: the priest",
+        11: "priest dialog without the resonator", 12: "priest dialog with the resonator (stay)", 15: "dialog: the priest",
         16: "dialog: the worm (go back)"}),
     "Script#EventHandler.ExitPoints": labelled(exits, {0: "agent arrival"}),
     "Script#EventHandler.Beacons": labelled(beacons, {4: "beacon spot (Beacon25)", 5: "compass"}),

@@ -96,6 +96,9 @@ corridor = [
     model("Radiator", "Radiator", (1.45, 0.0, 15), [0, -90, 0]),
     box("Stripe", (0, 0.005, 13), (0.2, 0.02, 17.4), "HazardPaint", collider=False),
     sign("DepartureSign", (0, 2.45, 21.8), 4001, yaw=0, size=0.1, color=(0.95, 0.35, 0.25)),
+    # The board the sign is painted on hangs in the doorway: from the hall one sees its back, not the
+    # letters the wrong way round.
+    box("DepartureBoard", (0, 2.5, 21.87), (3.0, 0.6, 0.05), "PaintedMetal", collider=False),
     sign("NoRun", (-1.48, 1.7, 17), 4002, yaw=-90, size=0.06),
     sign("MirrorNote", (1.48, 1.9, 13.5), 4027, yaw=90, size=0.018),
 ]
@@ -211,7 +214,9 @@ staff = [
               "color": [0.4, 1, 0.5, 1]}, {"type": "IIIDText", "TextID": -1, "ShowAtConvState": -1}]),
         obj("TallyGaveUp", (0.5, 0, -0.05), [0, 0, 0], None,
             [{"type": "TextMesh", "characterSize": 0.06, "fontSize": 48, "anchor": "MiddleCenter",
-              "color": [1, 0.4, 0.3, 1]}, {"type": "IIIDText", "TextID": -1, "ShowAtConvState": -1}])]),
+              "color": [1, 0.4, 0.3, 1]}, {"type": "IIIDText", "TextID": -1, "ShowAtConvState": -1}]),
+        sign("TallyStayedLabel", (-0.5, -0.3, -0.05), 8412, size=0.022, color=(0.4, 1, 0.5)),
+        sign("TallyGaveUpLabel", (0.5, -0.3, -0.05), 8413, size=0.022, color=(1, 0.4, 0.3))]),
     # The stored rounds of earlier runs: clicked, they come into the pocket.
     obj("BulletStash", (-8.2, 0.3, 22.8), None, (0.7, 0.6, 0.5),
         [{"type": "MeshFilter", "mesh": "mesh:cube"}, {"type": "MeshRenderer", "materials": ["material:RustedMetal"]},

@@ -2,7 +2,7 @@
 # (first and senior agent, main screen, armoury, sign-in sheet), the mess with the table of talking
 # objects, the computer room, the portal hall with the wardrobe, the blue door and the street door, and
 # the street outside. Only agents get past the wing's door (item 22 is their first-visit pass).
-from kit import (box, call_on_click, ceiling_lamp, dialog, light, model, obj, region, sign, slab, wall_x, wall_z)
+from kit import (box, call_on_click, ceiling_lamp, dialog, light, model, obj, region, sign, slab, talk, wall_x, wall_z)
 
 H = 3.0  # the wing's ceiling
 OPS = (-21, -8, 34.0, 44)  # x0, x1, z0, z1
@@ -24,10 +24,6 @@ def figure(name, pos, yaw, coat, comps, seated=False, children=()):
              box("Hair", (0, 1.9 + y, -0.02), (0.23, 0.06, 0.25), "BoardBlack", collider=False)]
     body = [{"type": "BoxCollider", "center": [0, 0.95 + y / 2, 0], "size": [0.7, 1.9 + y, 0.5]}] + comps
     return obj(name, pos, [0, yaw, 0], None, body, parts + list(children))
-
-
-def talk(name, main, replies, **extra):
-    return obj(name, comps=[dialog(main, replies, **extra)])
 
 
 def staged(name, quest_type, quest, stages):

@@ -83,6 +83,14 @@ hub += [
     sign("MazeSign", (HX0 + 0.02, 2.55, 0), 6032, yaw=-90, size=0.05),
     teleport("WardDoor", (150, 0, HZ1 - 0.1), 180, "Points/WardArrival", leaf="RustedMetal", lamp=(1, 0.3, 0.2)),
     sign("WardSign", (150, 2.55, HZ1 - 0.02), 6033, yaw=0, size=0.05, color=(0.95, 0.4, 0.3)),
+    # Beside the ward door, a box of rounds someone left for whoever goes in next: taken, it is gone.
+    box("RoundsStand", (151.6, 0.3, HZ1 - 0.45), (0.7, 0.6, 0.5), "WoodPlanks"),
+    obj("RoundsBox", (151.6, 0.7, HZ1 - 0.45), [0, 8, 0], None,
+        [{"type": "BoxCollider", "size": [0.5, 0.2, 0.35]},
+         {"type": "Click3DHandler", "Mode": "GiveItem", "AddVal": 39, "QuantityMin": 4, "QuantityMax": 8}],
+        [box("Box", (0, 0, 0), (0.5, 0.2, 0.35), "GunMetal", collider=False),
+         box("Lid", (0, 0.12, 0.04), (0.52, 0.04, 0.3), "PaintedMetal", collider=False),
+         sign("Label", (0, 0.01, -0.181), 8110, yaw=0, size=0.008, color=(0.9, 0.8, 0.5))]),
     sign("StairSign", (HX1 - 0.02, 2.55, 0), 6034, yaw=90, size=0.05),
     # A mount for a beacon by the way down, where its signal would carry down the well.
     obj("BeaconSpot", (155.3, 0, -1.9), comps=[{"type": "BoxCollider", "center": [0, 0.6, 0], "size": [0.4, 1.2, 0.4]},
@@ -285,13 +293,32 @@ ward += [
     obj("Ghost", (-158.5, 0, 5.5), [0, 140, 0], None,
         [{"type": "ModelInstance", "model": "model:WispBody", "colliders": False},
          {"type": "BoxCollider", "center": [0, 1.2, 0], "size": [0.7, 2.0, 0.7]}, call_on_click("GhostFoundD")]),
-    obj("Item29", (-159.2, 0.95, 0.5), [0, 10, 0], (0.1, 0.3, 0.1),
-        [{"type": "MeshFilter", "mesh": "mesh:cube"}, {"type": "MeshRenderer", "materials": ["material:DarkGlass"]},
-         {"type": "BoxCollider"}, {"type": "TakableItem", "ItemID": 29, "QuantityMin": 1, "QuantityMax": 2}]),
-    box("Trolley", (-159.2, 0.45, 0.5), (0.6, 0.9, 1.0), "RustedMetal"),
+    # The sealed sample rides on a trolley that stands somewhere else in every game (the places below).
+    obj("SampleTrolley", (-159.2, 0, 0.5), [0, 0, 0], None, children=[
+        # A tray and a shelf on four thin legs.
+        box("Trolley", (0, 0.88, 0), (0.6, 0.05, 1.0), "RustedMetal"),
+        box("Shelf", (0, 0.25, 0), (0.56, 0.04, 0.94), "RustedMetal", collider=False),
+        *[box(f"Leg{i}", (x, 0.44, z), (0.04, 0.88, 0.04), "StairRail", collider=False)
+          for i, (x, z) in enumerate([(-0.27, -0.47), (0.27, -0.47), (-0.27, 0.47), (0.27, 0.47)])],
+        obj("Item29", (0, 0.95, 0), [0, 10, 0], (0.1, 0.3, 0.1),
+            [{"type": "MeshFilter", "mesh": "mesh:cube"}, {"type": "MeshRenderer", "materials": ["material:DarkGlass"]},
+             {"type": "BoxCollider"}, {"type": "TakableItem", "ItemID": 29, "QuantityMin": 1, "QuantityMax": 2}]),
+        light("Glint", (0, 1.5, 0), color=(0.5, 0.7, 0.9), intensity=0.35, rng=2.5)]),
     sign("WardWords", (WX0 + 0.02, 1.8, -4), 6037, yaw=-90, size=0.06, color=(0.55, 0.1, 0.08)),
 ]
 objects.append(obj("Ward", children=ward))
+# Where the trolley may stand, drawn from the level seed; the list's last place is never drawn, so it is
+# left empty.
+sample_places = [("FarWall", (-159.2, 0, 0.5), 0), ("SouthBeds", (-150, 0, -6.3), 90),
+                 ("DoorCorner", (-141.4, 0, 6.4), 30), ("MiddleAisle", (-155, 0, -1.0), -20)]
+objects.append(obj("SamplePlaces", (-150, 0, 0), comps=[
+    {"type": "ObjectAtRandPlace", "UseRotation": True,
+     "PossiblePlaces": [slot(f"SamplePlaces/{n}", f"place {i}: {label}") for i, (n, label) in enumerate(
+         [("FarWall", "by the far wall"), ("SouthBeds", "between the south beds"),
+          ("DoorCorner", "in the corner by the door"), ("MiddleAisle", "in the middle aisle")])]
+     + [slot(None, "never drawn: the list's last place")],
+     "PossibleObjects": [slot("Ward/SampleTrolley", "the trolley with the sealed sample")]}],
+    children=[obj(n, (x + 150, y, z), [0, yaw, 0]) for n, (x, y, z), yaw in sample_places]))
 objects.append(obj("WardLights", children=[
     ceiling_lamp("WardLamp0", (-154, WH - 0.3, 0), (0.75, 0.9, 0.85), 1.8, 9, shadows=True),
     ceiling_lamp("WardLamp1", (-148, WH - 0.3, 0.5), (0.75, 0.9, 0.85), 1.6, 8, shadows=True),
@@ -304,7 +331,11 @@ objects.append(obj("WardLights", children=[
 for i, (x, z, yaw) in enumerate([(-152, -3, 60), (-147, 4, 200), (-156, 2.5, 120)]):
     objects.append({"prefab": "Husk", "set": {"Husk.position": [x, 0, z], "Husk.rotation": [0, yaw, 0],
                                               "Husk.name": f"Zombie{i}", "Husk/Body.name": f"ZombieBody{i}",
-                                              "Husk/Mind#NPCAndMonsterAI.AlarmRange": 9}})
+                                              "Husk/Mind#NPCAndMonsterAI.AlarmRange": 9,
+                                              "Husk/Mind#NPCAndMonsterAI.Experience": 35}})
+# Whoever puts all three down again has learnt enough from it to come out steadier: the level's rules raise
+# the player's level once the experience is there.
+objects.append(obj("Rules", comps=[{"type": "GameMechanics", "Leveling": True}]))
 
 # ---------------------------------------------------------------------------------------------------
 objects.append(obj("Points", children=[

@@ -7,6 +7,16 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from kit import box, ceiling_lamp, light, model, obj, sign, slab, slot, wall_x, wall_z, write
+from outdoor import merge_lines
+
+# How the two endings that are chosen rather than suffered are told on the form.
+LINES = {
+    8410: ("You stayed below with the priest. The one who came back up in your place has already signed in.",
+           "Вы остались внизу, со жрецом. Тот, кто вернулся наверх вместо вас, уже отметился на входе."),
+    8411: ("You sat down beside the man at the door. The one who walked back to the base in your place never "
+           "looked round.",
+           "Вы сели рядом с человеком у двери. Тот, кто ушёл на базу вместо вас, ни разу не оглянулся."),
+}
 
 H = 3.0
 shell = []
@@ -66,6 +76,11 @@ rows = [
     row("Bureau", "NoClick", (0.06, 0.325), (0.42, 0.06)),
     row("Influence", "NoClick", (0.29, 0.57), (0.19, 0.06), **D),
 ]
+# The endings chosen in the story (staying with the priest, giving up in the town) say what became of the
+# player, under the lines every form carries.
+for line, outcome in ((8410, 6), (8411, 7)):
+    rows.append(row(f"Outcome {outcome}", "NoClick", (0.5, 0.24), (0.44, 0.15), line, "Picture", 0.45,
+                    ShowOnCondition="MenStatAndQuest", QType="SideQuest", VariableAndValue=[0, outcome]))
 
 objects = [
     {"prefab": "LevelRig", "set": {
@@ -92,3 +107,4 @@ here = os.path.dirname(os.path.abspath(__file__))
 write(os.path.join(here, "..", "..", "data", "scenes", "Ending.json"),
       "The debriefing room, written by tools/levels/ending.py (change it there and run it again).", settings,
       objects)
+merge_lines(LINES)

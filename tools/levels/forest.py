@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kit import box, light, model, obj, sign, sound_registry, write
+from kit import box, facing, light, model, obj, sign, sound_registry, write
 from outdoor import (labelled, clickable, dialog_obj, figure, ground, hidden_for, merge_lines, point, region, reply_to, rim,
                      scatter, seeded, sun, talk, thing)
 
@@ -291,13 +291,18 @@ dialogs = [
 ]
 objects.append(obj("Dialogs", children=dialogs))
 
-points = [point("FromBlueDoor", (0, 1.0, 0), 0), point("DClassDrop", (1.5, 1.0, 1.0), 0),
-          point("KeyPlace", (-22.6, 1.0, 57), 0), point("KeyPlaceAfter", (2.5, 1.0, 79), 0)]
+# The D-class is dropped beside the door looking up the trail towards the first lanterns, not at the pine
+# in front of the drop.
+points = [point("FromBlueDoor", (0, 1.0, 0), 0), point("DClassDrop", (1.5, 1.0, 1.0), facing((1.5, 1), TRAIL[1])),
+          # Led to the ring of stones, the agent stands at its edge looking at the key in the middle.
+          point("KeyPlace", (-22.6, 1.0, 57), facing((-22.6, 57), (-24, 58))),
+          point("KeyPlaceAfter", (2.5, 1.0, 79), 0)]
 objects.append(obj("Points", children=points))
 
 # The whole forest is one region; its look is the level's own fog, so the region only names the place.
+# The forest is a place of dusk already: at night its blue fog dims less than the open places' do.
 objects.append(obj("Regions", children=[region("BlueForest", (0, 5, (Z0 + Z1) / 2), (X1 - X0, 14, Z1 - Z0),
-                                               "BlueForest", "DetectOnly", look=(FOG, 1.0))]))
+                                               "BlueForest", "DetectOnly", look=(FOG, 1.0, 0.7))]))
 
 slots = [None] * 26
 slots[0] = "Dialogs/RadioFindDoor"

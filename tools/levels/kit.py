@@ -1,6 +1,7 @@
 # Small builders for level scene files: boxes, walls cut into texture-sized pieces, props, lights, signs
 # and story objects, written as the scene format's plain objects.
 import json
+import math
 import os
 import re
 
@@ -147,8 +148,21 @@ def dialog(main, replies, **extra):
             e["MessageToCall"] = r[2]
         rs.append(e)
     c = {"type": "ReplyAndAnswers", "MainTextID": main, "ReplysAll": rs}
+    if any(r[1] == "close" for r in replies):
+        c["PlayerCanLeave"] = False  # its own way out stands in for the panel's "5. Leave"
     c.update(extra)
     return c
+
+
+def talk(name, main, replies, **extra):
+    """A dialog object, with no body of its own."""
+    return obj(name, comps=[dialog(main, replies, **extra)])
+
+
+def facing(frm, to):
+    """The yaw in degrees (0 looks along +z, 90 along +x) of a look from `frm` towards `to`, each (x, z) or
+    (x, y, z): an arrival point turned so that whoever arrives looks into the place."""
+    return round(math.degrees(math.atan2(to[0] - frm[0], to[-1] - frm[-1])), 2)
 
 
 def slot(value, label):

@@ -3,7 +3,7 @@
 import math
 import random
 
-from kit import box, dialog, light, model, obj
+from kit import box, dialog, light, model, obj, talk
 
 
 def ground(name, x0, x1, z0, z1, y, material, thick=1.0):
@@ -27,12 +27,14 @@ def sun(pos=(0, 40, 0), rot=(50, 30, 0), color=(0.6, 0.65, 0.8), intensity=0.6):
 
 
 def region(name, pos, size, region_name, kind="DetectOnly", dry=False, call=None, only=None, sun_path=None, look=None):
-    """A region; `look` (fog colour, sky exposure) is what a region that keeps the level's own fog and sky
-    sets while the player is inside."""
+    """A region; `look` (fog colour, sky exposure[, share of the fog colour kept at the darkest night]) is
+    what a region that keeps the level's own fog and sky sets while the player is inside."""
     c = {"type": "RegionControl", "RegionName": region_name, "RegionType": kind}
     if look:
         c["FogColor"] = list(look[0]) + [1]
         c["ExposureModifer"] = look[1]
+        if len(look) > 2:
+            c["NightFogShare"] = look[2]
     if dry:
         c["RegionProperties"] = "Dry"
     if call:
@@ -102,11 +104,6 @@ def clickable(name, pos, size, handler, children, rot=None, line=None, extra=())
 def hidden_for(role):
     """Hidden while the player plays this role (0 D-class, 1 agent)."""
     return {"type": "HideOnCondition", "CheckValue": "PlayerRole", "PlayerRole": role}
-
-
-def talk(name, main, replies, **extra):
-    """A dialog object, with no body of its own."""
-    return obj(name, comps=[dialog(main, replies, **extra)])
 
 
 def reply_to(line, target, message="Click"):

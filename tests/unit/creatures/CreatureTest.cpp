@@ -172,6 +172,8 @@ TEST_F(Creature, DeathSwapsTheBodyAndTellsTheStoryOnce) {
   ai->DeadBody = corpse;
   ai->DamageMode = DamM::Any;
   ai->CallOnDeath = true;
+  ai->Experience = 35;
+  GameStat::CurrentExp = 10;
   ai->gameObject()->SetActive(true);
   EXPECT_FALSE(corpse->activeSelf());
   ASSERT_NE(body->GetComponent<DamageTaker>(), nullptr) << "a separate body forwards its hits";
@@ -180,6 +182,7 @@ TEST_F(Creature, DeathSwapsTheBodyAndTellsTheStoryOnce) {
   Frames(3);
   EXPECT_TRUE(ai->IsDead());
   EXPECT_EQ(story->dead, std::vector<std::string>{"Crawler"});
+  EXPECT_EQ(GameStat::CurrentExp, 45) << "its experience is the player's, once";
   EXPECT_FALSE(body->activeSelf());
   EXPECT_TRUE(corpse->activeSelf());
   EXPECT_EQ(corpse->transform()->position(), Vector3(3, 0, 4));

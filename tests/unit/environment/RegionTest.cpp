@@ -137,18 +137,45 @@ TEST_F(Regions, PresetsSetFogAndSkyForTheTimeOfDay) {
   ExpectColor(fileSky->GetColor("_SkyTint"), Color(0.3f, 0.3f, 0.6f, 1));
 }
 
-TEST_F(Regions, DetectOnlyLeavesTheLookAndDarkensItsLastColourAgain) {
-  RenderSettings::Current().fogStartDistance = 3;
-  RegionControl* r = Region(RegionTypeT::DetectOnly);
-  r->RegionProperties = RegionProp::Dry;
-  r->FogColor = Color(1, 1, 1, 1);
-  GameStat::SunPosition = 255;  // night: 0.2, twice over per frame
-  Stand(Vector3(10, 1, 0));
-  Frames(2);
-  EXPECT_FLOAT_EQ(RenderSettings::Current().fogStartDistance, 3);
-  ExpectColor(RenderSettings::Current().fogColor, Color(0.2f, 0.2f, 0.2f, 1));
-  EXPECT_EQ(GameStat::WaterLostMod, 10);
-  EXPECT_EQ(GameStat::RegionName, "Yard");
+// A region that keeps the level's look dims its own colour (or, naming none, the level's fog) by a share
+// of itself towards night, the same every frame: a dark blue fog stays blue rather than going black.
+TEST_F(Regions, DetectOnlyKeepsTheLevelsLookAndDimsItsColourAtNight) {
+  const Color levelFog(0.3f, 0.23f, 0.17f, 1), ownFog(0.07f, 0.1f, 0.2f, 1);
+  struct Case {
+    const char* what;
+    Color own;  // alpha 0: the region names no colour of its own
+    float share, sun;
+    int frames;
+    Color fog;
+  } cases[] = {
+      {"own colour at noon", ownFog, 0.5f, 90, 2, ownFog},
+      {"own colour at 23:00", ownFog, 0.5f, 255, 2, {0.035f, 0.05f, 0.1f, 1}},
+      {"own colour, a long night", ownFog, 0.5f, 255, 40, {0.035f, 0.05f, 0.1f, 1}},
+      {"own colour at 17:20, half dimmed", ownFog, 0.5f, 170, 2, {0.0525f, 0.075f, 0.15f, 1}},
+      {"a place that keeps its fog all night", ownFog, 1, 255, 2, ownFog},
+      {"the level's fog at noon", {0, 0, 0, 0}, 0.5f, 90, 2, levelFog},
+      {"the level's fog at night", {0, 0, 0, 0}, 0.4f, 255, 2, {0.12f, 0.092f, 0.068f, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::InstallScene(new Scene("Level"));
+    RenderSettings::ResetDefaults();
+    RenderSettings::Current().fogStartDistance = 3;
+    RenderSettings::Current().fogColor = levelFog;
+    player = GameObject::Create("Player");
+    TarnelCore::Player = player;
+    RegionControl* r = Region(RegionTypeT::DetectOnly);
+    r->RegionProperties = RegionProp::Dry;
+    r->FogColor = c.own;
+    r->NightFogShare = c.share;
+    GameStat::SunPosition = c.sun;
+    Stand(Vector3(10, 1, 0));
+    Frames(c.frames);
+    EXPECT_FLOAT_EQ(RenderSettings::Current().fogStartDistance, 3);
+    ExpectColor(RenderSettings::Current().fogColor, c.fog);
+    EXPECT_EQ(GameStat::WaterLostMod, 10);
+    EXPECT_EQ(GameStat::RegionName, "Yard");
+  }
 }
 
 TEST_F(Regions, InsideIsStrictlyWithinTheBoxAroundTheObjectOrTheHeightBand) {

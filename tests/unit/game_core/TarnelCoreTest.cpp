@@ -30,7 +30,7 @@ class Hub : public ::testing::Test {
     TarnelCore::CharContrloller = nullptr;
     TarnelCore::LoadingScreen = 0;
     TarnelCore::NextLevelToLoad.clear();
-    TarnelCore::LastEntredDoor = -1;
+    TarnelCore::SetArrival({}, -1);
     GameStat::GoingToPlacePlayer = false;
   }
   void TearDown() override { EngineContext::Reset(); }

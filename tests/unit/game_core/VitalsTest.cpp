@@ -125,9 +125,14 @@ TEST_F(Vitals, GameMechanicsLevelsEveryFrameOnlyWhenAsked) {
   GameStat::PlayerLevel = 1;
   Engine::RunFrame(1.f / 60);
   EXPECT_EQ(GameStat::PlayerLevel, 1);
+  EXPECT_EQ(GameStat::MessageLineText, "");
   gm->Leveling = true;
   Engine::RunFrame(1.f / 60);
   EXPECT_EQ(GameStat::PlayerLevel, 2);
+  EXPECT_NE(GameStat::MessageLineText, "") << "a new level is told on the message line";
+  GameStat::MessageLineText.clear();
+  Engine::RunFrame(1.f / 60);
+  EXPECT_EQ(GameStat::MessageLineText, "") << "a frame without a new level tells nothing";
 }
 
 TEST_F(Vitals, DrinkingAndEatingFillUpToTheMaximum) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/core/Lang.h"
+#include "game/player/Click3D.h"
 #include "game/player/Interactor.h"
 #include "game/player/Pickups.h"
 #include "tests/unit/player/PlayerFixture.h"
@@ -171,6 +172,16 @@ TEST_F(AimScanner, CaptionsOfClickEffectsAndDoors) {
         << "a door that opens by itself says nothing";
     DestroyImmediate(door);
   }
+  using Md = Click3DHandler::Md;
+  for (Md mode : {Md::GiveItem, Md::CallObject}) {
+    GameObject* box = Ahead("Box", 2);
+    box->AddComponent<Click3DHandler>()->Mode = mode;
+    GameStat::ScanObjectText.clear();
+    Frames(1);
+    EXPECT_EQ(GameStat::ScanObjectText, mode == Md::GiveItem ? "line 26" : "line 32")
+        << "a box that hands out items is taken, one that calls is used";
+    DestroyImmediate(box);
+  }
 }
 
 TEST_F(AimScanner, InteractClicksOncePerCoolDownAndTakeAlways) {
@@ -192,6 +203,24 @@ TEST_F(AimScanner, InteractClicksOncePerCoolDownAndTakeAlways) {
   scanner->Take();
   EXPECT_EQ(probe->clicks, 2);
   EXPECT_EQ(probe->takes, 2);
+}
+
+// A press right after the view was moved (a teleport, an arrival point) acts on what is in front of the
+// player now, before the next scan has run, and never on what stood in the old view.
+TEST_F(AimScanner, APressAfterTheViewMovedAimsAfresh) {
+  auto* before = Ahead("Lever", 2)->AddComponent<MessageProbe>();
+  auto* after = Box("Crate", Vector3(50, 0, 2.5f), Vector3(1))->AddComponent<MessageProbe>();
+  Frames(1);
+  ASSERT_TRUE(scanner->Hit);
+  cam->transform()->SetPosition(Vector3(50, 0, 0));
+  scanner->Interact();
+  scanner->Take();
+  EXPECT_EQ(before->clicks + before->takes, 0) << "the target of the old view";
+  EXPECT_EQ(after->clicks, 1);
+  EXPECT_EQ(after->takes, 1);
+  cam->transform()->SetPosition(Vector3(-50, 0, 0));
+  scanner->Take();
+  EXPECT_EQ(before->takes + after->takes, 1) << "nothing in reach: nothing taken";
 }
 
 TEST_F(AimScanner, RaysPassThroughThePlayersOwnBody) {

@@ -156,10 +156,13 @@ TEST_F(Pickups, ClickHandlerCallsOrHandsOutItems) {
   Frames(1);
   lever->SendMessage("Click", {}, false);
   EXPECT_FLOAT_EQ(probe->damage, 7) << "the handler with its integer";
-  h->Mode = Md::GiveItem;
+  probe->damage = 0;
+  lever->SendMessage("Take", {}, false);
+  EXPECT_FLOAT_EQ(probe->damage, 0) << "the take key does not work a lever";
+  h->Mode = Click3DHandler::Md::GiveItem;
   h->AddVal = 5;
   h->QuantityMin = h->QuantityMax = 2;
-  lever->SendMessage("Click", {}, false);
+  lever->SendMessage("Take", {}, false);  // the take key hands items out as a click does
   EXPECT_EQ(TarnelCore::Item[5], 2) << "equal bounds give the least";
   EXPECT_FALSE(lever->activeSelf());
 }

@@ -39,7 +39,7 @@ void StoryTest::SetUp() {
   GameStat::ResetToStart();
   InGameTime::TimeModLeft = 0;
   TarnelCore::Item.fill(0);
-  TarnelCore::LastEntredDoor = -1;
+  TarnelCore::SetArrival({}, -1);
   TarnelCore::LoadingScreen = 0;
   TarnelCore::NextLevelToLoad.clear();
   EventHandler::GiveInfPoints = 0;

@@ -320,6 +320,27 @@ TEST_F(StoryFrame, ArrivalByDoorStandsAtItsExitPoint) {
   }
 }
 
+// A load asked for in the frame after an earlier one was already committed (the earlier level starts
+// first): that level must leave the number alone, and the level it was asked for stands the player on
+// its point. The number used to be spent by the first level to start, which has no such exit, and the
+// player then stood at the second level's authored spot.
+TEST_F(StoryFrame, ArrivalNumberWaitsForTheLevelItWasAskedFor) {
+  TarnelCore::LoadLevel("Bunker", 5);
+  MakeLevel("Forest");
+  const Vector3 authored = player->transform()->position();
+  FillExit(5, Vector3(8, 1, 8));
+  Frame();
+  EXPECT_EQ(player->transform()->position(), authored);
+  EXPECT_EQ(TarnelCore::LastEntredDoor, 5);
+
+  MakeLevel("Bunker");
+  FillExit(5, Vector3(-19, 1, 52))->SetEulerAngles(Vector3(0, 90, 0));
+  Frame();
+  EXPECT_EQ(player->transform()->position(), Vector3(-19, 1, 52));
+  EXPECT_NEAR(player->transform()->eulerAngles().y, 90, 1e-3);
+  EXPECT_EQ(TarnelCore::LastEntredDoor, -1);
+}
+
 TEST_F(StoryFrame, WeaponTipOnDesktopAndWebOnce) {
   for (int platform : {0, 1, 2, 3}) {
     GameStat::DetectedPlatform = platform;

@@ -329,6 +329,10 @@ TEST_F(ThreadsTable, TheClockPassesForTheReportAndTheForestAgreement) {
   script->SendMessage("WriteReport", {}, true);
   EXPECT_EQ(InGameTime::TimeModLeft, 3600);
   EXPECT_EQ(GameStat::TimeModifer, 50);
+  // The influence it earns is written at once: the menu reads the counters back whenever it opens.
+  GameStat::CoinsTotal.fill(0);
+  GameStat::LoadCoins();
+  EXPECT_EQ(GameStat::CoinsTotal[1], 1);
   InGameTime::TimeModLeft = 0;
   GameStat::TimeModifer = 1;
   script->SendMessage("WriteReport", {}, true);  // no notes left: no hour either

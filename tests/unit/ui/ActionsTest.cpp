@@ -13,10 +13,13 @@ class Probe : public Component {
   TARNEL_COMPONENT(Probe, Component)
  public:
   int calls = 0;
+  int picked = -1;
   void Ping() { ++calls; }
+  void Pick(int v) { picked = v; }
 };
 void Probe::Reflect(TypeBuilder<Probe>& t) {
   t.Handler("Ping", &Probe::Ping);
+  t.Handler("Pick", &Probe::Pick);
 }
 TARNEL_IMPLEMENT(Probe, "UiProbe")
 
@@ -190,6 +193,30 @@ TEST_F(Ui, CallMessFindsScriptAndCallSelfNeedsNoTarget) {
   Click(gui->AllButtons[1].CalculatedRect);
   EXPECT_EQ(self->calls, 1);
   EXPECT_EQ(script->calls, 1);
+}
+
+TEST_F(Ui, CallMessSendsItsValueOnlyWhenAsked) {
+  auto* target = GameObject::Create("Stand")->AddComponent<Probe>();
+  Buttons& valued = AddRow(ModeButton::CallMess, 0.1f, 0.1f);
+  valued.MessToCall = "Pick";
+  valued.ObjectToCall = target->gameObject();
+  valued.MessWithValue = true;
+  valued.MessValue = 0;  // zero is a value like any other
+  Buttons& bare = AddRow(ModeButton::CallMess, 0.5f, 0.1f);
+  bare.MessToCall = "Pick";
+  bare.ObjectToCall = target->gameObject();
+  Buttons& toPlain = AddRow(ModeButton::CallMess, 0.1f, 0.5f);
+  toPlain.MessToCall = "Ping";
+  toPlain.ObjectToCall = target->gameObject();
+  toPlain.MessWithValue = true;
+  toPlain.MessValue = 4;
+  Click(gui->AllButtons[0].CalculatedRect);
+  EXPECT_EQ(target->picked, 0);
+  target->picked = -1;
+  Click(gui->AllButtons[1].CalculatedRect);
+  EXPECT_EQ(target->picked, -1) << "a row without a value cannot reach a handler that needs one";
+  Click(gui->AllButtons[2].CalculatedRect);
+  EXPECT_EQ(target->calls, 1) << "a handler taking nothing answers a row with a value";
 }
 
 TEST_F(Ui, OpenUrlGoesThroughTheSafeOpenerAndQuitAsksToStop) {

@@ -1,5 +1,6 @@
 // Random placement: chances, markers, set pieces with run-wide limits, the carousel, duplicates.
 #include "WorldgenFixture.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/worldgen/Carousel.h"
 #include "game/worldgen/ObjectAtRandPlace.h"
@@ -144,6 +145,41 @@ TEST_F(Placement, StrangePlaceCountsCopiesOverTheWholeRun) {
   EXPECT_EQ(makeLevel(4), 1);  // the second and last one allowed
   EXPECT_EQ(makeLevel(3), 0);
   EXPECT_EQ(StrangePlace::AllGenPlaces[0].Quantity, 2);
+}
+
+// Whatever reseeded the generator last before the level's first frame (there, the clock's hourly reseed
+// from the frame number, the same on every load), the spots draw differently on every load.
+TEST_F(Placement, StrangePlaceDrawsAnewEachRun) {
+  auto fill = [&] {
+    engine::Engine::InstallScene(new engine::Scene("Level"));
+    holder_ = nullptr;
+    GameObject* cat = GameObject::Create("Catalogue");
+    auto* places = cat->AddComponent<AllPlaces>();
+    places->AllStrangePlaces.resize(5);
+    for (auto& entry : places->AllStrangePlaces) {
+      GameObject* piece = GameObject::Create("Piece");
+      piece->transform()->SetParent(Holder()->transform(), false);
+      entry = {piece, 0, true};
+    }
+    std::vector<StrangePlace*> spots;
+    for (int i = 0; i < 6; ++i) {
+      GameObject* go = At("Spot", Vector3(float(i) * 4, 0, 7));
+      go->SetActive(false);
+      auto* sp = go->AddComponent<StrangePlace>();
+      sp->PlaceCollection = cat;
+      go->SetActive(true);
+      spots.push_back(sp);
+    }
+    engine::Random::InitState(1);
+    Frames(1);
+    std::vector<int> chosen;
+    for (StrangePlace* sp : spots) chosen.push_back(sp->ChosenPosition);
+    return chosen;
+  };
+  const std::vector<int> first = fill();
+  bool differs = false;
+  for (int run = 0; run < 4; ++run) differs = differs || fill() != first;
+  EXPECT_TRUE(differs) << "every run fills the spots alike";
 }
 
 TEST_F(Placement, CarouselShowsCurrentNextAndPrevious) {
