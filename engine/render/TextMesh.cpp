@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -64,38 +65,119 @@ bool TextMesh::Visible() const {
   return !r || r->enabled();
 }
 
-TextMesh::Geometry TextMesh::BuildGeometry() const {
-  Geometry g;
-  if (text.empty()) return g;
+TextMesh::Placed TextMesh::Place() const {
+  Placed p;
+  if (text.empty()) return p;
   const int px = RasterSize();
   // Lay the lines out inside their own block (alignment), then place the block by the anchor.
   const Vector2 size = Text::Measure(text, px);
   const TextAnchor lineAnchor = alignment == TextAlignment::Left     ? TextAnchor::UpperLeft
                                 : alignment == TextAlignment::Center ? TextAnchor::UpperCenter
                                                                      : TextAnchor::UpperRight;
-  const TextLayout layout = Text::Layout(text, px, Rect(0, 0, size.x, size.y), lineAnchor, false);
-  g.atlasPage = layout.atlasPage;
-  g.atlasSize = layout.atlasSize;
+  p.layout = Text::Layout(text, px, Rect(0, 0, size.x, size.y), lineAnchor, false);
   const int col = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
-  const float ox = -size.x * 0.5f * static_cast<float>(col);
-  const float oy = -size.y * 0.5f * static_cast<float>(row);
-  const float unit = UnitsPerPixel();
+  p.ox = -size.x * 0.5f * static_cast<float>(col);
+  p.oy = -size.y * 0.5f * static_cast<float>(row);
+  // Extra line spacing moves each line down from the first.
   const float lineHeight = Text::LineHeight(px);
-  for (const GlyphQuad& q : layout.quads) {
-    // Extra line spacing moves each line down from the first.
+  for (GlyphQuad& q : p.layout.quads) {
     const float line = lineHeight > 0 ? std::floor((q.rect.y + q.rect.height * 0.5f) / lineHeight) : 0;
-    const float shift = line * lineHeight * (lineSpacing - 1);
-    const float x0 = (q.rect.x + ox) * unit, x1 = (q.rect.x + q.rect.width + ox) * unit;
-    const float y0 = -(q.rect.y + shift + oy) * unit, y1 = -(q.rect.y + q.rect.height + shift + oy) * unit;
+    q.rect.y += line * lineHeight * (lineSpacing - 1);
+  }
+  return p;
+}
+
+Vector3 TextMesh::Local(float x, float y) const {
+  const float unit = UnitsPerPixel();
+  return Vector3(x * unit, -y * unit, 0);
+}
+
+TextMesh::Geometry TextMesh::BuildGeometry() const {
+  Geometry g;
+  const Placed p = Place();
+  g.atlasPage = p.layout.atlasPage;
+  g.atlasSize = p.layout.atlasSize;
+  for (const GlyphQuad& q : p.layout.quads) {
+    const float x0 = q.rect.x + p.ox, x1 = x0 + q.rect.width;
+    const float y0 = q.rect.y + p.oy, y1 = y0 + q.rect.height;
     Glyph gl;
-    gl.corners[0] = Vector3(x0, y1, 0);
-    gl.corners[1] = Vector3(x0, y0, 0);
-    gl.corners[2] = Vector3(x1, y0, 0);
-    gl.corners[3] = Vector3(x1, y1, 0);
+    gl.corners[0] = Local(x0, y1);
+    gl.corners[1] = Local(x0, y0);
+    gl.corners[2] = Local(x1, y0);
+    gl.corners[3] = Local(x1, y1);
     gl.uv = q.uv;
     g.glyphs.push_back(gl);
   }
   return g;
+}
+
+TextMesh::Picture TextMesh::BuildPicture() const {
+  Picture pic;
+  const Placed p = Place();
+  if (p.layout.quads.empty()) return pic;
+  const Text::AtlasView atlas = Text::Atlas(p.layout.atlasPage);
+  if (!atlas.pixels) return pic;
+  // Whole pixels: a glyph lands on the picture's grid, a fraction of a raster pixel off at most.
+  struct Spot {
+    int x, y, ax, ay, w, h;
+  };
+  std::vector<Spot> spots;
+  int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+  for (const GlyphQuad& q : p.layout.quads) {
+    Spot s{static_cast<int>(std::lround(q.rect.x + p.ox)), static_cast<int>(std::lround(q.rect.y + p.oy)),
+           static_cast<int>(std::lround(q.uv.x * p.layout.atlasSize.x)),
+           static_cast<int>(std::lround(q.uv.y * p.layout.atlasSize.y)),
+           static_cast<int>(std::lround(q.rect.width)), static_cast<int>(std::lround(q.rect.height))};
+    s.w = std::min(s.w, atlas.width - s.ax);
+    s.h = std::min(s.h, atlas.height - s.ay);
+    if (s.w <= 0 || s.h <= 0 || s.ax < 0 || s.ay < 0) continue;
+    spots.push_back(s);
+    x0 = std::min(x0, s.x);
+    y0 = std::min(y0, s.y);
+    x1 = std::max(x1, s.x + s.w);
+    y1 = std::max(y1, s.y + s.h);
+  }
+  if (spots.empty()) return pic;
+  x0 -= kPictureBorder;
+  y0 -= kPictureBorder;
+  x1 += kPictureBorder;
+  y1 += kPictureBorder;
+  int w = x1 - x0, h = y1 - y0;
+  std::vector<uint8_t> full(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  for (const Spot& s : spots)
+    for (int y = 0; y < s.h; ++y) {
+      const uint8_t* from = atlas.pixels + static_cast<size_t>(s.ay + y) * static_cast<size_t>(atlas.width) +
+                            static_cast<size_t>(s.ax);
+      uint8_t* to = &full[static_cast<size_t>(s.y - y0 + y) * static_cast<size_t>(w) + static_cast<size_t>(s.x - x0)];
+      for (int x = 0; x < s.w; ++x) to[x] = std::max(to[x], from[x]);  // glyphs may overlap a little
+    }
+  // A text too large for one texture is halved (each pixel the mean of four) until it fits; it still
+  // covers the same rectangle.
+  while (w > kMaxPictureSide || h > kMaxPictureSide) {
+    const int hw = (w + 1) / 2, hh = (h + 1) / 2;
+    std::vector<uint8_t> half(static_cast<size_t>(hw) * static_cast<size_t>(hh));
+    auto at = [&](int x, int y) {
+      return static_cast<int>(full[static_cast<size_t>(std::min(y, h - 1)) * static_cast<size_t>(w) +
+                                   static_cast<size_t>(std::min(x, w - 1))]);
+    };
+    for (int y = 0; y < hh; ++y)
+      for (int x = 0; x < hw; ++x)
+        half[static_cast<size_t>(y) * static_cast<size_t>(hw) + static_cast<size_t>(x)] = static_cast<uint8_t>(
+            (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1) + 2) / 4);
+    full = std::move(half);
+    w = hw;
+    h = hh;
+  }
+  pic.coverage = std::move(full);
+  pic.width = w;
+  pic.height = h;
+  const float fx0 = static_cast<float>(x0), fy0 = static_cast<float>(y0);
+  const float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
+  pic.corners[0] = Local(fx0, fy1);
+  pic.corners[1] = Local(fx0, fy0);
+  pic.corners[2] = Local(fx1, fy0);
+  pic.corners[3] = Local(fx1, fy1);
+  return pic;
 }
 
 Bounds TextMesh::bounds() const {

@@ -2,10 +2,11 @@
 #include <string>
 #include <vector>
 
+#include <cstdint>
+
 #include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Bounds.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/text/Text.h"
 
@@ -40,6 +41,18 @@ class TextMesh : public Component {
     Vector2 atlasSize{0, 0};
   };
   Geometry BuildGeometry() const;
+  // The laid-out text as one coverage picture with an empty border, and the rectangle of the object's
+  // plane it covers. Drawn as a single quad, its mip levels shrink the whole text at once, so a far or
+  // slanted sign fades evenly instead of losing letters between the pixels and pulling in neighbours
+  // of the shared glyph atlas at every glyph's edge.
+  struct Picture {
+    std::vector<uint8_t> coverage;  // width x height, rows from the top
+    int width = 0, height = 0;
+    Vector3 corners[4];  // bottom left, top left, top right, bottom right
+  };
+  static constexpr int kPictureBorder = 4;      // empty pixels around the glyphs
+  static constexpr int kMaxPictureSide = 4096;  // larger texts are halved until they fit
+  Picture BuildPicture() const;
   // World box around the glyphs (a zero box at the object without visible text).
   Bounds bounds() const;
   // False when hidden by a disabled MeshRenderer on the object.
@@ -53,6 +66,14 @@ class TextMesh : public Component {
   void OnDisable() override;
 
  private:
+  // The glyphs placed in raster pixels of the text block (x right, y down from its top left).
+  struct Placed {
+    TextLayout layout;
+    float ox = 0, oy = 0;  // the anchor's shift of the block
+  };
+  Placed Place() const;
+  // A raster pixel position in the object's plane.
+  Vector3 Local(float x, float y) const;
   RenderWorld::Membership<TextMesh> listed_;
 };
 

@@ -2,6 +2,7 @@
 //   pixel X Y R G B TOL          the pixel is that colour (each channel within TOL)
 //   differs X Y R G B TOL        the pixel is not that colour
 //   some X0 Y0 X1 Y1 R G B TOL   at least one pixel of the rectangle is that colour
+//   all X0 Y0 X1 Y1 R G B TOL    every pixel of the rectangle is that colour (a solid shape, no gaps)
 //   varied N                     the picture has at least N different colours (not blank)
 // Coordinates are pixels from the top left. Exit 0 when every check holds, 1 otherwise.
 #include <cstdio>
@@ -57,15 +58,26 @@ int main(int argc, char** argv) {
                     Describe(x, y).c_str(), check == "pixel" ? "" : "anything but ", r, g, b, tol);
         ++failures;
       }
-    } else if (check == "some") {
+    } else if (check == "some" || check == "all") {
       const int x0 = num(i), y0 = num(i), x1 = num(i), y1 = num(i), r = num(i), g = num(i), b = num(i),
                 tol = num(i);
-      bool found = false;
-      for (int y = std::max(0, y0); y < std::min(image.height, y1) && !found; ++y)
-        for (int x = std::max(0, x0); x < std::min(image.width, x1) && !found; ++x)
-          found = Near(x, y, r, g, b, tol);
-      if (!found) {
+      const bool every = check == "all";
+      // The first pixel that settles it: for some a match, for all a miss.
+      bool settled = false;
+      int sx = 0, sy = 0;
+      for (int y = std::max(0, y0); y < std::min(image.height, y1) && !settled; ++y)
+        for (int x = std::max(0, x0); x < std::min(image.width, x1) && !settled; ++x)
+          if (Near(x, y, r, g, b, tol) != every) {
+            settled = true;
+            sx = x;
+            sy = y;
+          }
+      if (!every && !settled) {
         std::printf("some %d %d %d %d: no pixel near (%d, %d, %d)\n", x0, y0, x1, y1, r, g, b);
+        ++failures;
+      } else if (every && settled) {
+        std::printf("all %d %d %d %d: found %s at (%d, %d), wanted (%d, %d, %d) within %d\n", x0, y0, x1, y1,
+                    Describe(sx, sy).c_str(), sx, sy, r, g, b, tol);
         ++failures;
       }
     } else if (check == "varied") {

@@ -18,6 +18,7 @@ objects = [{"prefab": "ItemCatalogue"},
            {"prefab": "SoundRig", "set": {"Sounds#Sounds.AllUsnigSounds": sound_registry("sound:Ambient_Town", 0.55)}}]
 
 X0, X1, Z0, Z1 = -100, 110, -60, 100
+SHED_FINDING = 172  # the shed's radio set, a finding of its own for the report
 FOG = (0.3, 0.23, 0.17)  # the dusty sky at the horizon, so the far banks melt into it
 rng = seeded(25)
 
@@ -100,26 +101,56 @@ town += [box("Platform", (24, 0.35, 6), (6, 0.7, 20), "ConcreteClean"),
          box("StepUp", (20.6, 0.17, 6), (0.8, 0.35, 4), "ConcreteClean")]
 town += [box(f"RoofPost{i}", (22 + 4 * (i % 2), 2.1, 0 + 12 * (i // 2)), (0.15, 3, 0.15), "RustedMetal")
          for i in range(4)]
+# The signal shed past the platform's north end, locked: the hobo's rusty key opens it. Inside, the
+# station's old radio set still runs a tape in his voice; that is where his radio's dead voices come from.
+SHED_X, SHED_Z = 24, 20.5  # the door is in the south wall, facing the platform
+town += house("Shed", SHED_X, SHED_Z, 4, 3, 2.6, "S", "RustedMetal")
+town += [obj("ShedDoor", (SHED_X - 0.7, 0, SHED_Z - 1.5), None, None,
+             [{"type": "BoxCollider", "center": [0.7, 1.1, 0], "size": [1.4, 2.2, 0.12]},
+              {"type": "DoorsAndKeys", "DoorMode": "Door", "LockedWithKey": True, "KeyItemID": 33, "Angle": -95}],
+             [box("Leaf", (0.7, 1.1, 0), (1.4, 2.2, 0.08), "HallDoorWood", collider=False),
+              box("Padlock", (1.25, 1.05, -0.07), (0.1, 0.14, 0.05), "RustedMetal", collider=False)]),
+         box("ShedBoard", (SHED_X, 2.35, SHED_Z - 1.68), (1.8, 0.3, 0.04), "PaintedMetal", collider=False),
+         sign("ShedSign", (SHED_X, 2.35, SHED_Z - 1.71), 8700, size=0.022, color=(0.85, 0.8, 0.7)),
+         box("RadioBench", (SHED_X + 0.6, 0.45, SHED_Z + 0.9), (2.2, 0.9, 0.7), "WoodPlanks"),
+         obj("RadioSet", (SHED_X + 0.6, 1.15, SHED_Z + 0.95), None, (0.9, 0.5, 0.45),
+             [{"type": "MeshFilter", "mesh": "mesh:cube"}, {"type": "MeshRenderer", "materials": ["material:PaintedMetal"]},
+              {"type": "BoxCollider"},
+              {"type": "ClickEffect", "AllEffects": [
+                  {"Effect": "CallFuctionWithGameValue", "CallMessage": "UniItemFound", "ObjectToCall": "Script",
+                   "GameValue": SHED_FINDING},
+                  {"Effect": "ShowMessage", "DialogID": 8701}]}]),
+         box("RadioDial", (SHED_X + 0.45, 1.22, SHED_Z + 0.71), (0.22, 0.08, 0.02), "GoGreenGlow", collider=False),
+         box("TapeReel", (SHED_X + 1.2, 1.0, SHED_Z + 0.85), (0.3, 0.3, 0.06), "GunMetal", collider=False),
+         light("ShedGlow", (SHED_X + 0.5, 1.7, SHED_Z + 0.4), color=(0.6, 1.0, 0.7), intensity=0.9, rng=3.5),
+         # A bare bulb over the door, so the padlock and the board show from the platform.
+         light("ShedLamp", (SHED_X, 2.7, SHED_Z - 2.2), color=(1, 0.78, 0.55), intensity=1.0, rng=4.5)]
 objects.append(obj("Town", children=town))
 
 # ---- signs a stranger can read ----
+# Each text stands a little in front of its board, and the board in front of whatever holds it up.
+PALE = (0.85, 0.8, 0.7)
 signs = [
-    box("WelcomePost", (5, 1.2, -38), (0.12, 2.4, 0.12), "Bark"),
-    box("WelcomeBoard", (5, 2.2, -38), (2.2, 0.7, 0.06), "WoodPlanks"),
-    sign("Welcome", (5, 2.2, -38.04), 5600, size=0.018, color=(0.85, 0.8, 0.7)),
-    box("FingerPost", (-3.6, 1.3, 2.5), (0.1, 2.6, 0.1), "Bark"),
-    box("FingerTower", (-3.6, 2.3, 2.5), (1.4, 0.25, 0.05), "WoodPlanks"),
-    sign("ToTower", (-3.6, 2.3, 2.47), 5601, size=0.022, color=(0.12, 0.08, 0.06)),
-    box("FingerDesert", (-3.6, 1.9, 2.5), (1.4, 0.25, 0.05), "WoodPlanks"),
-    sign("ToDesert", (-3.6, 1.9, 2.47), 5602, size=0.022, color=(0.12, 0.08, 0.06)),
-    box("FingerForest", (-3.6, 1.5, 2.5), (1.4, 0.25, 0.05), "WoodPlanks"),
-    sign("ToForest", (-3.6, 1.5, 2.47), 5603, size=0.022, color=(0.12, 0.08, 0.06)),
-    # The station's name board hangs under the roof's south edge, painted on both faces.
+    box("WelcomePost", (5, 1.2, -37.9), (0.12, 2.4, 0.12), "Bark"),
+    box("WelcomeBoard", (5, 2.2, -38), (2.75, 0.7, 0.06), "WoodPlanks"),
+    sign("Welcome", (5, 2.2, -38.045), 5600, size=0.027, color=PALE),
+    box("FingerPost", (-3.6, 1.3, 2.56), (0.1, 2.6, 0.1), "Bark"),
+    box("FingerTower", (-3.6, 2.3, 2.485), (1.75, 0.25, 0.05), "WoodPlanks"),
+    sign("ToTower", (-3.6, 2.3, 2.45), 5601, size=0.027, color=PALE),
+    box("FingerDesert", (-3.6, 1.9, 2.485), (1.75, 0.25, 0.05), "WoodPlanks"),
+    sign("ToDesert", (-3.6, 1.9, 2.45), 5602, size=0.027, color=PALE),
+    box("FingerForest", (-3.6, 1.5, 2.485), (1.75, 0.25, 0.05), "WoodPlanks"),
+    sign("ToForest", (-3.6, 1.5, 2.45), 5603, size=0.027, color=PALE),
+    # The station's name board hangs under the roof's south edge, painted on both faces; the shop's is
+    # over its door.
     box("StationBoard", (24, 3.0, -0.82), (3.6, 0.45, 0.05), "PaintedMetal", collider=False),
-    sign("StationName", (24, 3.0, -0.86), 5604, size=0.05, color=(0.85, 0.8, 0.7)),
-    sign("StationNameBack", (24, 3.0, -0.78), 5604, yaw=180, size=0.05, color=(0.85, 0.8, 0.7)),
-    sign("ShopName", (11, 3.3, 32.9), 5605, size=0.04, color=(0.85, 0.75, 0.6), yaw=180),
-    sign("BaseSign", (0, 3.4, -49.4), 5606, size=0.05, color=(0.95, 0.35, 0.25)),
+    sign("StationName", (24, 3.0, -0.86), 5604, size=0.05, color=PALE),
+    sign("StationNameBack", (24, 3.0, -0.78), 5604, yaw=180, size=0.05, color=PALE),
+    box("ShopBoard", (11, 3.2, 32.82), (3.2, 0.5, 0.04), "WoodPlanks", collider=False),
+    sign("ShopName", (11, 3.2, 32.78), 5605, size=0.045, color=(0.85, 0.75, 0.6)),
+    # Over the base's door, read from the street.
+    box("BaseBoard", (0, 3.45, -49.35), (4.9, 0.5, 0.06), "BoardBlack", collider=False),
+    sign("BaseSign", (0, 3.45, -49.3), 5606, yaw=180, size=0.05, color=(0.95, 0.35, 0.25)),
 ]
 objects.append(obj("Signs", children=signs))
 
@@ -138,12 +169,13 @@ base = [box("Bunker", (0, 1.6, -51.5), (8, 3.2, 4), "ConcreteStained"),
             [box("Leaf", (0, 0, 0), (1.6, 2.5, 0.1), "RustedMetal", collider=False),
              box("Seam", (0.8, 0, -0.06), (0.05, 2.4, 0.03), "GunMetal", collider=False)]),
         obj("Extraction", (3.2, 0, -47.5), None, None,
-            [hidden_for(1), {"type": "BoxCollider", "center": [0, 0.6, 0], "size": [0.6, 1.2, 0.6]},
+            [hidden_for(1), {"type": "BoxCollider", "center": [0, 0.6, 0], "size": [0.9, 1.2, 0.6]},
              {"type": "ClickEffect", "AllEffects": [{"Effect": "CallFuction", "CallMessage": "EndDClassMission"}]}],
-            [box("Case", (0, 0.4, 0), (0.5, 0.8, 0.4), "HazardPaint", collider=False),
+            [box("Case", (0, 0.4, 0), (0.8, 0.8, 0.4), "HazardPaint", collider=False),
              box("Flare", (0, 0.95, 0), (0.12, 0.3, 0.12), "WarnRedGlow", collider=False),
              light("FlareLight", (0, 1.3, 0), color=(1, 0.25, 0.15), intensity=1.2, rng=5),
-             sign("ExtractionSign", (0, 0.55, -0.21), 5608, size=0.012, color=(0.1, 0.08, 0.05))]),
+             box("LabelPlate", (0, 0.55, -0.205), (0.76, 0.12, 0.01), "PaintedMetal", collider=False),
+             sign("ExtractionSign", (0, 0.55, -0.22), 5608, size=0.015, color=(0.95, 0.92, 0.85))]),
         light("BaseLamp", (0, 3.4, -48.6), color=(1, 0.8, 0.55), intensity=1.4, rng=7)]
 objects.append(obj("Base", children=base))
 
@@ -209,8 +241,8 @@ tower += [figure("RadioMonster", (1.3, 22.15, 81.5), yaw=180, cloth="GunMetal", 
                {"type": "ClickEffect", "AllEffects": [{"Effect": "StartDialog", "ObjectToCall": "Dialogs/TowerPhone"}]}],
               [box("Box", (0, 1.3, 0), (0.4, 0.6, 0.2), "PaintedMetal", collider=False),
                box("Receiver", (0.12, 1.3, -0.12), (0.08, 0.35, 0.08), "GunMetal", collider=False)]),
-          box("TowerSignPlate", (0, 1.6, 73.5), (3.2, 0.5, 0.04), "PaintedMetal", collider=False),
-          sign("TowerSign", (0, 1.6, 73.47), 5609, size=0.02, color=(0.95, 0.9, 0.8))]
+          box("TowerSignPlate", (0, 1.6, 73.43), (3.2, 0.5, 0.04), "PaintedMetal", collider=False),
+          sign("TowerSign", (0, 1.6, 73.395), 5609, size=0.03, color=(0.95, 0.9, 0.8))]
 objects.append(obj("Tower", children=tower))
 
 # ---- people ----

@@ -74,18 +74,20 @@ def limb(name, pos, length, rot):
 
 # ---- the arrival: the agent and the D-class wake by the stone marked with the way out ----
 arrival = [
-    box("Marker", (2.5, Y + 1.2, 4), (0.8, 2.4, 0.3), "RealmStoneConcrete"),
-    sign("NotDreaming", (2.5, Y + 1.7, 3.83), 5700, size=0.03, color=(0.9, 0.35, 0.3)),
+    box("Marker", (2.5, Y + 1.2, 4), (2.0, 2.4, 0.3), "RealmStoneConcrete"),
+    sign("NotDreaming", (2.5, Y + 1.7, 3.83), 5700, size=0.028, color=(0.9, 0.35, 0.3)),
     sign("MaskOff", (2.5, Y + 1.2, 3.83), 5701, size=0.02, color=(0.85, 0.8, 0.75)),
     light("ArrivalGlow", (0, Y + 3, 2), color=(1, 0.3, 0.2), intensity=1.2, rng=9),
     # The D-class's one way out, hidden from the agent (who takes the mask off).
     obj("Extraction", (-3, Y, 5), None, None,
-        [hidden_for(1), {"type": "BoxCollider", "center": [0, 0.6, 0], "size": [0.6, 1.2, 0.6]},
+        [hidden_for(1), {"type": "BoxCollider", "center": [0, 0.6, 0], "size": [0.9, 1.2, 0.6]},
          {"type": "ClickEffect", "AllEffects": [{"Effect": "CallFuction", "CallMessage": "EndDClassMission"}]}],
-        [box("Case", (0, 0.4, 0), (0.5, 0.8, 0.4), "HazardPaint", collider=False),
+        [box("Case", (0, 0.4, 0), (0.8, 0.8, 0.4), "HazardPaint", collider=False),
          box("Flare", (0, 0.95, 0), (0.12, 0.3, 0.12), "WarnRedGlow", collider=False),
          light("FlareLight", (0, 1.3, 0), color=(1, 0.25, 0.15), intensity=1.2, rng=5),
-         sign("ExtractionSign", (0, 0.55, 0.21), 5715, size=0.011, color=(0.1, 0.08, 0.05), yaw=180)]),
+         # A dark plate on the case's front, wide enough for the words in either language.
+         box("LabelPlate", (0, 0.55, 0.205), (0.76, 0.1, 0.01), "PaintedMetal", collider=False),
+         sign("ExtractionSign", (0, 0.55, 0.22), 5715, size=0.0105, color=(0.95, 0.92, 0.85), yaw=180)]),
     obj("DClassArrival", (0.5, Y + 1, 1), [0, 0, 0]),
 ]
 objects.append(obj("Arrival", children=arrival))

@@ -95,6 +95,8 @@ corridor = [
     model("PipesAlong", "PipeRun", (-1.35, 2.45, 13), [0, 0, 0], (1, 1, 3)),
     model("Radiator", "Radiator", (1.45, 0.0, 15), [0, -90, 0]),
     box("Stripe", (0, 0.005, 13), (0.2, 0.02, 17.4), "HazardPaint", collider=False),
+    # Hung under the ceiling where the corridor opens into the hall.
+    box("DepartureBoard", (0, 2.5, 21.85), (2.96, 0.56, 0.04), "BoardBlack", collider=False),
     sign("DepartureSign", (0, 2.45, 21.8), 4001, yaw=0, size=0.1, color=(0.95, 0.35, 0.25)),
     # The board the sign is painted on hangs in the doorway: from the hall one sees its back, not the
     # letters the wrong way round.

@@ -414,7 +414,8 @@ def street(slots, exits):
     s.append(obj("Stop", (-86.5, 0, 30), None, None, [], [
         box("Pole", (0, 1.3, 0), (0.1, 2.6, 0.1), "GunMetal"),
         box("Table", (0, 1.6, 0.06), (0.6, 0.8, 0.03), "PaperWriting", collider=False),
-        sign("Label", (0, 2.45, 0.08), 5214, yaw=180, size=0.035, color=(0.9, 0.85, 0.7))]))
+        box("Plate", (0, 2.45, 0.06), (1.2, 0.24, 0.03), "PaintedMetal", collider=False),
+        sign("Label", (0, 2.45, 0.09), 5214, yaw=180, size=0.035, color=(0.9, 0.85, 0.7))]))
     s.append(obj("Note", (-86.5, 1.5, 30.1), None, (0.3, 0.36, 0.02),
                  [{"type": "MeshFilter", "mesh": "mesh:cube"}, {"type": "MeshRenderer", "materials": ["material:PaperWriting"]},
                   {"type": "BoxCollider"},

@@ -77,7 +77,7 @@ hub += [
     model("Table", "Table", (146.6, 0, 3.6), [0, 90, 0], collider=([0, 0.4, 0], [1.6, 0.8, 0.9])),
     model("Bed", "Bed", (153.4, 0, 4.6), [0, 180, 0]),
     model("Radiator", "Radiator", (155.8, 0, -3.6), [0, -90, 0]),
-    sign("Scrawl", (152.9, 1.85, HZ1 - 0.02), 6031, yaw=0, size=0.045, color=(0.55, 0.1, 0.08)),
+    sign("Scrawl", (153.1, 1.85, HZ1 - 0.02), 6031, yaw=0, size=0.03, color=(0.7, 0.14, 0.1)),
     # The ways on: the maze through the west door, the ward through the north one, the stairs east.
     teleport("MazeDoor", (HX0 + 0.1, 0, 0), 90, "Points/MazeArrival"),
     sign("MazeSign", (HX0 + 0.02, 2.55, 0), 6032, yaw=-90, size=0.05),
@@ -97,7 +97,8 @@ hub += [
                                                call_on_click("Beacon19")],
         children=[box("Stake", (0, 0.6, 0), (0.12, 1.2, 0.12), "RustedMetal", collider=False),
                   box("Socket", (0, 1.25, 0), (0.2, 0.1, 0.2), "GunMetal", collider=False),
-                  sign("Label", (0, 1.45, 0), 7100, yaw=90, size=0.035, color=(0.4, 1, 0.5))]),
+                  box("Plate", (0.03, 1.45, 0), (0.02, 0.18, 1.3), "PaintedMetal", collider=False),
+                  sign("Label", (0.01, 1.45, 0), 7100, yaw=90, size=0.025, color=(0.4, 1, 0.5))]),
 ]
 objects.append(obj("Hub", children=hub))
 objects.append(obj("HubLights", children=[

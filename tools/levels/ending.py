@@ -41,7 +41,7 @@ room = [
     model("Pipes", "PipeRun", (-2.85, 2.6, 0), [0, 0, 0], (1, 1, 2)),
     box("Drain", (-0.2, 0.005, 0.2), (0.3, 0.01, 0.3), "RustedMetal", collider=False),
     sign("RoomSign", (2.2, 2.45, 2.98), 4106, yaw=0, size=0.025, color=(0.85, 0.82, 0.72)),
-    sign("Classified", (0.9, 2.35, 2.98), 4107, yaw=0, size=0.012, color=(0.75, 0.25, 0.2)),
+    sign("Classified", (0.9, 2.31, 2.98), 4107, yaw=0, size=0.016, color=(0.8, 0.28, 0.22)),
 ]
 lights = [
     ceiling_lamp("Lamp", (0.9, H - 0.05, 1.4), (1, 0.93, 0.8), 3.2, 6, shadows=True, spot=70),

@@ -129,9 +129,15 @@ start = [
          {"type": "DoorsAndKeys", "DoorMode": "CallFunction", "ScriptedObject": "Script", "FunctionName": "LeaveForest"}],
         [box("Leaf", (0, 0, 0), (1.4, 2.5, 0.08), "PaintedMetal", collider=False),
          box("Paint", (0, 0, 0.045), (1.3, 2.4, 0.01), "BlueLanternGlow", collider=False)]),
-    sign("BlueDoorSign", (0, 2.95, -2.25), 5520, yaw=180, size=0.045),
+    # The name board over the door on two posts of its own, the trail's sign on a post by the path (boards
+    # and their posts are scenery: no collider to catch a walk or a click meant for the door).
+    box("BlueDoorBoard", (0, 2.98, -2.33), (3.4, 0.34, 0.04), "WoodPlanks", collider=False),
+    box("BlueDoorBoardPostL", (-1.75, 1.58, -2.38), (0.1, 3.16, 0.1), "BlueBark", collider=False),
+    box("BlueDoorBoardPostR", (1.75, 1.58, -2.38), (0.1, 3.16, 0.1), "BlueBark", collider=False),
+    sign("BlueDoorSign", (0, 2.98, -2.29), 5520, yaw=180, size=0.035),
     box("SignPost", (1.6, 0.9, 3), (0.1, 1.8, 0.1), "BlueBark"),
-    sign("KeepToLanterns", (1.6, 1.7, 2.93), 5500, yaw=0, size=0.03),
+    box("SignBoard", (1.6, 1.7, 2.93), (2.2, 0.32, 0.03), "WoodPlanks", collider=False),
+    sign("KeepToLanterns", (1.6, 1.7, 2.89), 5500, yaw=0, size=0.034),
     light("DoorGlow", (0, 2.2, -1.6), color=(0.4, 0.6, 1), intensity=0.9, rng=5),
 ]
 objects.append(obj("Start", children=start))
@@ -146,8 +152,9 @@ bdoor = [
          {"type": "ClickEffect", "AllEffects": [{"Effect": "CallFuction", "CallMessage": "BWorldDoor"}]}],
         [box("Leaf", (0, 0, 0), (1.4, 2.5, 0.1), "HallDoorWood", collider=False),
          box("Knocker", (0, 0.2, -0.07), (0.14, 0.14, 0.04), "RustedMetal", collider=False)]),
-    sign("DoorSign", (2.2, 1.6, -0.8), 5501, yaw=0, size=0.035),
-    box("DoorSignPost", (2.2, 0.8, -0.75), (0.1, 1.6, 0.1), "Bark"),
+    box("DoorSignBoard", (2.2, 1.6, -0.82), (2.55, 0.34, 0.03), "WoodPlanks", collider=False),
+    sign("DoorSign", (2.2, 1.6, -0.86), 5501, yaw=0, size=0.035),
+    box("DoorSignPost", (2.2, 0.85, -0.75), (0.1, 1.7, 0.1), "Bark"),
     light("DoorLight", (0, 2.4, -1.8), color=(0.5, 0.65, 1), intensity=1.0, rng=5),
 ]
 objects.append(obj("BDoor", (-10, 0, 42), children=bdoor))
@@ -235,7 +242,11 @@ end = [
           "FunctionName": "EndDoorForest"}],
         [box("Leaf", (0, 0, 0), (1.55, 2.8, 0.1), "PaintedMetal", collider=False),
          box("Lamp", (0, 1.6, -0.12), (0.22, 0.12, 0.08), "GoGreenGlow", collider=False)]),
-    sign("EndSign", (0, 3.5, -0.2), 5502, yaw=0, size=0.05),
+    # Its board spans the frame on two posts, wide enough for the words in either language.
+    box("EndBoard", (0, 3.45, -0.2), (3.8, 0.38, 0.05), "WoodPlanks", collider=False),
+    box("EndBoardPostL", (-1.96, 1.82, -0.2), (0.12, 3.64, 0.12), "RustedMetal", collider=False),
+    box("EndBoardPostR", (1.96, 1.82, -0.2), (0.12, 3.64, 0.12), "RustedMetal", collider=False),
+    sign("EndSign", (0, 3.45, -0.24), 5502, yaw=0, size=0.035),
     light("EndLight", (0, 2.9, -1.5), color=(0.6, 1, 0.7), intensity=1.2, rng=6),
     # The note by the door.
     obj("Note", (1.8, 0.45, -0.6), [0, 20, 0], None,

@@ -1,5 +1,5 @@
 // What is blended over the opaque picture, back to front: transparent surfaces, 3D texts and particles,
-// with the quads of texts and particles kept between frames.
+// with the quads of texts and particles (and each text's picture) kept between frames.
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -10,7 +10,6 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/backend/GLScenePass.h"
-#include "engine/text/Text.h"
 
 namespace engine::render_backend {
 
@@ -24,33 +23,24 @@ constexpr uint64_t kForgetAfter = 120;
 void GLScenePass::DrawText(TextMesh* t) {
   CachedText& c = texts_[t];
   c.frame = frameNumber_;
-  // Laid out again only when what it shows changed (the atlas growing moves every uv).
-  const Text::AtlasView atlasNow = Text::Atlas(c.page);
-  std::string key = t->text;
-  key += '\0' + std::to_string(t->fontSize) + ' ' + std::to_string(t->characterSize) + ' ' +
-         std::to_string(t->lineSpacing) + ' ' + std::to_string(static_cast<int>(t->anchor)) + ' ' +
-         std::to_string(static_cast<int>(t->alignment)) + ' ' + std::to_string(atlasNow.height);
+  // Drawn into its picture again only when what it shows changed.
+  const std::string key = t->text + '\0' + std::to_string(t->fontSize) + ' ' + std::to_string(t->characterSize) +
+                          ' ' + std::to_string(t->lineSpacing) + ' ' + std::to_string(static_cast<int>(t->anchor)) +
+                          ' ' + std::to_string(static_cast<int>(t->alignment));
   if (c.key != key || !c.buffer.vao) {
-    const TextMesh::Geometry geo = t->BuildGeometry();
-    const GpuAtlas& atlas = res_->AtlasGpu(geo.atlasPage);  // after the layout: it may have added glyphs
-    const float vScale = atlas.height > 0 ? geo.atlasSize.y / static_cast<float>(atlas.height) : 1.f;
+    const TextMesh::Picture pic = t->BuildPicture();
     scratch_.clear();
-    const Vector3 n(0, 0, -1);
-    const Color white(1, 1, 1, 1);
-    for (const TextMesh::Glyph& g : geo.glyphs) {
-      const float u0 = g.uv.x, u1 = g.uv.x + g.uv.width;
-      const float v0 = g.uv.y * vScale, v1 = (g.uv.y + g.uv.height) * vScale;  // v0 is the glyph's top
-      const SurfaceVertex bl = MakeVertex(g.corners[0], n, u0, v1, white),
-                          tl = MakeVertex(g.corners[1], n, u0, v0, white),
-                          tr = MakeVertex(g.corners[2], n, u1, v0, white),
-                          br = MakeVertex(g.corners[3], n, u1, v1, white);
+    if (pic.width > 0) {
+      const Vector2 far = res_->UploadCoverage(c.picture, pic.coverage.data(), pic.width, pic.height);
+      const Vector3 n(0, 0, -1);
+      const Color white(1, 1, 1, 1);
+      const SurfaceVertex bl = MakeVertex(pic.corners[0], n, 0, far.y, white),
+                          tl = MakeVertex(pic.corners[1], n, 0, 0, white),
+                          tr = MakeVertex(pic.corners[2], n, far.x, 0, white),
+                          br = MakeVertex(pic.corners[3], n, far.x, far.y, white);
       scratch_.insert(scratch_.end(), {bl, tl, tr, bl, tr, br});
     }
     res_->Upload(c.buffer, scratch_);
-    c.page = geo.atlasPage;
-    // The key after the layout, which may have grown the atlas.
-    key.resize(key.rfind(' ') + 1);
-    key += std::to_string(Text::Atlas(c.page).height);
     c.key = key;
     ++stats_.textBuilds;
   }
@@ -64,11 +54,17 @@ void GLScenePass::DrawText(TextMesh* t) {
   glUniform2f(p("uTiling"), 1, 1);
   glUniform1f(p("uWorldUV"), 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, res_->AtlasGpu(c.page).id);
+  glBindTexture(GL_TEXTURE_2D, c.picture);
   glBindVertexArray(c.buffer.vao);
   glDrawArrays(GL_TRIANGLES, 0, c.buffer.count);
   ++stats_.drawCalls;
   ++stats_.instances;
+}
+
+void GLScenePass::DeleteText(CachedText& c) {
+  res_->Delete(c.buffer);
+  if (c.picture) glDeleteTextures(1, &c.picture);
+  c.picture = 0;
 }
 
 void GLScenePass::DrawParticles(ParticleSystem* ps, Camera* cam) {
@@ -165,7 +161,7 @@ void GLScenePass::DrawBlended(Camera* cam) {
 void GLScenePass::Forget() {
   for (auto it = texts_.begin(); it != texts_.end();)
     if (frameNumber_ - it->second.frame > kForgetAfter) {
-      res_->Delete(it->second.buffer);
+      DeleteText(it->second);
       it = texts_.erase(it);
     } else {
       ++it;

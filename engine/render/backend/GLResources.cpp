@@ -275,6 +275,27 @@ GLuint GLResources::TextureGpu(const Texture* t, GLuint fallback) {
   return id;
 }
 
+Vector2 GLResources::UploadCoverage(GLuint& id, const uint8_t* pixels, int width, int height) {
+  int side[2] = {1, 1};
+  while (side[0] < width) side[0] *= 2;
+  while (side[1] < height) side[1] *= 2;
+  std::vector<uint8_t> padded(static_cast<size_t>(side[0]) * static_cast<size_t>(side[1]), 0);
+  for (int y = 0; y < height; ++y)
+    std::copy_n(pixels + static_cast<size_t>(y) * static_cast<size_t>(width), width,
+                &padded[static_cast<size_t>(y) * static_cast<size_t>(side[0])]);
+  if (!id) glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side[0], side[1], 0, GL_RED, GL_UNSIGNED_BYTE, padded.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (maxAnisotropy_ > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(maxAnisotropy_, 4.f));
+  return {static_cast<float>(width) / static_cast<float>(side[0]), static_cast<float>(height) / static_cast<float>(side[1])};
+}
+
 const GpuAtlas& GLResources::AtlasGpu(int page) {
   if (page < 0) page = 0;
   if (atlases_.size() <= static_cast<size_t>(page)) atlases_.resize(static_cast<size_t>(page) + 1);

@@ -83,6 +83,13 @@ class GLResources {
   // blended, or the nearest one only (half the software rasteriser's texture reads, for a seam between
   // levels that the scaled-up picture hides).
   void SetFiltering(int level, bool blendMips);
+  // An 8-bit coverage picture (a 3D text, rows from the top) into texture id (made when 0), at v = 0 its
+  // top row, with its mip levels blended and anisotropic filtering as far as the driver offers, up to 4:
+  // seen at a slant a text stays readable only so, and on the few pixels a text covers the software
+  // rasteriser's extra reads cost little. Stored in the corner of a power-of-two texture (that
+  // rasteriser's anisotropic filter drops strokes from textures of other sizes); returns the uv of the
+  // picture's far corner.
+  Vector2 UploadCoverage(GLuint& id, const uint8_t* pixels, int width, int height);
   // Glyph atlas page, uploaded again when glyphs were added.
   const GpuAtlas& AtlasGpu(int page);
   void Forget(const Mesh* m);

@@ -73,7 +73,7 @@ void GLScenePass::Release() {
   for (Program* p : {&sky_, &post_, &shadow_, &fogged_, &shadowSkinned_, &foggedSkinned_, &depth_, &depthSkinned_}) p->Release();
   for (auto& [key, p] : variants_) p.Release();
   variants_.clear();
-  for (auto& [t, c] : texts_) res_->Delete(c.buffer);
+  for (auto& [t, c] : texts_) DeleteText(c);
   texts_.clear();
   for (auto& [t, c] : particles_) res_->Delete(c.buffer);
   particles_.clear();

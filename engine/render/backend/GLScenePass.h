@@ -92,8 +92,8 @@ class GLScenePass {
   };
   struct CachedText {
     GLResources::Cached buffer;
+    GLuint picture = 0;  // the text's coverage, one quad's texture
     std::string key;
-    int page = 0;
     uint64_t frame = 0;
   };
   struct CachedParticles {
@@ -142,6 +142,7 @@ class GLScenePass {
   void DrawFogged();
   void DrawDepth();
   void DrawText(TextMesh* t);
+  void DeleteText(CachedText& c);
   void DrawParticles(ParticleSystem* p, Camera* cam);
   void DrawSky(const Matrix4& view, const Matrix4& proj);
   struct Grade {
