@@ -24,14 +24,19 @@ namespace {
 
 constexpr int kMaxLines = 64;
 constexpr int kReloadEvery = 200;
-constexpr int kMaxFrames = 8;  // per "frames" line: a count in the millions is valid and only slow
+constexpr int kMaxFrames = 8;  // per "frames" or "soak" line: a count in the millions is valid and only slow
 constexpr int kMaxFramesPerInput = 8;  // frames are most of an input's time
 
-// "frames 1000000" is a legal script; the harness shortens it so each input stays quick.
+// "frames 1000000" and "soak 1000000" are legal scripts; the harness shortens their counts so each input
+// stays quick (a soak's frames are bounded with the others, but its loop would go on turning for minutes).
 std::string Bounded(std::string_view line) {
   size_t i = line.find_first_not_of(" \t");
-  if (i == std::string_view::npos || line.substr(i, 6) != "frames") return std::string(line);
-  i = line.find_first_not_of(" \t", i + 6);
+  if (i == std::string_view::npos) return std::string(line);
+  size_t word = 0;
+  for (std::string_view command : {"frames", "soak"})
+    if (line.substr(i, command.size()) == command) word = command.size();
+  if (!word) return std::string(line);
+  i = line.find_first_not_of(" \t", i + word);
   if (i == std::string_view::npos) return std::string(line);
   long n = 0;
   auto r = std::from_chars(line.data() + i, line.data() + line.size(), n);

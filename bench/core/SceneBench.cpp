@@ -15,6 +15,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -52,8 +53,10 @@ void BM_LoadCratesFromFile(benchmark::State& state) {
   const std::string name = CratesName(int(state.range(0)));
   for (auto _ : state) {
     if (!Engine::LoadScene(name)) state.SkipWithError("scene refused");
+    // What the first frame would still owe the load: the physics world filing the new colliders.
+    Physics::SyncTransforms();
   }
-  state.SetLabel("file read, checked, built and woken");
+  state.SetLabel("file read, checked, built, woken and filed by the physics world");
 }
 BENCHMARK(BM_LoadCratesFromFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 

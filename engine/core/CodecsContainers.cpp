@@ -126,10 +126,12 @@ bool ReadSlotLabel(const FieldCodec* element, const json& v, size_t i, LoadConte
 bool ReadElements(const FieldCodec* element, void* base, size_t stride, const json& v, size_t limit,
                   LoadContext& ctx, std::string& e) {
   bool ok = true;
-  const std::string place = ctx.place;
+  // Each element's place is the list's with its index, written over in the same buffer.
+  const size_t listPlace = ctx.place.size();
   ctx.at.steps.push_back({});
   for (size_t i = 0; i < v.size() && i < limit; ++i) {
-    ctx.place = place + "[" + std::to_string(i) + "]";
+    ctx.place.resize(listPlace);
+    ctx.place.append(1, '[').append(std::to_string(i)).append(1, ']');
     ctx.at.steps.back() = {nullptr, i};
     std::string err;
     const json* value = &v[i];
@@ -148,7 +150,7 @@ bool ReadElements(const FieldCodec* element, void* base, size_t stride, const js
     }
   }
   ctx.at.steps.pop_back();
-  ctx.place = place;
+  ctx.place.resize(listPlace);
   if (!ok) e.clear();  // already reported per element
   return ok;
 }
@@ -231,9 +233,10 @@ class RecordC final : public FieldCodec {
   bool Read(void* dst, const json& v, LoadContext& ctx, std::string& e) const override {
     if (!v.is_object()) return Fail(e, Expected(), v);
     bool ok = true;
-    const std::string place = ctx.place;
+    const size_t recordPlace = ctx.place.size();
     for (auto it = v.begin(); it != v.end(); ++it) {
-      ctx.place = place + "." + it.key();
+      ctx.place.resize(recordPlace);
+      ctx.place.append(1, '.').append(it.key());
       const FieldInfo* f = type_.FindField(it.key());
       std::string err;
       if (!f) {
@@ -249,7 +252,7 @@ class RecordC final : public FieldCodec {
         }
       }
     }
-    ctx.place = place;
+    ctx.place.resize(recordPlace);
     e.clear();
     if (ok && type_.check) {
       const std::string problem = type_.check(dst);

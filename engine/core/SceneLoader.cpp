@@ -15,6 +15,7 @@
 #include "engine/core/LoadContext.h"
 #include "engine/core/ObjectProperties.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneJson.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -28,83 +29,22 @@ namespace {
 bool ReadText(const fs::path& p, std::string& out) {
   std::ifstream in(p, std::ios::binary);
   if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
+  out.clear();
+  // A file is read at once at its size (a level runs to megabytes), then whatever a stream has left.
+  if (std::error_code ec; fs::is_regular_file(p, ec)) {
+    const std::uintmax_t size = fs::file_size(p, ec);
+    if (!ec) {
+      out.resize(size_t(size));
+      in.read(out.data(), std::streamsize(size));
+      out.resize(size_t(in.gcount()));
+      in.clear();
+    }
+  }
+  std::ostringstream rest;
+  rest << in.rdbuf();
+  out += rest.str();
   return true;
 }
-
-// The DOM builder of the JSON library, keeping the place of the first error: a number too large for any
-// type ("1e400") is reported with its line and column like any other mistake.
-class PlacedParser {
- public:
-  explicit PlacedParser(json& out) : dom_(out, false) {}
-  bool null() { return dom_.null(); }
-  bool boolean(bool v) { return dom_.boolean(v); }
-  bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
-  bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
-  bool number_float(json::number_float_t v, const std::string& s) { return dom_.number_float(v, s); }
-  bool string(std::string& v) { return dom_.string(v); }
-  bool binary(json::binary_t& v) { return dom_.binary(v); }
-  bool start_object(std::size_t n) { return Deeper() && dom_.start_object(n); }
-  bool key(std::string& v) { return dom_.key(v); }
-  bool end_object() { return --depth_, dom_.end_object(); }
-  bool start_array(std::size_t n) { return Deeper() && dom_.start_array(n); }
-  bool end_array() { return --depth_, dom_.end_array(); }
-  bool tooDeep() const { return tooDeep_; }
-  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
-    if (offset_ == std::string::npos) {
-      offset_ = position >= token.size() ? position - token.size() + 1 : position;  // where the token starts
-      what_ = e.what();
-    }
-    return false;
-  }
-  // "line 3, column 14: ..." for the first error.
-  std::string Message(const std::string& text) const {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < offset_ && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what_;
-  }
-
- private:
-  // Data nested without end is refused before anything walks it.
-  bool Deeper() {
-    if (++depth_ <= kMaxDataNesting) return true;
-    tooDeep_ = true;
-    return false;
-  }
-  nlohmann::detail::json_sax_dom_parser<json> dom_;
-  int depth_ = 0;
-  bool tooDeep_ = false;
-  size_t offset_ = std::string::npos;
-  std::string what_;
-};
-
-bool ParseJson(const std::string& text, const std::string& file, json& out,
-               std::vector<std::string>& errors) {
-  PlacedParser parser(out);
-  bool ok = false;
-  try {
-    ok = json::sax_parse(text, &parser, json::input_format_t::json, true, /*ignore_comments=*/true);
-  } catch (const json::exception& e) {  // nothing of the reader may escape
-    errors.push_back(file + ": not valid JSON: " + e.what());
-    return false;
-  }
-  if (parser.tooDeep())
-    errors.push_back(file + ": nested deeper than " + std::to_string(kMaxDataNesting) + " levels");
-  else if (!ok)
-    errors.push_back(file + ": not valid JSON: " + parser.Message(text));
-  if (!ok) out = json();
-  return ok;
-}
-
 
 class Builder {
  public:
@@ -127,7 +67,8 @@ class Builder {
                   bool rewrite = false) {
     for (auto it = o.begin(); it != o.end(); ++it) {
       if (it.key() == "type" || it.key() == "enabled") continue;
-      ctx_.place = place + " > " + type.name + "." + it.key();
+      // Built in the context's own buffer: a level has tens of thousands of fields.
+      ctx_.place.assign(place).append(" > ").append(type.name).append(1, '.').append(it.key());
       const FieldInfo* f = type.FindField(it.key());
       if (!f) {
         ctx_.Error("no field \"" + it.key() + "\" in " + type.name);
@@ -170,7 +111,7 @@ class Builder {
     for (auto it = o.begin(); it != o.end(); ++it) {
       const std::string& key = it.key();
       if (key == "components")
-        components = &*it;
+        components = &scene_json::Components(*it);
       else if (key == "children")
         children = &*it;
       else if (const ObjectProperty* p = FindObjectProperty(key); p && p->inData)
@@ -200,8 +141,7 @@ class Builder {
       if (!it->is_array()) {
         Err(place + " > components", "expected an array");
       } else {
-        for (size_t i = 0; i < it->size(); ++i)
-          Component(go, (*it)[i], place, place + " > components[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < it->size(); ++i) Component(go, (*it)[i], place, place + " > components", i);
       }
     }
     if (const json* it = children) {
@@ -219,15 +159,18 @@ class Builder {
     return go;
   }
 
-  void Component(GameObject* go, const json& c, const std::string& objPlace, const std::string& place) {
-    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-      Err(place, "expected {\"type\": \"ComponentName\", fields...}");
+  // list: where the component list is ("... > components"), i: the component's place in it.
+  void Component(GameObject* go, const json& c, const std::string& objPlace, const std::string& list, size_t i) {
+    auto place = [&] { return list + "[" + std::to_string(i) + "]"; };  // only for a message
+    const auto typeAt = c.is_object() ? c.find("type") : c.end();
+    if (!c.is_object() || typeAt == c.end() || !typeAt->is_string()) {
+      Err(place(), "expected {\"type\": \"ComponentName\", fields...}");
       return;
     }
-    const std::string typeName = c["type"].get<std::string>();
+    const std::string& typeName = typeAt->get_ref<const std::string&>();
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type || !type->create) {
-      Err(place, "unknown component type \"" + typeName + "\"");
+      Err(place(), "unknown component type \"" + typeName + "\"");
       return;
     }
     engine::Component* comp = type == &Transform::StaticType() ? go->transform() : go->AddComponent(*type);
@@ -322,8 +265,9 @@ class Builder {
       Err(place, "no prefab \"" + prefab + "\" (" + file.string() + ")");
       return roots;
     }
-    json doc;
-    if (!ParseJson(text, prefab + ".json", doc, errors_)) return roots;
+    scene_json::Document parsed;
+    if (!scene_json::Parse(text, prefab + ".json", parsed, errors_)) return roots;
+    const json& doc = parsed.root;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
       Err(prefab + ".json", "expected {\"objects\": [...]}");
       return roots;
@@ -368,8 +312,7 @@ class Builder {
           Err(where, "expected an array of components");
           continue;
         }
-        for (size_t i = 0; i < a->size(); ++i)
-          Component(target, (*a)[i], where, where + " > components[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < a->size(); ++i) Component(target, (*a)[i], where, where + " > components", i);
       }
     }
     return roots;
@@ -516,9 +459,9 @@ std::unique_ptr<Scene> Build(const std::string& name, const json& doc, std::vect
 
 std::unique_ptr<Scene> SceneLoader::LoadFromText(const std::string& name, const std::string& text,
                                                  std::vector<std::string>& errors) {
-  json doc;
-  if (!ParseJson(text, name + ".json", doc, errors)) return nullptr;
-  return Build(name, doc, errors);
+  scene_json::Document doc;
+  if (!scene_json::Parse(text, name + ".json", doc, errors)) return nullptr;
+  return Build(name, doc.root, errors);
 }
 
 std::unique_ptr<Scene> SceneLoader::Load(const std::string& name, std::vector<std::string>& errors) {

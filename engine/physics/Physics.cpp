@@ -140,6 +140,41 @@ bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
   return w.Raycast(origin, dir, maxDistance, layerMask, HitTriggers(triggers), r);
 }
 
+int RaycastBatch(const Ray* rays, int count, float maxDistance, RaycastHit* hits, int layerMask,
+                 QueryTriggerInteraction triggers) {
+  for (int i = 0; i < count; ++i) hits[i] = RaycastHit();
+  if (count <= 0 || !(maxDistance >= 0)) return 0;
+  physics_backend::World& w = physics_backend::World::Get();
+  w.SyncForQuery();
+  constexpr int kPacket = physics_backend::World::kPacket;
+  Vector3 origins[kPacket], dirs[kPacket];
+  int which[kPacket];
+  int n = 0, got = 0;
+  auto flush = [&] {
+    physics_backend::RayResult r[kPacket];
+    w.RaycastPacket(origins, dirs, n, maxDistance, layerMask, HitTriggers(triggers), r);
+    for (int k = 0; k < n; ++k)
+      if (r[k].state) {
+        Fill(r[k], origins[k], dirs[k], hits[which[k]]);
+        ++got;
+      }
+    n = 0;
+  };
+  for (int i = 0; i < count; ++i) {
+    if (!Normalize(rays[i].direction, dirs[n])) continue;  // a ray without a direction hits nothing
+    origins[n] = rays[i].origin;
+    which[n++] = i;
+    if (n == kPacket) flush();
+  }
+  if (n > 0) flush();
+  return got;
+}
+
+bool QueriesStale() {
+  const physics_backend::World* w = physics_backend::World::Peek();
+  return w && w->OutOfSync();
+}
+
 std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                    int layerMask, QueryTriggerInteraction triggers) {
   std::vector<RaycastHit> out;

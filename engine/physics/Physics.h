@@ -75,6 +75,17 @@ bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance 
              int layerMask = LayerMask::kDefaultRaycastLayers,
              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+// The nearest hit of each of `count` rays within maxDistance: hits[i] is what Raycast(rays[i], ...)
+// gives, empty where ray i hits nothing. The rays go through the world four at a time, so rays that run
+// close together, in the order given (a camera's grid of rays, column by column), cost a fraction of as
+// many single casts. Returns the number of rays that hit.
+int RaycastBatch(const Ray* rays, int count, float maxDistance, RaycastHit* hits,
+                 int layerMask = LayerMask::kDefaultRaycastLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+// Whether the world changed since the last query (a collider moved, entered, left or changed), so the
+// answers of a batch cast before that may be stale.
+bool QueriesStale();
+
 // Every hit along the ray, nearest first (one per collider).
 std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                    float maxDistance = kInfinity,

@@ -31,10 +31,35 @@ struct BuildTri {
   int tri;
 };
 
-inline bool RayBox(const Vector3& o, const Vector3& inv, const Vector3& mn, const Vector3& mx, float tmax,
-                   float& tEnter) {
-  return RayEntersBox(o, inv, &mn[0], &mx[0], tmax, tEnter);
-}
+// The stack of a front-to-back walk, which pushes at most two entries for each it pops: the tree's
+// depth bounds it, and it leaves its fixed part only for a degenerate tree.
+template <class E>
+class WalkStack {
+ public:
+  bool empty() const { return sp_ == 0; }
+  // Room for two more pushes.
+  void Reserve2() {
+    if (sp_ + 2 > room_) [[unlikely]] {
+      grown_.assign(items_, items_ + sp_);
+      grown_.resize(room_ * 2);
+      items_ = grown_.data();
+      room_ = grown_.size();
+    }
+  }
+  // Pushes e when `keep`; always writes, so a caller need not branch on it.
+  void PushIf(const E& e, bool keep) {
+    items_[sp_] = e;
+    sp_ += keep;
+  }
+  E Pop() { return items_[--sp_]; }
+
+ private:
+  E fixed_[64];
+  std::vector<E> grown_;
+  E* items_ = fixed_;
+  size_t room_ = 64, sp_ = 0;
+};
+
 }  // namespace
 
 TriangleMesh::TriangleMesh() = default;
@@ -176,9 +201,45 @@ void TriangleMesh::Build() {
   }
 }
 
+// One triangle against the ray (both sides count): the nearest so far moves to it when it is nearer,
+// or as near and lower in the list.
+[[gnu::always_inline]] inline void TriangleMesh::TestTriangle(const Tri& tr, const Vector3& o,
+                                                              const Vector3& d, float& best,
+                                                              const Tri*& bestTri) {
+  const Vector3 p = glm::cross(d, tr.e2);
+  const float det = glm::dot(tr.e1, p);
+  if (det == 0) return;  // the ray runs in the triangle's plane
+  const float invDet = 1.0f / det;
+  const Vector3 s = o - tr.v0;
+  const float u = glm::dot(s, p) * invDet;
+  if (u < -kBaryEps || u > 1 + kBaryEps) return;
+  const Vector3 q = glm::cross(s, tr.e1);
+  const float v = glm::dot(d, q) * invDet;
+  if (v < -kBaryEps || u + v > 1 + kBaryEps) return;
+  const float t = glm::dot(tr.e2, q) * invDet;
+  if (t < 0 || t > best) return;
+  if (t == best && bestTri && bestTri->index < tr.index) return;  // ties: the lower triangle
+  best = t;
+  bestTri = &tr;
+}
+
+void TriangleMesh::Finish(const Tri* tri, float t, const Vector3& d, MeshRayHit& hit) {
+  hit.t = t;
+  hit.triangle = tri->index;
+  Vector3 nrm = glm::cross(tri->e1, tri->e2);
+  const float len = glm::length(nrm);
+  nrm = len > 0 ? nrm / len : Vector3(0, 1, 0);
+  if (glm::dot(nrm, d) > 0) nrm = -nrm;
+  hit.normal = nrm;
+}
+
 bool TriangleMesh::Raycast(const Vector3& o, const Vector3& d, float maxT, MeshRayHit& hit) const {
   if (nodes_.empty()) return false;
-  const Vector3 inv = SafeInverse(d);
+  // A node's corners are each followed by a word (child index, count), so they read as four floats.
+  const auto Enters = [](const Node& n, const SlabRay& ray, float tmax, float& t) {
+    return ray.Enters(&n.mn[0], &n.mx[0], tmax, t);
+  };
+  const SlabRay r(o, d);
   float best = maxT;
   const Tri* bestTri = nullptr;
 
@@ -186,71 +247,104 @@ bool TriangleMesh::Raycast(const Vector3& o, const Vector3& d, float maxT, MeshR
     uint32_t node;
     float t;
   };
-  Entry stack[64];
-  std::vector<Entry> overflow;
-  int sp = 0;
+  WalkStack<Entry> stack;
   float t0;
-  if (!RayBox(o, inv, nodes_[0].mn, nodes_[0].mx, best, t0)) return false;
-  stack[sp++] = {0, t0};
-  while (sp > 0 || !overflow.empty()) {
-    Entry e;
-    if (!overflow.empty()) {
-      e = overflow.back();
-      overflow.pop_back();
-    } else {
-      e = stack[--sp];
-    }
+  if (!Enters(nodes_[0], r, best, t0)) return false;
+  stack.Reserve2();
+  stack.PushIf({0, t0}, true);
+  while (!stack.empty()) {
+    const Entry e = stack.Pop();
     if (e.t > best) continue;
     const Node& n = nodes_[e.node];
     if (n.count) {
-      for (uint32_t i = n.first; i < n.first + n.count; ++i) {
-        const Tri& tr = tris_[i];
-        const Vector3 p = glm::cross(d, tr.e2);
-        const float det = glm::dot(tr.e1, p);
-        if (det == 0) continue;  // the ray runs in the triangle's plane
-        const float invDet = 1.0f / det;
-        const Vector3 s = o - tr.v0;
-        const float u = glm::dot(s, p) * invDet;
-        if (u < -kBaryEps || u > 1 + kBaryEps) continue;
-        const Vector3 q = glm::cross(s, tr.e1);
-        const float v = glm::dot(d, q) * invDet;
-        if (v < -kBaryEps || u + v > 1 + kBaryEps) continue;
-        const float t = glm::dot(tr.e2, q) * invDet;
-        if (t < 0 || t > best) continue;
-        if (t == best && bestTri && bestTri->index < tr.index) continue;  // ties: the lower triangle
-        best = t;
-        bestTri = &tr;
-      }
+      for (uint32_t i = n.first; i < n.first + n.count; ++i) TestTriangle(tris_[i], o, d, best, bestTri);
       continue;
     }
     float ta, tb;
-    const bool ha = RayBox(o, inv, nodes_[n.first].mn, nodes_[n.first].mx, best, ta);
-    const bool hb = RayBox(o, inv, nodes_[n.first + 1].mn, nodes_[n.first + 1].mx, best, tb);
-    Entry near{n.first, ta}, far{n.first + 1, tb};
-    bool hn = ha, hf = hb;
-    if (hb && (!ha || tb < ta)) {
-      std::swap(near, far);
-      std::swap(hn, hf);
-    }
-    // The nearer child goes on top so it is visited first and shortens the ray for the other.
-    for (const auto& [h, en] : {std::pair{hf, far}, std::pair{hn, near}}) {
-      if (!h) continue;
-      if (sp < 64) {
-        stack[sp++] = en;
-      } else {
-        overflow.push_back(en);
-      }
-    }
+    const bool ha = Enters(nodes_[n.first], r, best, ta);
+    const bool hb = Enters(nodes_[n.first + 1], r, best, tb);
+    // The nearer child on top, so it is visited first and shortens the ray for the other; written
+    // without branches on which was hit or nearer (as good as random, and dearer than the test).
+    const bool bFirst = hb && (!ha || tb < ta);
+    const Entry ea{n.first, ta}, eb{n.first + 1, tb};
+    stack.Reserve2();
+    stack.PushIf(bFirst ? ea : eb, bFirst ? ha : hb);
+    stack.PushIf(bFirst ? eb : ea, bFirst ? hb : ha);
   }
   if (!bestTri) return false;
-  hit.t = best;
-  hit.triangle = bestTri->index;
-  Vector3 nrm = glm::cross(bestTri->e1, bestTri->e2);
-  const float len = glm::length(nrm);
-  nrm = len > 0 ? nrm / len : Vector3(0, 1, 0);
-  if (glm::dot(nrm, d) > 0) nrm = -nrm;
-  hit.normal = nrm;
+  Finish(bestTri, best, d, hit);
   return true;
 }
+
+#if defined(__SSE2__)
+int TriangleMesh::Raycast4(const Vector3* o, const Vector3* d, int lanes, const float* maxT,
+                           MeshRayHit* hits) const {
+  lanes &= 0xf;
+  if (nodes_.empty() || !lanes) return 0;
+  alignas(16) float best[4] = {-1, -1, -1, -1};  // a lane not cast enters nothing
+  const Tri* bestTri[4] = {};
+  for (int i = 0; i < 4; ++i)
+    if (lanes >> i & 1) best[i] = maxT[i];
+  // The packet reads lanes 0..3; those not cast get a copy of a cast one, which their best keeps out.
+  Vector3 po[4], pd[4];
+  const int first = __builtin_ctz(unsigned(lanes));
+  for (int i = 0; i < 4; ++i) {
+    po[i] = lanes >> i & 1 ? o[i] : o[first];
+    pd[i] = lanes >> i & 1 ? d[i] : d[first];
+  }
+  const SlabPacket p(po, pd, 4);
+  __m128 best4 = _mm_load_ps(best);
+  const auto Enters = [&](const Node& n, __m128& t) { return p.Enters(&n.mn[0], &n.mx[0], best4, t); };
+
+  struct Entry {
+    __m128 t;
+    uint32_t node;
+    int mask;
+  };
+  WalkStack<Entry> stack;
+  __m128 t0;
+  const int m0 = Enters(nodes_[0], t0) & lanes;
+  if (!m0) return 0;
+  stack.Reserve2();
+  stack.PushIf({t0, 0, m0}, true);
+  while (!stack.empty()) {
+    const Entry e = stack.Pop();
+    const int m = e.mask & _mm_movemask_ps(_mm_cmple_ps(e.t, best4));
+    if (!m) continue;
+    const Node& n = nodes_[e.node];
+    if (n.count) {
+      for (int k = 0; k < 4; ++k)
+        if (m >> k & 1)
+          for (uint32_t i = n.first; i < n.first + n.count; ++i)
+            TestTriangle(tris_[i], o[k], d[k], best[k], bestTri[k]);
+      best4 = _mm_load_ps(best);
+      continue;
+    }
+    __m128 ta, tb;
+    const int ma = Enters(nodes_[n.first], ta) & m;
+    const int mb = Enters(nodes_[n.first + 1], tb) & m;
+    const Entry ea{ta, n.first, ma}, eb{tb, n.first + 1, mb};
+    const bool bFirst = mb && (!ma || NearestLane(tb, mb) < NearestLane(ta, ma));
+    stack.Reserve2();
+    stack.PushIf(bFirst ? ea : eb, (bFirst ? ma : mb) != 0);
+    stack.PushIf(bFirst ? eb : ea, (bFirst ? mb : ma) != 0);
+  }
+  int got = 0;
+  for (int k = 0; k < 4; ++k)
+    if ((lanes >> k & 1) && bestTri[k]) {
+      Finish(bestTri[k], best[k], d[k], hits[k]);
+      got |= 1 << k;
+    }
+  return got;
+}
+#else
+int TriangleMesh::Raycast4(const Vector3* o, const Vector3* d, int lanes, const float* maxT,
+                           MeshRayHit* hits) const {
+  int got = 0;
+  for (int k = 0; k < 4; ++k)
+    if ((lanes >> k & 1) && Raycast(o[k], d[k], maxT[k], hits[k])) got |= 1 << k;
+  return got;
+}
+#endif
 
 }  // namespace engine

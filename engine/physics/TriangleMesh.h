@@ -54,12 +54,21 @@ class TriangleMesh {
   // Nearest triangle crossed within t <= maxT (both sides of each triangle count). Mesh space.
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxT, MeshRayHit& hit) const;
 
+  // Up to four rays through one walk of the tree: bit i of the result, and hits[i] where it is set, are
+  // what Raycast(origins[i], directions[i], maxT[i], ...) gives. Only the rays whose bit is set in
+  // `lanes` are cast.
+  int Raycast4(const Vector3* origins, const Vector3* directions, int lanes, const float* maxT,
+               MeshRayHit* hits) const;
+
   // Kept for the Bullet back end (its triangle-mesh shape over this data), built on first use.
   std::shared_ptr<void>& backendCache() const { return backendCache_; }
 
  private:
   struct Node;
   struct Tri;
+  static void TestTriangle(const Tri& tr, const Vector3& o, const Vector3& d, float& best,
+                           const Tri*& bestTri);
+  static void Finish(const Tri* tri, float t, const Vector3& d, MeshRayHit& hit);
   void Assign(std::vector<Vector3> vertices, std::vector<uint32_t> indices, std::vector<SubMesh> submeshes);
   void Build();
 

@@ -144,16 +144,19 @@ void RegionControl::SetLocation() {
     if (Light* sun = Sun.get()) sun->SetEnabled(p.sun);
   }
   ColorModifer = RegionType == RegionTypeT::DarkDungeon ? 0 : DarkeningAt(GameStat::SunPosition);
+  float skyExposure = ExposureModifer;
   if (RegionType == RegionTypeT::DetectOnly) {
     // The place's own colour dims towards night by a share of itself, so a dark blue fog stays a darker
-    // blue; taking the presets' fixed amount off it (and again every frame) would leave black.
+    // blue; taking the presets' fixed amount off it (and again every frame) would leave black. The sky
+    // dims by the same share, so the horizon still meets the fog at night.
     const float keep = 1 - (1 - std::clamp(NightFogShare, 0.f, 1.f)) * ColorModifer / kFullNight;
     FogColor = Color(dayFog_.r * keep, dayFog_.g * keep, dayFog_.b * keep, dayFog_.a);
+    skyExposure *= keep;
   } else {
     FogColor.r -= 2 * ColorModifer;
     FogColor.g -= 2 * ColorModifer;
     FogColor.b -= 2 * ColorModifer;
   }
   RenderSettings::Current().fogColor = FogColor;
-  if (Sky) Sky->SetFloat("_Exposure", ExposureModifer);
+  if (Sky) Sky->SetFloat("_Exposure", skyExposure);
 }

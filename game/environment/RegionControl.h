@@ -52,7 +52,8 @@ class RegionControl : public engine::Component {
   engine::Color FogColor{0, 0, 0, 0};
   float ColorModifer = 0;
   float ExposureModifer = 1;
-  // A region that keeps the level's own look: the share of its fog colour left at the darkest night.
+  // A region that keeps the level's own look: the share of its fog colour and of its sky's brightness
+  // (ExposureModifer) left at the darkest night.
   float NightFogShare = 0.5f;
 
   void SetToRed();

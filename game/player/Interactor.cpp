@@ -152,16 +152,7 @@ void Interactor::Update() {
   XGrid = ScrX / Resolution;
   OffsetY = Random::Range(0, YGrid);
   OffsetX = Random::Range(0, XGrid);
-  if (Camera* cam = ThisCamera.get()) {
-    const ScreenRays rays(*cam);
-    for (XPoint = Resolution; XPoint >= 0; --XPoint)
-      for (YPoint = Resolution; YPoint >= 0; --YPoint) {
-        ScanPoint = Vector2(static_cast<float>(OffsetX + XPoint * XGrid),
-                            static_cast<float>(OffsetY + YPoint * YGrid));
-        if (Physics::Raycast(rays.At(ScanPoint), HitScan, CamDist))
-          HitScan.gameObject()->SendMessage(Msg::Detected, {}, false);
-      }
-  }
+  if (Camera* cam = ThisCamera.get()) Scan(*cam);
   if (GameStat::TimeStat == 3) return;  // the body stays off until a full frame runs again
 
   AimAtCentre();
@@ -171,6 +162,34 @@ void Interactor::Update() {
     GameStat::ShowScanCoolDoown = kCaptionPasses;
   }
   if (body) body->SetEnabled(true);
+}
+
+// The grid, column by column from the right, each column from the top. The rays are cast together (a
+// column's neighbours share most of their way through the world), then whatever they hit is told it is
+// seen, in the grid's order. Being seen may change what the later rays meet (a see-through object takes
+// itself out of their way, one may switch itself off): then the rays after it are cast again, so each
+// ray sees the world as the messages before it left it.
+void Interactor::Scan(Camera& cam) {
+  const ScreenRays rays(cam);
+  scanRays_.clear();
+  for (XPoint = Resolution; XPoint >= 0; --XPoint)
+    for (YPoint = Resolution; YPoint >= 0; --YPoint) {
+      ScanPoint =
+          Vector2(static_cast<float>(OffsetX + XPoint * XGrid), static_cast<float>(OffsetY + YPoint * YGrid));
+      scanRays_.push_back(rays.At(ScanPoint));
+    }
+  const int count = static_cast<int>(scanRays_.size());
+  scanHits_.resize(scanRays_.size());
+  Physics::RaycastBatch(scanRays_.data(), count, CamDist, scanHits_.data());
+  for (int i = 0; i < count; ++i) {
+    HitScan = scanHits_[static_cast<size_t>(i)];
+    GameObject* seen = HitScan.gameObject();
+    if (!seen) continue;
+    const int layer = seen->layer();
+    seen->SendMessage(Msg::Detected, {}, false);
+    if (i + 1 < count && (seen->layer() != layer || Physics::QueriesStale()))
+      Physics::RaycastBatch(scanRays_.data() + i + 1, count - i - 1, CamDist, scanHits_.data() + i + 1);
+  }
 }
 
 // A conversation, the pause panel and a slide show have the keys to themselves: E pages a show and a

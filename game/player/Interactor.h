@@ -4,6 +4,7 @@
 // what the player aims at within reach, for Interact and Take, and sets the caption saying what can be
 // done with it. Weapons cast the same centre ray with their own range.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -61,6 +62,9 @@ class Interactor : public engine::Component {
   // Hit = what the centre ray meets within reach now.
   void AimAtCentre();
   void AimForPress();
+  void Scan(engine::Camera& cam);
+  std::vector<engine::Ray> scanRays_;
+  std::vector<engine::RaycastHit> scanHits_;
   // Types of other subsystems found by name: the scanner reads them without depending on them.
   const engine::TypeInfo* clickEffectType_ = nullptr;
   const engine::TypeInfo* doorType_ = nullptr;

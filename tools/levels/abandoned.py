@@ -18,6 +18,7 @@ objects = [{"prefab": "ItemCatalogue"},
            {"prefab": "SoundRig", "set": {"Sounds#Sounds.AllUsnigSounds": sound_registry("sound:Ambient_Town", 0.55)}}]
 
 X0, X1, Z0, Z1 = -100, 110, -60, 100
+SHED_FINDING = 172  # the shed's radio set, a finding of its own for the report
 FOG = (0.3, 0.23, 0.17)  # the dusty sky at the horizon, so the far banks melt into it
 rng = seeded(25)
 
@@ -100,6 +101,30 @@ town += [box("Platform", (24, 0.35, 6), (6, 0.7, 20), "ConcreteClean"),
          box("StepUp", (20.6, 0.17, 6), (0.8, 0.35, 4), "ConcreteClean")]
 town += [box(f"RoofPost{i}", (22 + 4 * (i % 2), 2.1, 0 + 12 * (i // 2)), (0.15, 3, 0.15), "RustedMetal")
          for i in range(4)]
+# The signal shed past the platform's north end, locked: the hobo's rusty key opens it. Inside, the
+# station's old radio set still runs a tape in his voice; that is where his radio's dead voices come from.
+SHED_X, SHED_Z = 24, 20.5  # the door is in the south wall, facing the platform
+town += house("Shed", SHED_X, SHED_Z, 4, 3, 2.6, "S", "RustedMetal")
+town += [obj("ShedDoor", (SHED_X - 0.7, 0, SHED_Z - 1.5), None, None,
+             [{"type": "BoxCollider", "center": [0.7, 1.1, 0], "size": [1.4, 2.2, 0.12]},
+              {"type": "DoorsAndKeys", "DoorMode": "Door", "LockedWithKey": True, "KeyItemID": 33, "Angle": -95}],
+             [box("Leaf", (0.7, 1.1, 0), (1.4, 2.2, 0.08), "HallDoorWood", collider=False),
+              box("Padlock", (1.25, 1.05, -0.07), (0.1, 0.14, 0.05), "RustedMetal", collider=False)]),
+         box("ShedBoard", (SHED_X, 2.35, SHED_Z - 1.68), (1.8, 0.3, 0.04), "PaintedMetal", collider=False),
+         sign("ShedSign", (SHED_X, 2.35, SHED_Z - 1.71), 8700, size=0.022, color=(0.85, 0.8, 0.7)),
+         box("RadioBench", (SHED_X + 0.6, 0.45, SHED_Z + 0.9), (2.2, 0.9, 0.7), "WoodPlanks"),
+         obj("RadioSet", (SHED_X + 0.6, 1.15, SHED_Z + 0.95), None, (0.9, 0.5, 0.45),
+             [{"type": "MeshFilter", "mesh": "mesh:cube"}, {"type": "MeshRenderer", "materials": ["material:PaintedMetal"]},
+              {"type": "BoxCollider"},
+              {"type": "ClickEffect", "AllEffects": [
+                  {"Effect": "CallFuctionWithGameValue", "CallMessage": "UniItemFound", "ObjectToCall": "Script",
+                   "GameValue": SHED_FINDING},
+                  {"Effect": "ShowMessage", "DialogID": 8701}]}]),
+         box("RadioDial", (SHED_X + 0.45, 1.22, SHED_Z + 0.71), (0.22, 0.08, 0.02), "GoGreenGlow", collider=False),
+         box("TapeReel", (SHED_X + 1.2, 1.0, SHED_Z + 0.85), (0.3, 0.3, 0.06), "GunMetal", collider=False),
+         light("ShedGlow", (SHED_X + 0.5, 1.7, SHED_Z + 0.4), color=(0.6, 1.0, 0.7), intensity=0.9, rng=3.5),
+         # A bare bulb over the door, so the padlock and the board show from the platform.
+         light("ShedLamp", (SHED_X, 2.7, SHED_Z - 2.2), color=(1, 0.78, 0.55), intensity=1.0, rng=4.5)]
 objects.append(obj("Town", children=town))
 
 # ---- signs a stranger can read ----

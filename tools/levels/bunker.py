@@ -8,8 +8,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from bunker_agents import build as agents_wing
-from kit import (box, sound_registry, call_on_click, ceiling_lamp, dialog, light, message_on_click, model, obj, region, sign, slab,
-                 wall_x, wall_z, write)
+from kit import (box, sound_registry, call_on_click, dialog, door_frame, light, message_on_click, model, obj, region,
+                 shaded_lamp, sign, slab, trim, wall_x, wall_z, wall_lamp, write)
 
 STAGES = [1, 10, 20, 25, 30, 35, 40]
 # Every value the mission stage takes in this level: before the draw, each mission, and done (2, 3).
@@ -59,18 +59,42 @@ shell += [box("CellThreshold", (0, -0.15, 4.15), (1.8, 0.3, 0.4), "ConcreteStain
           box("StaffThreshold", (-7.15, -0.15, 28), (0.4, 0.3, 1.6), "WoodPlanks")]
 objects.append(obj("Shell", children=shell))
 
+# ---- the fittings every room of the base has: skirting, steel door frames, cable trays ----
+fit = []
+fit += trim("CellSkirt", -2, 2, 0, 4, [(0, 4, 0.8)])
+fit += trim("CorridorSkirt", -1.5, 1.5, 4.3, 22, [(0, 4.3, 0.8), (0, 22, 1.5)])
+fit += trim("HallSkirt", -7, 7, 22, 34, [(0, 22, 1.5), (-7, 28, 0.7)] + [(x, 34, 0.8) for x in (-5.25, -1.75, 1.75, 5.25)])
+fit += trim("StaffSkirt", -15, -7.3, 22, 33.7, [(-7.3, 28, 0.7), (-8.8, 33.7, 0.7)], material="WoodPlanks")
+fit += [door_frame("CellDoorFrame", 0, 4.15, 1.6, 2.2), door_frame("HallMouthFrame", 0, 22.15, 3.0, H_CELL - 0.09),
+        door_frame("StaffDoorFrame", -7.15, 28, 1.4, 2.3, along="z"),
+        door_frame("WingDoorFrame", -8.8, 33.85, 1.4, 2.3)]
+# Cable trays under the ceilings, with the black cable that feeds the lamps dropping out of them.
+fit += [box("CorridorTray", (1.38, H_CELL - 0.12, 13), (0.2, 0.05, 17.6), "GunMetal", collider=False),
+        box("CorridorCable", (1.38, H_CELL - 0.09, 13), (0.05, 0.04, 17.6), "BoardBlack", collider=False),
+        box("CellCable", (1.0, H_CELL - 0.02, 2), (2.0, 0.03, 0.03), "BoardBlack", collider=False),
+        box("HallTrayW", (-6.8, H_HALL - 0.3, 28), (0.25, 0.06, 11.8), "GunMetal", collider=False),
+        box("HallTrayE", (6.8, H_HALL - 0.3, 28), (0.25, 0.06, 11.8), "GunMetal", collider=False),
+        box("HallCableE", (6.8, H_HALL - 0.26, 28), (0.08, 0.05, 11.8), "BoardBlack", collider=False),
+        box("StaffTray", (-14.8, H_CELL - 0.12, 28), (0.2, 0.05, 11.6), "GunMetal", collider=False)]
+# Drains in the floors, and the damp that comes through the ceiling and runs down the walls by the pipes.
+fit += [box("CellDrain", (1.3, 0.004, 0.9), (0.35, 0.008, 0.35), "GunMetal", collider=False),
+        box("CorridorDrain", (-0.9, 0.004, 14.2), (0.4, 0.008, 0.4), "GunMetal", collider=False),
+        box("RustRun0", (-1.49, 1.3, 12.2), (0.01, 2.2, 0.12), "RustedMetal", collider=False),
+        box("RustRun1", (-1.49, 1.5, 15.4), (0.01, 1.8, 0.08), "RustedMetal", collider=False),
+        box("CellStain", (1.99, 0.7, 2.9), (0.01, 1.2, 0.5), "Soil", collider=False)]
+objects.append(obj("Fittings", children=fit))
+
 # ---- light: bare and sparse; the dark between the lamps is part of the place ----
 lights = [
-    ceiling_lamp("CellLamp", (0, H_CELL - 0.3, 2), (1, 0.62, 0.36), 1.6, 6, shadows=True),
-    # The lamp's pool alone leaves the cell's walls black, and whoever wakes on the bunk sees a sign hung in
-    # a void: a faint spill from the bulb shows the walls, the bunk and the barred doorway.
-    light("CellSpill", (0, 2.2, 2), color=(1, 0.62, 0.36), intensity=0.3, rng=4),
-    ceiling_lamp("CorridorLamp0", (0, H_CELL - 0.3, 9), (0.9, 0.8, 0.62), 1.8, 7, shadows=True),
-    ceiling_lamp("CorridorLamp1", (0, H_CELL - 0.3, 17), (0.9, 0.8, 0.62), 1.4, 6),
-    ceiling_lamp("HallLamp", (0, H_HALL - 0.3, 26), (0.85, 0.85, 0.8), 2.6, 11, shadows=True, spot=120),
-    ceiling_lamp("StaffLamp", (-11, H_CELL - 0.3, 28), (1, 0.8, 0.55), 2.0, 9, shadows=True),
+    shaded_lamp("CellLamp", (0, H_CELL - 0.3, 2), (1, 0.62, 0.36), 1.6, 6, shadows=True, spot=140),
+    shaded_lamp("CorridorLamp0", (0, H_CELL - 0.3, 9), (0.9, 0.8, 0.62), 1.8, 7, shadows=True, spot=150),
+    # Further on the ceiling lamp is gone: a caged fitting on the wall lights the warning beside it.
+    wall_lamp("CorridorLamp1", (-1.5, 2.3, 17.6), 90, (0.9, 0.8, 0.62), 1.1, 5),
+    shaded_lamp("HallLamp", (0, H_HALL - 0.3, 26), (0.85, 0.85, 0.8), 2.6, 11, shadows=True, spot=150),
+    shaded_lamp("StaffLamp", (-11, H_CELL - 0.3, 28), (1, 0.8, 0.55), 2.0, 9, shadows=True, spot=135),
     light("ExitGlow", (0, 2.9, 21.6), color=(1, 0.25, 0.15), intensity=0.8, rng=4),
-    light("NoticeLight", (0.6, 2.4, 10), color=(1, 0.85, 0.65), intensity=1.1, rng=2.6),
+    # The notice board's own lamp over it on the wall.
+    wall_lamp("NoticeLight", (1.5, 2.35, 10), -90, (1, 0.85, 0.65), 0.9, 3.2),
     light("DeskLampLight", (-11.4, 1.3, 28.1), color=(1, 0.75, 0.45), intensity=1.2, rng=5),
     light("BoardGlow", (-14.3, 1.6, 28), color=(0.45, 0.9, 0.55), intensity=0.7, rng=3.5),
 ]
@@ -316,8 +340,10 @@ rig = {"prefab": "LevelRig", "set": {
     "add": {"FPSController": [{"type": "ControlsHint"}]}}
 objects.insert(0, rig)
 
+# The ambient is the dim bounce of the lamps off concrete: enough that walls and corners show at the edge
+# of the light, not enough to fill the dark between the pools.
 settings = {"RenderSettings": {"fog": True, "fogColor": [0.03, 0.028, 0.026], "fogStartDistance": 3,
-                               "fogEndDistance": 19, "ambientLight": [0.055, 0.05, 0.048]}}
+                               "fogEndDistance": 19, "ambientLight": [0.12, 0.112, 0.105]}}
 here = os.path.dirname(os.path.abspath(__file__))
 write(os.path.join(here, "..", "..", "data", "scenes", "Bunker.json"),
       "The base under ground, written by tools/levels/bunker.py (change it there and run it again).", settings,

@@ -2,7 +2,8 @@
 # (first and senior agent, main screen, armoury, sign-in sheet), the mess with the table of talking
 # objects, the computer room, the portal hall with the wardrobe, the blue door and the street door, and
 # the street outside. Only agents get past the wing's door (item 22 is their first-visit pass).
-from kit import (box, call_on_click, ceiling_lamp, dialog, light, model, obj, region, sign, slab, talk, wall_x, wall_z)
+from kit import (box, call_on_click, dialog, door_frame, light, model, obj, region, shaded_lamp, sign, slab, talk,
+                 trim, wall_lamp, wall_x, wall_z)
 
 H = 3.0  # the wing's ceiling
 OPS = (-21, -8, 34.0, 44)  # x0, x1, z0, z1
@@ -71,6 +72,19 @@ def build():
               box("CompThreshold", (-31.15, -0.15, 39), (0.4, 0.3, 1.6), "ConcreteStained"),
               box("PortalThreshold", (-14.5, -0.15, 44.0), (2.2, 0.3, 0.5), "RustedMetal")]
     objects.append(obj("WingShell", children=shell))
+    # Skirting, door frames and the trays the wing's cables run in.
+    fit = trim("OpsSkirt", -21, -8, 34, 44, [(-8.8, 34, 0.7), (-14.5, 44, 1.0), (-21, 41.5, 0.7)])
+    fit += trim("MessSkirt", -31, -21.3, 34, 44, [(-21.3, 41.5, 0.7), (-31, 39, 0.7)], material="WoodPlanks")
+    fit += trim("CompSkirt", -39, -31.3, 34, 44, [(-31.3, 39, 0.7)])
+    fit += trim("PortalSkirt", -21, -8, 44.3, 56, [(-14.5, 44.3, 1.0)])
+    fit += [door_frame("OpsNorthFrame", -14.5, 44.15, 2.0, 2.4), door_frame("OpsWestFrame", -21.15, 41.5, 1.4, 2.3, "z"),
+            door_frame("MessWestFrame", -31.15, 39, 1.4, 2.3, "z"),
+            box("OpsTray", (-14.5, H - 0.12, 34.25), (12.8, 0.05, 0.2), "GunMetal", collider=False),
+            box("OpsCable", (-14.5, H - 0.09, 34.25), (12.8, 0.04, 0.05), "BoardBlack", collider=False),
+            box("MessTray", (-26, H - 0.12, 43.75), (9.6, 0.05, 0.2), "GunMetal", collider=False),
+            box("CompTray", (-38.75, H - 0.12, 39), (0.2, 0.05, 9.8), "GunMetal", collider=False),
+            box("CompCable", (-38.75, H - 0.09, 39), (0.05, 0.04, 9.8), "BoardBlack", collider=False)]
+    objects.append(obj("WingFittings", children=fit))
     # The wing's door: it knows agents by their pass.
     objects.append(obj("WingDoor", (-9.5, 0, 33.85), None, None,
                        [{"type": "BoxCollider", "center": [0.7, 1.15, 0], "size": [1.4, 2.3, 0.08]},
@@ -79,13 +93,14 @@ def build():
                        [box("Leaf", (0.7, 1.15, 0), (1.4, 2.3, 0.08), "PaintedMetal", collider=False),
                         sign("Plate", (0.7, 1.75, -0.06), 5200, size=0.035, color=(0.9, 0.85, 0.7))]))
 
-    lights = [ceiling_lamp("OpsLamp0", (-17.5, H - 0.3, 38), (0.85, 0.9, 1.0), 2.2, 9, shadows=True),
-              ceiling_lamp("OpsLamp1", (-11.5, H - 0.3, 40.5), (1, 0.8, 0.55), 1.6, 7),
-              ceiling_lamp("MessLamp", (-26, H - 0.3, 39), (1, 0.7, 0.4), 2.0, 8, shadows=True),
-              ceiling_lamp("CompLamp", (-35, H - 0.3, 41), (0.6, 1, 0.7), 0.9, 6),
+    lights = [shaded_lamp("OpsLamp0", (-17.5, H - 0.3, 38), (0.85, 0.9, 1.0), 2.2, 9, shadows=True, spot=125),
+              # The second lamp of the operations room hangs on the wall over the senior agent.
+              wall_lamp("OpsLamp1", (-9.2, 2.3, 44.0), 180, (1, 0.8, 0.55), 1.4, 6),
+              shaded_lamp("MessLamp", (-26, H - 0.3, 39), (1, 0.7, 0.4), 2.0, 8, shadows=True, spot=150),
+              shaded_lamp("CompLamp", (-35, H - 0.3, 41), (0.6, 1, 0.7), 0.9, 6),
               light("ScreenGlow", (-36.5, 1.3, 36.2), color=(0.3, 1, 0.45), intensity=1.2, rng=4),
               light("MainScreenGlow", (-8.6, 1.8, 39), color=(0.45, 0.7, 1.0), intensity=1.0, rng=4.5),
-              ceiling_lamp("PortalLamp", (-10.5, H - 0.3, 46), (0.9, 0.85, 0.8), 0.7, 5)]
+              shaded_lamp("PortalLamp", (-10.5, H - 0.3, 46), (0.9, 0.85, 0.8), 0.7, 5)]
     objects.append(obj("WingLights", children=lights))
 
     # ---- operations room ----
@@ -164,6 +179,13 @@ def build():
     ops.append(obj("DoorRelease", (-8.03, 1.2, 34.6), [0, 90, 0], (0.12, 0.18, 0.06),
                    [{"type": "MeshFilter", "mesh": "mesh:cube"}, {"type": "MeshRenderer", "materials": ["material:WarnRedGlow"]},
                     {"type": "BoxCollider"}, {"type": "RemoteOrKnob", "DoorObject": "WingDoor"}]))
+    # The map of the base on the wall behind the desk, red where someone stopped answering, and the
+    # filing cabinets nobody opens.
+    ops += [box("Map", (-17.5, 1.7, 34.02), (2.0, 1.2, 0.01), "PaperWriting", collider=False),
+            box("MapPin0", (-18.0, 1.9, 34.04), (0.05, 0.05, 0.02), "WarnRedGlow", collider=False),
+            box("MapPin1", (-16.9, 1.5, 34.04), (0.05, 0.05, 0.02), "WarnRedGlow", collider=False),
+            box("MapPin2", (-17.3, 2.1, 34.04), (0.05, 0.05, 0.02), "WarnRedGlow", collider=False),
+            model("Cabinet0", "Locker", (-19.8, 0, 43.65), [0, 180, 0], collider=([0, 0.9, 0], [0.5, 1.8, 0.6]))]
     objects.append(obj("Ops", children=ops))
 
     objects.append(region("WingRegion", (-23.5, 1.5, 45), (31.5, 3.2, 22.2), "Dungeon", "Dungeon"))
@@ -264,6 +286,13 @@ def mess(slots):
     # A stack of boxes in the corner that nobody ordered.
     for i, (x, y, z) in enumerate([(-30.3, 0.3, 43.3), (-29.6, 0.3, 43.4), (-30.0, 0.9, 43.3)]):
         m.append(model(f"Boxes{i}", "Crate", (x, y - 0.3, z), [0, 15 * i, 0], collider=([0, 0.4, 0], [0.8, 0.8, 0.8])))
+    # The serving counter along the south wall: the urn, the stacked trays, the rota nobody keeps.
+    m += [box("Counter", (-26.5, 0.45, 34.35), (3.6, 0.9, 0.7), "WoodPlanks"),
+          box("CounterTop", (-26.5, 0.915, 34.35), (3.7, 0.03, 0.76), "GunMetal", collider=False),
+          box("Urn", (-27.6, 1.12, 34.3), (0.3, 0.4, 0.3), "GunMetal", collider=False),
+          box("UrnTap", (-27.6, 1.0, 34.48), (0.05, 0.05, 0.08), "StairRail", collider=False),
+          box("Trays", (-25.6, 0.99, 34.3), (0.5, 0.12, 0.4), "CeramicTiles", collider=False),
+          box("Rota", (-26.4, 1.75, 34.02), (0.6, 0.8, 0.01), "PaperWriting", collider=False)]
     m.append(obj("BoxPile", (-29.9, 0.8, 42.9), comps=[{"type": "BoxCollider", "size": [1.6, 1.6, 0.2]},
                                                        call_on_click("BoxesFoundInRoom")]))
     return [obj("Mess", children=m)]
@@ -288,7 +317,16 @@ def computer_room(slots):
              [talk("Nothing", 5105, [leave(5102)]), talk("Key", 5106, [(5107, "call", "TakeDirtyKey"), leave(5102)])]),
          model("Chair", "Chair", (-36.4, 0, 36.3), [0, 170, 0]),
          model("Pipes", "PipeRun", (-38.7, 2.6, 39), [0, 0, 0], (1, 1, 3)),
-         sign("CompTitle", (-33, 2.4, 43.8), 5210, yaw=0, size=0.035)]
+         sign("CompTitle", (-33, 2.4, 43.8), 5210, yaw=0, size=0.035),
+         # The rack of the machine's other halves along the west wall, its lamps still counting, and the
+         # cables from it to the console across the floor.
+         box("Rack", (-38.6, 1.0, 37.5), (0.7, 2.0, 1.4), "GunMetal"),
+         box("RackLeds", (-38.24, 1.5, 37.5), (0.01, 0.6, 1.1), "LedOff", collider=False),
+         box("RackLed0", (-38.23, 1.65, 37.2), (0.01, 0.04, 0.06), "LedOn", collider=False),
+         box("RackLed1", (-38.23, 1.35, 37.8), (0.01, 0.04, 0.06), "GoGreenGlow", collider=False),
+         box("RackLed2", (-38.23, 1.45, 37.0), (0.01, 0.04, 0.06), "WarnRedGlow", collider=False),
+         box("FloorCable0", (-37.6, 0.015, 36.2), (1.9, 0.03, 0.05), "BoardBlack", collider=False),
+         box("FloorCable1", (-37.55, 0.015, 36.45), (1.8, 0.03, 0.04), "BoardBlack", collider=False)]
     slots.update({43: "Comp/Computer/First", 44: "Comp/Computer/Normal", 45: "Comp/Computer/Changed",
                   46: "Comp/Computer/Later", 47: "Comp/Carpet/Nothing", 48: "Comp/Carpet/Key"})
     return [obj("Comp", children=c)]

@@ -8,8 +8,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from kit import (box, call_on_click, ceiling_lamp, dialog, light, message_on_click, model, obj, read_prefab, sign,
-                 slab, slot, sound_registry, wall_x, wall_z, write)
+from kit import (box, call_on_click, dialog, door_frame, light, message_on_click, model, obj, read_prefab,
+                 shaded_lamp, sign, slab, slot, sound_registry, trim, wall_x, wall_z, write)
 
 # The registry of the rig with the void's drone for a bed, and the radio's burst under the name the story
 # plays it by.
@@ -100,9 +100,16 @@ hub += [
                   box("Plate", (0.03, 1.45, 0), (0.02, 0.18, 1.3), "PaintedMetal", collider=False),
                   sign("Label", (0.01, 1.45, 0), 7100, yaw=90, size=0.025, color=(0.4, 1, 0.5))]),
 ]
+# Skirting and steel frames round the four doorways; the lamp's flex runs along the ceiling to the wall.
+hub += trim("Skirt", HX0, HX1, HZ0, HZ1, [(150, HZ0, 0.7), (150, HZ1, 0.7), (HX0, 0, 0.7), (HX1, 0, 1.0)],
+            material="WoodPlanks")
+hub += [door_frame("SouthFrame", 150, HZ0 - 0.15, 1.4, 2.3), door_frame("NorthFrame", 150, HZ1 + 0.15, 1.4, 2.3),
+        door_frame("WestFrame", HX0 - 0.15, 0, 1.4, 2.3, "z"), door_frame("EastFrame", HX1 + 0.15, 0, 2.0, 2.3, "z"),
+        box("Flex", (147, HH - 0.02, -1), (6, 0.03, 0.03), "BoardBlack", collider=False),
+        box("DampStain", (HX0 + 0.01, 1.9, 3.2), (0.01, 1.4, 1.6), "Soil", collider=False)]
 objects.append(obj("Hub", children=hub))
 objects.append(obj("HubLights", children=[
-    ceiling_lamp("HubLamp", (150, HH - 0.3, -1), (1, 0.7, 0.42), 1.5, 8, shadows=True),
+    shaded_lamp("HubLamp", (150, HH - 0.3, -1), (1, 0.7, 0.42), 1.5, 8, shadows=True, spot=150),
     light("WardrobeGlow", (150, 1.8, -5.2), color=(0.6, 0.55, 0.45), intensity=0.6, rng=3),
     light("BedsideBulb", (153.5, 1.9, 3.5), color=(1, 0.7, 0.45), intensity=0.9, rng=6)]))
 
@@ -307,6 +314,15 @@ ward += [
         light("Glint", (0, 1.5, 0), color=(0.5, 0.7, 0.9), intensity=0.35, rng=2.5)]),
     sign("WardWords", (WX0 + 0.02, 1.8, -4), 6037, yaw=-90, size=0.06, color=(0.55, 0.1, 0.08)),
 ]
+# The tubes the wall lights come from, in steel housings; the far one hangs bare on its wires.
+for name, x, z, length in (("TubeSouth", -151, -7.85, 1.4), ("TubeNorth", -147, 7.85, 1.4)):
+    ward += [box(name + "Housing", (x, 2.4, z), (length + 0.1, 0.12, 0.1), "GunMetal", collider=False),
+             box(name + "Glass", (x, 2.37, z + (0.05 if z < 0 else -0.05)), (length, 0.06, 0.04), "LampGlow",
+                 collider=False)]
+ward += [box("TubeFarGlass", (-157, 2.52, -0.5), (0.05, 0.05, 1.2), "LampGlow", collider=False),
+         box("TubeFarWire0", (-157, 2.87, -1.0), (0.01, 0.66, 0.01), "BoardBlack", collider=False),
+         box("TubeFarWire1", (-157, 2.87, 0.0), (0.01, 0.66, 0.01), "BoardBlack", collider=False)]
+ward += trim("Skirt", WX0, WX1, WZ0, WZ1, [(WX1, 0, 0.7)])
 objects.append(obj("Ward", children=ward))
 # Where the trolley may stand, drawn from the level seed; the list's last place is never drawn, so it is
 # left empty.
@@ -321,8 +337,8 @@ objects.append(obj("SamplePlaces", (-150, 0, 0), comps=[
      "PossibleObjects": [slot("Ward/SampleTrolley", "the trolley with the sealed sample")]}],
     children=[obj(n, (x + 150, y, z), [0, yaw, 0]) for n, (x, y, z), yaw in sample_places]))
 objects.append(obj("WardLights", children=[
-    ceiling_lamp("WardLamp0", (-154, WH - 0.3, 0), (0.75, 0.9, 0.85), 1.8, 9, shadows=True),
-    ceiling_lamp("WardLamp1", (-148, WH - 0.3, 0.5), (0.75, 0.9, 0.85), 1.6, 8, shadows=True),
+    shaded_lamp("WardLamp0", (-154, WH - 0.3, 0), (0.75, 0.9, 0.85), 1.8, 9, shadows=True, spot=150),
+    shaded_lamp("WardLamp1", (-148, WH - 0.3, 0.5), (0.75, 0.9, 0.85), 1.6, 8, shadows=True, spot=150),
     light("BedGlow", (-157, 1.2, 5), color=(0.5, 0.6, 0.9), intensity=0.5, rng=4),
     # Tubes along the walls that light the ones standing between the beds from the side.
     light("TubeSouth", (-151, 2.4, -7.2), color=(0.6, 0.85, 0.75), intensity=0.9, rng=7),
@@ -379,7 +395,7 @@ rig = {"prefab": "LevelRig", "set": {
 objects.insert(0, rig)
 
 settings = {"RenderSettings": {"fog": True, "fogColor": [0.012, 0.012, 0.016], "fogStartDistance": 2,
-                               "fogEndDistance": 17, "ambientLight": [0.05, 0.045, 0.05]}}
+                               "fogEndDistance": 17, "ambientLight": [0.085, 0.08, 0.085]}}
 here = os.path.dirname(os.path.abspath(__file__))
 write(os.path.join(here, "..", "..", "data", "scenes", "Bunker_combat.json"),
       "The world inside the wardrobe, written by tools/levels/bunker_combat.py (change it there and run it again).",

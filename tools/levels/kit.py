@@ -212,3 +212,55 @@ def dumps(v, indent=0, width=118):
                  for k, x in v.items()]
         return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
     return "[\n" + ",\n".join(pad + dumps(x, indent + 1, width).lstrip() for x in v) + "\n" + " " * indent + "]"
+
+
+def shaded_lamp(name, pos, color=(1, 0.78, 0.5), intensity=2.2, rng=8, shadows=False, spot=150):
+    """A ceiling lamp in a steel shade on a rod, its bulb glowing under the rim; the cone is wide enough to
+    reach up the walls, and the shade sits wholly above the light so it shadows nothing."""
+    lamp = light(name, pos, "Spot", color, intensity, rng, [90, 0, 0], spot, shadows)
+    # The shade model hangs 0.8 down from its rod's top and turns with the light, whose z points down.
+    lamp["children"] = [obj("Fitting", (0, 0, -0.83), [-90, 0, 0], None,
+                            [{"type": "ModelInstance", "model": "model:CeilingLamp"}])]
+    return lamp
+
+
+def wall_lamp(name, pos, yaw, color=(1, 0.8, 0.55), intensity=1.2, rng=5):
+    """A caged bulkhead fitting on a wall (yaw 0: on a wall facing +z), its point light a hand in front of
+    the glass so it washes the wall it hangs on, up to the ceiling and down to the floor."""
+    cage = [box(f"Bar{i}", (x, 0, 0.075), (0.015, 0.2, 0.015), "StairRail", collider=False)
+            for i, x in enumerate((-0.06, 0, 0.06))]
+    cage += [box("Hoop", (0, 0, 0.075), (0.15, 0.015, 0.015), "StairRail", collider=False)]
+    fitting = obj(name, pos, [0, yaw, 0], None, None,
+                  [box("Plate", (0, 0, 0.015), (0.2, 0.28, 0.03), "GunMetal", collider=False),
+                   box("Glass", (0, 0, 0.05), (0.12, 0.18, 0.05), "LampGlow", collider=False),
+                   box("Hood", (0, 0.12, 0.06), (0.18, 0.03, 0.09), "GunMetal", collider=False)] + cage +
+                  [light("Light", (0, -0.05, 0.3), color=color, intensity=intensity, rng=rng)])
+    return fitting
+
+
+def door_frame(name, x, z, width, top, along="x", depth=0.44, material="PaintedMetal"):
+    """Steel jambs and a lintel round a doorway of a wall along x or z, standing proud of both faces."""
+    w = 0.09
+    parts = [box("JambL", (-width / 2 - w / 2, top / 2, 0), (w, top, depth), material, collider=False),
+             box("JambR", (width / 2 + w / 2, top / 2, 0), (w, top, depth), material, collider=False),
+             box("Lintel", (0, top + w / 2, 0), (width + 2 * w, w, depth), material, collider=False)]
+    return obj(name, (x, 0, z), [0, 0 if along == "x" else 90, 0], None, None, parts)
+
+
+def trim(name, x0, x1, z0, z1, doors=(), h=0.14, material="GunMetal"):
+    """Skirting along the inside of a room's four walls, cut where a doorway (x, z, half width) opens."""
+    out, i = [], 0
+    sides = [("x", z0 + 0.02, x0, x1), ("x", z1 - 0.02, x0, x1), ("z", x0 + 0.02, z0, z1), ("z", x1 - 0.02, z0, z1)]
+    for axis, at, a0, a1 in sides:
+        cuts = sorted(((d[0], d[2]) if axis == "x" else (d[1], d[2])) for d in doors
+                      if abs((d[1] if axis == "x" else d[0]) - at) < 0.6)
+        cur = a0
+        for c, hw in cuts + [(a1, 0)]:
+            if c - hw - cur > 0.05:
+                mid, length = (cur + c - hw) / 2, c - hw - cur
+                p = (mid, h / 2, at) if axis == "x" else (at, h / 2, mid)
+                s = (length, h, 0.04) if axis == "x" else (0.04, h, length)
+                out.append(box(f"{name}{i}", p, s, material, collider=False))
+                i += 1
+            cur = c + hw
+    return out

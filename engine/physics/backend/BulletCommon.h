@@ -27,12 +27,34 @@ inline Quaternion FromBt(const btQuaternion& q) {
   return Quaternion(q.w(), q.x(), q.y(), q.z());
 }
 
+// Bullet's world, with its per-step walks over every collision object cut down to the rigid bodies: a
+// world of thousands of static colliders (a streamed maze) paid for visiting each of them four times a
+// step to find nothing to do. Every rigid body in Bullet's world is one of World's bodies (`bodies`);
+// every other collision object is a collider standing alone, static or a controller's, which rests for
+// good (nothing wakes it), is never moved by a step (a controller's box follows it wherever this layer
+// moves it), and never joins an island (the solver holds any such object fixed whatever it carries).
+class StepWorld final : public btDiscreteDynamicsWorld {
+ public:
+  StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+            btCollisionConfiguration* config, const std::vector<BodyState*>& bodies);
+
+  // Kinematic bodies remember their pose to give their velocity at the next step.
+  void saveKinematicState(btScalar timeStep) override;
+  // Only what is awake has a box to bring up to date.
+  void updateAabbs() override;
+
+ private:
+  const std::vector<BodyState*>& bodies_;
+};
+
 struct World::Impl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  StepWorld world;
+  explicit Impl(const std::vector<BodyState*>& bodies)
+      : world(&dispatcher, &broadphase, &solver, &config, bodies) {}
 };
 
 // Between World.cpp and Bodies.cpp.

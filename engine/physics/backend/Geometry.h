@@ -2,6 +2,9 @@
 // Exact ray tests against the collider shapes. Shared by the ray query and Collider::Raycast.
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Math.h"
 
@@ -32,6 +35,86 @@ inline bool RayEntersBox(const Vector3& o, const Vector3& inv, const float* mn, 
   tEnter = t0;
   return t0 <= t1;
 }
+
+// A ray as the slab tests of tree nodes read it. Enters() reads each bound as four floats (the fourth
+// is not looked at, but must be there to read): for nodes that keep a word after each corner, where
+// the test runs on all three axes at once.
+struct SlabRay {
+  SlabRay(const Vector3& origin, const Vector3& dir) : o(origin), inv(SafeInverse(dir)) {
+#if defined(__SSE2__)
+    o4 = _mm_setr_ps(o.x, o.y, o.z, 0);
+    inv4 = _mm_setr_ps(inv.x, inv.y, inv.z, 0);
+#endif
+  }
+  bool Enters(const float* mn, const float* mx, float tmax, float& tEnter) const {
+#if defined(__SSE2__)
+    const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    const __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(mn), o4), inv4);
+    const __m128 b = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(mx), o4), inv4);
+    // The fourth lane: 0 for the entry (a ray starts at 0), tmax for the exit.
+    __m128 lo = _mm_and_ps(_mm_min_ps(a, b), xyz);
+    __m128 hi = _mm_or_ps(_mm_and_ps(_mm_max_ps(a, b), xyz), _mm_andnot_ps(xyz, _mm_set1_ps(tmax)));
+    lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)));
+    lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
+    hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)));
+    hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
+    tEnter = _mm_cvtss_f32(lo);
+    return tEnter <= _mm_cvtss_f32(hi);
+#else
+    return RayEntersBox(o, inv, mn, mx, tmax, tEnter);
+#endif
+  }
+  Vector3 o, inv;
+#if defined(__SSE2__)
+  __m128 o4, inv4;  // the same in four lanes, the last one unused
+#endif
+};
+
+#if defined(__SSE2__)
+// Four rays as the slab tests read them, a ray a lane.
+struct SlabPacket {
+  // Lanes at or past `count` are left zero; give them a negative `best` so they enter nothing.
+  SlabPacket(const Vector3* origins, const Vector3* directions, int count) {
+    alignas(16) float o[3][4] = {}, v[3][4] = {};
+    for (int i = 0; i < count && i < 4; ++i) {
+      const Vector3 inv = SafeInverse(directions[i]);
+      for (int a = 0; a < 3; ++a) {
+        o[a][i] = origins[i][a];
+        v[a][i] = inv[a];
+      }
+    }
+    ox = _mm_load_ps(o[0]), oy = _mm_load_ps(o[1]), oz = _mm_load_ps(o[2]);
+    ix = _mm_load_ps(v[0]), iy = _mm_load_ps(v[1]), iz = _mm_load_ps(v[2]);
+  }
+  // Entry distances of the four rays into the box (SlabRay's test lane by lane, the same arithmetic),
+  // and the mask of the lanes that enter it before their `best`.
+  int Enters(const float* mn, const float* mx, __m128 best, __m128& tEnter) const {
+    const __m128 ax = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(mn[0]), ox), ix);
+    const __m128 bx = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(mx[0]), ox), ix);
+    const __m128 ay = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(mn[1]), oy), iy);
+    const __m128 by = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(mx[1]), oy), iy);
+    const __m128 az = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(mn[2]), oz), iz);
+    const __m128 bz = _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(mx[2]), oz), iz);
+    const __m128 lo = _mm_max_ps(_mm_max_ps(_mm_setzero_ps(), _mm_min_ps(ax, bx)),
+                                 _mm_max_ps(_mm_min_ps(ay, by), _mm_min_ps(az, bz)));
+    const __m128 hi =
+        _mm_min_ps(_mm_min_ps(best, _mm_max_ps(ax, bx)), _mm_min_ps(_mm_max_ps(ay, by), _mm_max_ps(az, bz)));
+    tEnter = lo;
+    return _mm_movemask_ps(_mm_cmple_ps(lo, hi));
+  }
+  __m128 ox, oy, oz, ix, iy, iz;
+};
+
+// The nearest entry among the lanes in `mask` (not empty): what orders a node against its sibling.
+inline float NearestLane(__m128 t, int mask) {
+  alignas(16) float v[4];
+  _mm_store_ps(v, t);
+  float k = v[__builtin_ctz(unsigned(mask))];
+  for (int i = 0; i < 4; ++i)
+    if (mask >> i & 1) k = std::min(k, v[i]);
+  return k;
+}
+#endif
 
 // d unit length in the functions below. A ray that starts inside a solid shape does not hit it.
 

@@ -61,6 +61,36 @@ void ComputeQueryShape(const ShapeDesc& d, const Vector3& pos, const Quaternion&
   }
 }
 
+namespace {
+inline bool MeshUsable(const QueryShape& q) {
+  return q.mesh && q.scale.x != 0 && q.scale.y != 0 && q.scale.z != 0;
+}
+// The ray in the mesh's own frame; distances along it stay those of the world.
+inline void ToMesh(const QueryShape& q, const Vector3& o, const Vector3& d, Vector3& lo, Vector3& ld) {
+  const glm::mat3 Rt = glm::transpose(q.rot);
+  lo = (Rt * (o - q.center)) / q.scale;
+  ld = (Rt * d) / q.scale;
+}
+inline void FromMesh(const QueryShape& q, const MeshRayHit& h, RayResult& out) {
+  out.t = h.t;
+  out.normal = glm::normalize(q.rot * (h.normal / q.scale));
+  out.triangle = h.triangle;
+}
+}  // namespace
+
+int RayQueryMesh4(const QueryShape& q, const Vector3* o, const Vector3* d, int lanes, const float* tmax,
+                  RayResult* out) {
+  if (q.kind != ShapeKind::Mesh || !MeshUsable(q)) return 0;
+  Vector3 lo[4], ld[4];
+  for (int i = 0; i < 4; ++i)
+    if (lanes >> i & 1) ToMesh(q, o[i], d[i], lo[i], ld[i]);
+  MeshRayHit h[4];
+  const int got = q.mesh->Raycast4(lo, ld, lanes, tmax, h);
+  for (int i = 0; i < 4; ++i)
+    if (got >> i & 1) FromMesh(q, h[i], out[i]);
+  return got;
+}
+
 bool RayQueryShape(const QueryShape& q, const Vector3& o, const Vector3& d, float tmax, RayResult& out) {
   float t;
   Vector3 n;
@@ -86,14 +116,12 @@ bool RayQueryShape(const QueryShape& q, const Vector3& o, const Vector3& d, floa
       out.triangle = -1;
       return true;
     case ShapeKind::Mesh: {
-      if (!q.mesh || q.scale.x == 0 || q.scale.y == 0 || q.scale.z == 0) return false;
-      const glm::mat3 Rt = glm::transpose(q.rot);
-      const Vector3 lo = (Rt * (o - q.center)) / q.scale, ld = (Rt * d) / q.scale;
+      if (!MeshUsable(q)) return false;
+      Vector3 lo, ld;
+      ToMesh(q, o, d, lo, ld);
       MeshRayHit h;
       if (!q.mesh->Raycast(lo, ld, tmax, h)) return false;
-      out.t = h.t;
-      out.normal = glm::normalize(q.rot * (h.normal / q.scale));
-      out.triangle = h.triangle;
+      FromMesh(q, h, out);
       return true;
     }
     case ShapeKind::None:

@@ -1,114 +1,76 @@
 // Scene queries over Bullet's broadphase tree. Bullet's own rayTest visits every node the whole ray
 // crosses; walking the tree front to back and shortening the ray at each hit visits a handful, and the
 // leaves are tested exactly against the colliders' own geometry.
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/backend/BulletCommon.h"
-#include "engine/physics/backend/Geometry.h"
+#include "engine/physics/backend/RayTree.h"
 
 namespace engine::physics_backend {
 
 namespace {
-
-struct Ray3 {
-  Ray3(const Vector3& origin, const Vector3& dir, int m, bool t)
-      : o(origin), d(dir), inv(SafeInverse(dir)), mask(m), triggers(t) {
-#if defined(__SSE2__)
-    o4 = _mm_setr_ps(o.x, o.y, o.z, 0);
-    inv4 = _mm_setr_ps(inv.x, inv.y, inv.z, 0);
-#endif
-  }
-  Vector3 o, d, inv;
-#if defined(__SSE2__)
-  __m128 o4, inv4;  // the same in four lanes, the last one unused
-#endif
-  int mask;
-  bool triggers;
-};
-
-// Entry distance of the ray into a node's box, if it enters before tmax: the slab test on all three
-// axes at once (the node boxes are nearly the whole cost of a query, the shapes behind the leaves a
-// small part). Bullet keeps each bound as four floats.
-inline bool NodeHit(const btDbvtNode* n, const Ray3& r, float tmax, float& tEnter) {
-#if defined(__SSE2__)
-  const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-  const __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(n->volume.Mins().m_floats), r.o4), r.inv4);
-  const __m128 b = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(n->volume.Maxs().m_floats), r.o4), r.inv4);
-  // The fourth lane: 0 for the entry (a ray starts at 0), tmax for the exit.
-  __m128 lo = _mm_and_ps(_mm_min_ps(a, b), xyz);
-  __m128 hi = _mm_or_ps(_mm_and_ps(_mm_max_ps(a, b), xyz), _mm_andnot_ps(xyz, _mm_set1_ps(tmax)));
-  lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)));
-  lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
-  hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)));
-  hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
-  tEnter = _mm_cvtss_f32(lo);
-  return tEnter <= _mm_cvtss_f32(hi);
-#else
-  return RayEntersBox(r.o, r.inv, n->volume.Mins().m_floats, n->volume.Maxs().m_floats, tmax, tEnter);
-#endif
-}
-
-inline bool Accepts(const ColliderState* st, const Ray3& r) {
-  if (st->trigger && !r.triggers) return false;
-  return (r.mask >> st->collider->gameObject()->layer()) & 1;
-}
-
-// Calls fn(ColliderState*) for each collider behind a broadphase leaf.
-template <class Fn>
-inline void ForEachCollider(const btDbvtNode* leaf, Fn&& fn) {
-  auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
-  auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-  if (co->getUserIndex() == kUserCollider) {
-    fn(static_cast<ColliderState*>(co->getUserPointer()));
-  } else if (co->getUserIndex() == kUserBody) {
-    for (ColliderState* cs : static_cast<BodyState*>(co->getUserPointer())->colliders) fn(cs);
-  }
-}
 
 struct Entry {
   const btDbvtNode* node;
   float t;
 };
 
-// A small explicit stack; trees deeper than it spill to the heap.
+// The traversal stack, kept between queries so no query allocates. Front-to-back traversal pushes at
+// most two entries for each one it pops, so room for two more before each pair of pushes is enough.
 class NodeStack {
  public:
-  bool empty() const { return sp_ == 0 && spill_.empty(); }
+  NodeStack() : items_(Buffer()) {
+    if (items_.size() < kStart) items_.resize(kStart);
+  }
+  bool empty() const { return sp_ == 0; }
+  // Makes room for two more pushes.
+  void Reserve2() {
+    if (sp_ + 2 > int(items_.size())) [[unlikely]]
+      items_.resize(items_.size() * 2);
+  }
+  // Pushes e when `keep`; always writes, so a caller need not branch on it.
+  void PushIf(const Entry& e, bool keep) {
+    items_[size_t(sp_)] = e;
+    sp_ += keep;
+  }
   void push(const Entry& e) {
-    // The node's children are read when it is popped: start fetching them now (the tree's nodes lie
-    // wherever Bullet allocated them, and waiting on them is most of a query's time).
-    __builtin_prefetch(e.node->childs[0]);
-    __builtin_prefetch(e.node->childs[1]);
-    if (sp_ < kSize && spill_.empty()) [[likely]] {
-      fixed_[sp_++] = e;
-    } else {
-      Spill(e);
-    }
+    Reserve2();
+    PushIf(e, true);
   }
-  Entry pop() {
-    if (!spill_.empty()) {
-      Entry e = spill_.back();
-      spill_.pop_back();
-      return e;
-    }
-    return fixed_[--sp_];
-  }
+  Entry pop() { return items_[size_t(--sp_)]; }
 
  private:
-  [[gnu::noinline]] void Spill(const Entry& e) { spill_.push_back(e); }
-
-  static constexpr int kSize = 96;
-  Entry fixed_[kSize];
+  static constexpr size_t kStart = 128;
+  static std::vector<Entry>& Buffer() {
+    thread_local std::vector<Entry> buffer;
+    return buffer;
+  }
+  std::vector<Entry>& items_;
   int sp_ = 0;
-  std::vector<Entry> spill_;
 };
+
+// Pushes the children of `n` the ray enters before `best`, the nearer on top so it is visited first and
+// shortens the ray for the other. Without branches on which child was hit or which is nearer: those are
+// as good as random, and a mispredicted branch costs more than the node test itself.
+inline void PushChildren(const btDbvtNode* n, const Ray3& r, float best, NodeStack& stack) {
+  const btDbvtNode* a = n->childs[0];
+  const btDbvtNode* b = n->childs[1];
+  float ta, tb;
+  const bool ha = NodeHit(a, r, best, ta);
+  const bool hb = NodeHit(b, r, best, tb);
+  // b goes first (on top) when only it was hit, or both were and it is strictly nearer.
+  const bool bFirst = hb && (!ha || tb < ta);
+  const Entry ea{a, ta}, eb{b, tb};
+  stack.Reserve2();
+  stack.PushIf(bFirst ? ea : eb, bFirst ? ha : hb);
+  stack.PushIf(bFirst ? eb : ea, bFirst ? hb : ha);
+  // The node on top is popped next: start fetching what its test will read (the tree's nodes lie
+  // wherever Bullet allocated them, and waiting on them is most of a query's time).
+  if (ha | hb) {
+    const btDbvtNode* top = bFirst ? b : a;
+    __builtin_prefetch(top->childs[0]);
+    __builtin_prefetch(top->childs[1]);
+  }
+}
 
 }  // namespace
 
@@ -133,7 +95,7 @@ bool World::Raycast(const Vector3& o, const Vector3& d, float maxDistance, int m
   auto test = [&](ColliderState* st) {
     if (st == ignore || !Accepts(st, r)) return;
     RayResult h;
-    if (RayQueryShape(st->query, o, d, best, h) && (h.t < best || !out.state)) {
+    if (RayQueryShape(st->query, o, d, best, h) && Nearer(h.t, st, best, out.state)) {
       best = h.t;
       out = h;
       out.state = st;
@@ -148,23 +110,7 @@ bool World::Raycast(const Vector3& o, const Vector3& d, float maxDistance, int m
       ForEachCollider(n, test);
       continue;
     }
-    float ta, tb;
-    const bool ha = NodeHit(n->childs[0], r, best, ta);
-    const bool hb = NodeHit(n->childs[1], r, best, tb);
-    if (ha && hb) {
-      // Nearer child on top, so it is visited first and shortens the ray for the other.
-      if (ta <= tb) {
-        stack.push({n->childs[1], tb});
-        stack.push({n->childs[0], ta});
-      } else {
-        stack.push({n->childs[0], ta});
-        stack.push({n->childs[1], tb});
-      }
-    } else if (ha) {
-      stack.push({n->childs[0], ta});
-    } else if (hb) {
-      stack.push({n->childs[1], tb});
-    }
+    PushChildren(n, r, best, stack);
   }
   return out.state != nullptr;
 }

@@ -71,7 +71,7 @@ bool Near(const btTransform& a, const btTransform& b) {
 
 // ---------------------------------------------------------------------------------------------------
 
-World::World() : impl_(std::make_unique<Impl>()) {
+World::World() : impl_(std::make_unique<Impl>(bodies_)) {
   impl_->world.setGravity(ToBt(gravity_));
   // Static colliders sleep; only what moves needs its box refreshed each step.
   impl_->world.setForceUpdateAllAabbs(false);
@@ -210,17 +210,24 @@ void World::AddStandalone(ColliderState* st) {
     impl_->world.addCollisionObject(o, btBroadphaseProxy::KinematicFilter,
                                     btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter |
                                                                     btBroadphaseProxy::KinematicFilter));
-  } else {
-    o->forceActivationState(ISLAND_SLEEPING);
-    impl_->world.addCollisionObject(o, btBroadphaseProxy::StaticFilter,
-                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    // Adding takes the shape's tight box; every later move adds Bullet's contact margin. The same margin
+    // from the start, so a ray grazing a shape finds it however the shape got there.
+    impl_->world.updateSingleAabb(o);
+    return;
   }
-  // Adding takes the shape's tight box; every later move adds Bullet's contact margin. The same margin
-  // from the start, so a ray grazing a shape finds it however the shape got there.
-  impl_->world.updateSingleAabb(o);
+  o->forceActivationState(ISLAND_SLEEPING);
+  st->pendingIndex = int(pendingStatics_.size());
+  pendingStatics_.push_back(st);
 }
 
 void World::RemoveStandalone(ColliderState* st) {
+  if (const int i = st->pendingIndex; i >= 0) {
+    pendingStatics_[size_t(i)] = pendingStatics_.back();
+    pendingStatics_[size_t(i)]->pendingIndex = i;
+    pendingStatics_.pop_back();
+    st->pendingIndex = -1;
+    return;
+  }
   if (st->object && st->object->getBroadphaseHandle()) impl_->world.removeCollisionObject(st->object);
 }
 
@@ -460,6 +467,7 @@ void World::SyncAll(bool checkFields) {
       if (!st->constraint) BuildConstraint(st);
     }
   }
+  JoinPendingStatics();
   SettleTree();
   seenStamp_ = ChangeClock();
   dirty_ = false;
@@ -478,6 +486,10 @@ void World::SettleTree() {
 
 uint64_t World::ChangeClock() {
   return Transform::globalChangeStamp();
+}
+
+bool World::OutOfSync() const {
+  return dirty_ || Transform::globalChangeStamp() != seenStamp_;
 }
 
 void World::SyncForQuery() {

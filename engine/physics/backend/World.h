@@ -62,6 +62,7 @@ struct ColliderState {
   bool dirty = false;                           // its shape changed: described again at the next sync
   int listIndex = -1;                           // place in World::colliders_
   int meshIndex = -1;                           // place in World::meshColliders_
+  int pendingIndex = -1;                        // place in World::pendingStatics_
 };
 
 struct BodyState {
@@ -152,6 +153,14 @@ class World final : public EngineService {
 
   bool Raycast(const Vector3& o, const Vector3& d, float maxDistance, int mask, bool triggers, RayResult& out,
                const ColliderState* ignore = nullptr);
+  // Up to kPacket rays at once (origins o, unit directions d), each with its nearest hit as Raycast
+  // gives it; out[i].state is null where ray i hit nothing. The rays share the walk down the tree, so
+  // rays that run close together (a camera's grid) cost a fraction of as many single casts.
+  static constexpr int kPacket = 4;
+  void RaycastPacket(const Vector3* o, const Vector3* d, int count, float maxDistance, int mask,
+                     bool triggers, RayResult* out);
+  // The world changed since the last query's sync (a collider moved, entered, left or changed).
+  bool OutOfSync() const;
   void RaycastAll(const Vector3& o, const Vector3& d, float maxDistance, int mask, bool triggers,
                   std::vector<RayResult>& out);
   void OverlapBox(const Vector3& c, const Vector3& half, const Quaternion& q, int mask, bool triggers,
@@ -176,6 +185,9 @@ class World final : public EngineService {
   void ChooseBodyShape(BodyState* b);
   void AddStandalone(ColliderState* st);
   void RemoveStandalone(ColliderState* st);
+  // Static colliders wait in pendingStatics_ until the next sync, which files them in the broadphase
+  // together (see JoinPendingStatics).
+  void JoinPendingStatics();
   void BuildShape(ColliderState* st);
   // Out of every list of the world (colliders, dirty, meshes); its Bullet objects stay.
   void Forget(ColliderState* st);
@@ -197,6 +209,7 @@ class World final : public EngineService {
   // Mesh colliders in the world: TriangleMesh::Set changes their data without a setter on the collider.
   // Looked at only when some mesh was edited since the last look.
   std::vector<ColliderState*> meshColliders_;
+  std::vector<ColliderState*> pendingStatics_;
   uint64_t seenMeshEdits_ = 0;
   uint64_t describeCount_ = 0;
   uint64_t poseCount_ = 0;
@@ -229,5 +242,9 @@ void ReleaseFromWorld(State*& st) {
 void ComputeQueryShape(const ShapeDesc& d, const Vector3& position, const Quaternion& rotation,
                        QueryShape& q);
 bool RayQueryShape(const QueryShape& q, const Vector3& o, const Vector3& d, float tmax, RayResult& out);
+// A mesh shape against up to four rays at once (those whose bit is set in `lanes`): bit i of the result,
+// and out[i] where it is set, are what RayQueryShape gives ray i.
+int RayQueryMesh4(const QueryShape& q, const Vector3* o, const Vector3* d, int lanes, const float* tmax,
+                  RayResult* out);
 
 }  // namespace engine::physics_backend

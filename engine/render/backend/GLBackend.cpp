@@ -91,7 +91,7 @@ void GLBackend::Present() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   SwapWindow();
   timer.Mark(GLPassTimer::kSwap);
-  timer.EndFrame();
+  timer.EndFrame(scene_.stats());
   drawn_ = true;
 }
 

@@ -95,7 +95,7 @@ void GLScenePass::DrawParticles(ParticleSystem* ps, Camera* cam) {
   }
   if (c.buffer.count == 0) return;
   const Material* m = ps->material ? ps->material.get() : particleMaterial_.get();
-  Variant v = VariantFor(m, 0, false);
+  Variant v = VariantFor(m, 0, 0);
   v.billboard = true;
   v.normalMap = false;
   v.shadows = 0;

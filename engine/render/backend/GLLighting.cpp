@@ -27,6 +27,9 @@ namespace {
 constexpr int kLightBuckets[] = {0, 1, 2, 3, 4, 8};
 constexpr float kShadowDistance = 28;  // of the directional light's map, from the camera
 constexpr float kSunStepTexels = 32;   // the sun's box moves this far at a time (about two metres)
+// The sun's map is drawn again when the sun has turned by more than 0.15 degrees: its shadows then move
+// by a third of a texel ten metres behind a caster.
+constexpr float kSunTurnCos = 0.99999657f;
 
 constexpr uint64_t kFnvStart = 1469598103934665603ull;
 uint64_t Fnv(uint64_t h, const void* data, size_t size) {
@@ -103,39 +106,17 @@ uint64_t GLScenePass::LightsReaching(const Bounds& b, int& count) const {
   return mask;
 }
 
-bool GLScenePass::ShadowedBy(uint64_t mask) const {
-  for (size_t i = 0; i < lights_.size(); ++i)
-    if ((mask >> i & 1) && lights_[i].par.w >= 0) return true;
-  return false;
+int GLScenePass::ShadowsIn(uint64_t mask) const {
+  int n = 0;
+  for (size_t i = 0; i < lights_.size(); ++i) n += (mask >> i & 1) && lights_[i].par.w >= 0;
+  return n;
 }
 
 void GLScenePass::PlanShadows(Camera* cam) {
   shadows_.clear();
   if (!QualitySettings::Current().shadows) return;
   const int size = std::clamp(QualitySettings::Current().shadowSize, 256, 8192);
-  if (size != shadowSize_) {
-    if (shadowAtlas_) glDeleteTextures(1, &shadowAtlas_);
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    shadowSize_ = size;
-    for (uint64_t& t : tileSignature_) t = 0;
-    glGenTextures(1, &shadowAtlas_);
-    glBindTexture(GL_TEXTURE_2D, shadowAtlas_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowAtlas_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-      Debug::LogError("the GL renderer cannot make its shadow map");
-  }
+  if (size != shadowSize_) MakeShadowTargets(size);
   const Frustum view(cam->projectionMatrix() * cam->worldToCameraMatrix());
   const float tile = static_cast<float>(size) / 2;
   const Vector3 camPos = cam->transform()->position(), camFwd = cam->transform()->forward();
@@ -144,10 +125,17 @@ void GLScenePass::PlanShadows(Camera* cam) {
     if (shadows_.size() >= static_cast<size_t>(kMaxShadows)) break;
     if (!l.light->shadows || l.light->type == LightType::Point) continue;
     Shadow s;
-    const Vector3 fwd(l.dir);
+    Vector3 fwd(l.dir);
     if (l.range < 0) {
       if (sun) continue;  // one directional light casts shadows
       sun = true;
+      // The map follows a slowly turning sun (the time of day) in steps too small to see, so it is not
+      // drawn again every frame.
+      if (l.light != sunLight_ || glm::dot(sunHeld_, fwd) < kSunTurnCos) {
+        sunLight_ = l.light;
+        sunHeld_ = fwd;
+      }
+      fwd = sunHeld_;
       // A box around the near part of the view, moved in steps of whole texels so its edges do not
       // crawl; steps of a few metres, so a player walking or looking about rarely needs it drawn again.
       const float r = kShadowDistance * 0.6f;
@@ -185,6 +173,57 @@ void GLScenePass::PlanShadows(Camera* cam) {
   }
 }
 
+void GLScenePass::MakeShadowTargets(int size) {
+  if (shadowAtlas_) glDeleteTextures(1, &shadowAtlas_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (stillDepth_) glDeleteRenderbuffers(1, &stillDepth_);
+  if (stillFbo_) glDeleteFramebuffers(1, &stillFbo_);
+  shadowSize_ = size;
+  for (uint64_t& t : tileSignature_) t = 0;
+  for (uint64_t& t : stillSignature_) t = 0;
+  glGenTextures(1, &shadowAtlas_);
+  glBindTexture(GL_TEXTURE_2D, shadowAtlas_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowAtlas_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glGenRenderbuffers(1, &stillDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, stillDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+  glGenFramebuffers(1, &stillFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, stillDepth_);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!ok) Debug::LogError("the GL renderer cannot make its shadow map");
+}
+
+bool GLScenePass::Moving(const Plain& caster) {
+  if (caster.skin) return true;
+  auto [it, added] = motion_.try_emplace(caster.model, Motion{*caster.model, frameNumber_, 0});
+  Motion& m = it->second;
+  if (m.seen != frameNumber_) {
+    m.seen = frameNumber_;
+    if (m.matrix != *caster.model) {
+      m.matrix = *caster.model;
+      m.moved = frameNumber_;
+    }
+  }
+  // One seen for the first time counts as still: a level's props are drawn once, not for kStillAfter frames.
+  return !added && m.moved > 0 && frameNumber_ - m.moved < kStillAfter;
+}
+
 void GLScenePass::GatherCasters(const Matrix4& viewProj, std::vector<Plain>& out) const {
   const Frustum f(viewProj);
   out.clear();
@@ -204,24 +243,44 @@ void GLScenePass::GatherCasters(const Matrix4& viewProj, std::vector<Plain>& out
 void GLScenePass::DrawShadows() {
   bool begun = false;
   const int half = shadowSize_ / 2;
+  auto sign = [](uint64_t h, const Plain& c) {
+    const uint64_t version = c.mesh->version();
+    h = Fnv(h, &c.mesh, sizeof c.mesh);
+    h = Fnv(h, &version, sizeof version);
+    h = Fnv(h, &c.submesh, sizeof c.submesh);
+    h = Fnv(h, c.model, sizeof *c.model);
+    if (c.skin && !c.skin->palette.empty())  // a bent body redraws its tile when its joints move
+      h = Fnv(h, c.skin->palette.data(), c.skin->palette.size() * sizeof(Matrix4));
+    return h;
+  };
+  auto draw = [&](std::vector<Plain>& list, const Matrix4& viewProj) {
+    glUniformMatrix4fv(shadow_("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUseProgram(shadowSkinned_.id);
+    glUniformMatrix4fv(shadowSkinned_("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUseProgram(shadow_.id);
+    currentProgram_ = shadow_.id;
+    DrawPlain(list, shadowSkinned_);
+  };
   for (size_t s = 0; s < shadows_.size(); ++s) {
     const Shadow& sh = shadows_[s];
     GatherCasters(sh.viewProj, casters_);
-    uint64_t signature = Fnv(kFnvStart, &sh.viewProj, sizeof sh.viewProj);
+    still_.clear();
+    moving_.clear();
+    uint64_t still = Fnv(kFnvStart, &sh.viewProj, sizeof sh.viewProj), moving = kFnvStart;
     for (const Plain& c : casters_) {
-      const uint64_t version = c.mesh->version();
-      signature = Fnv(signature, &c.mesh, sizeof c.mesh);
-      signature = Fnv(signature, &version, sizeof version);
-      signature = Fnv(signature, &c.submesh, sizeof c.submesh);
-      signature = Fnv(signature, c.model, sizeof *c.model);
-      if (c.skin && !c.skin->palette.empty())  // a bent body redraws its tile when its joints move
-        signature = Fnv(signature, c.skin->palette.data(), c.skin->palette.size() * sizeof(Matrix4));
+      if (Moving(c)) {
+        moving_.push_back(c);
+        moving = sign(moving, c);
+      } else {
+        still_.push_back(c);
+        still = sign(still, c);
+      }
     }
+    const uint64_t signature = Fnv(still, &moving, sizeof moving);
     if (signature == tileSignature_[s]) continue;  // nothing moved: the tile holds the same picture
     tileSignature_[s] = signature;
     if (!begun) {
       begun = true;
-      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
       glDepthMask(GL_TRUE);
       glEnable(GL_DEPTH_TEST);
       glDepthFunc(GL_LESS);
@@ -232,36 +291,56 @@ void GLScenePass::DrawShadows() {
       currentProgram_ = shadow_.id;
     }
     const GLint x = static_cast<GLint>(s % 2) * half, y = static_cast<GLint>(s / 2) * half;
-    glViewport(x, y, half, half);
-    glScissor(x, y, half, half);
-    glEnable(GL_SCISSOR_TEST);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    glUniformMatrix4fv(shadow_("uViewProj"), 1, GL_FALSE, glm::value_ptr(sh.viewProj));
-    glUseProgram(shadowSkinned_.id);
-    glUniformMatrix4fv(shadowSkinned_("uViewProj"), 1, GL_FALSE, glm::value_ptr(sh.viewProj));
-    glUseProgram(shadow_.id);
-    currentProgram_ = shadow_.id;
-    DrawPlain(casters_, shadowSkinned_);
+    auto clear = [&](GLuint fbo) {
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      glViewport(x, y, half, half);
+      glScissor(x, y, half, half);
+      glEnable(GL_SCISSOR_TEST);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glDisable(GL_SCISSOR_TEST);
+    };
+    if (moving_.empty()) {  // the still casters alone: straight into the tile
+      clear(shadowFbo_);
+      draw(still_, sh.viewProj);
+      stillSignature_[s] = 0;  // the copy holds nothing of them yet
+    } else {
+      if (still != stillSignature_[s]) {
+        stillSignature_[s] = still;
+        clear(stillFbo_);
+        draw(still_, sh.viewProj);
+      }
+      // The still picture into the tile, then what moves over it.
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+      glBlitFramebuffer(x, y, x + half, y + half, x, y, x + half, y + half, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+      glViewport(x, y, half, half);
+      draw(moving_, sh.viewProj);
+    }
     ++stats_.shadowTilesDrawn;
   }
   stats_.shadowMaps += static_cast<int>(shadows_.size());
   if (begun) glDisable(GL_POLYGON_OFFSET_FILL);
+  // Transforms no caster had for a while (destroyed, or out of every light's reach) are forgotten.
+  if (frameNumber_ % 600 == 0)
+    for (auto it = motion_.begin(); it != motion_.end();)
+      it = frameNumber_ - it->second.seen > 600 ? motion_.erase(it) : std::next(it);
 }
 
 void GLScenePass::SetLightUniforms(Program& p, uint64_t mask, int slots) {
   if (slots == 0) return;
   Vector4 pos[kMaxLights], dir[kMaxLights], col[kMaxLights], par[kMaxLights];
   int n = 0;
-  for (size_t i = 0; i < lights_.size() && n < slots; ++i) {
-    if (!(mask >> i & 1)) continue;
-    const FrameLight& l = lights_[i];
-    pos[n] = l.pos;
-    dir[n] = l.dir;
-    col[n] = l.col;
-    par[n] = l.par;
-    ++n;
-  }
+  for (const bool shadowed : {true, false})
+    for (size_t i = 0; i < lights_.size() && n < slots; ++i) {
+      const FrameLight& l = lights_[i];
+      if (!(mask >> i & 1) || (l.par.w >= 0) != shadowed) continue;
+      pos[n] = l.pos;
+      dir[n] = l.dir;
+      col[n] = l.col;
+      par[n] = l.par;
+      ++n;
+    }
   for (; n < slots; ++n) {  // the bucket's spare places: black lights
     pos[n] = Vector4(0, 1, 0, 0);
     dir[n] = Vector4(0, -1, 0, 0);
@@ -279,10 +358,13 @@ bool GLScenePass::BuildVariants(std::string& error) {
   for (bool billboard : {false, true}) all.push_back(Variant{false, 0, false, 0, billboard});
   for (int lights : kLightBuckets)
     for (bool normalMap : {false, true})
-      for (int shadows : {0, 1, 4}) {
-        if (shadows && lights == 0) continue;
-        all.push_back(Variant{true, lights, normalMap, shadows, false});
-      }
+      for (int shadows : {0, 1, 4})
+        for (bool one : {false, true}) {
+          if ((shadows && lights == 0) || (one && (!shadows || lights < 2))) continue;
+          Variant v{true, lights, normalMap, shadows, false};
+          v.oneShadow = one;
+          all.push_back(v);
+        }
   for (int lights : kLightBuckets) all.push_back(Variant{true, lights, false, 0, true});
   // Skinned bodies: every variant of a mesh without a normal map, bent.
   for (size_t i = 0, n = all.size(); i < n; ++i)
@@ -297,7 +379,8 @@ bool GLScenePass::BuildVariants(std::string& error) {
                                 std::to_string(v.normalMap) + "\n#define SHADOWS " +
                                 std::to_string(v.shadows) + "\n#define BILLBOARD " +
                                 std::to_string(v.billboard) + "\n#define SKINNED " +
-                                std::to_string(v.skinned) + "\n#define MAX_JOINTS " +
+                                std::to_string(v.skinned) + "\n#define ONE_SHADOW " +
+                                std::to_string(v.oneShadow) + "\n#define MAX_JOINTS " +
                                 std::to_string(kMaxJoints) + "\n";
     const std::string vertex = defines + kSkinning + kSurfaceVertex;
     const std::string fragment =

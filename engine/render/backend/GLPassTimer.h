@@ -8,6 +8,8 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/backend/RenderBackend.h"
+
 namespace engine::render_backend {
 
 class GLPassTimer {
@@ -32,8 +34,14 @@ class GLPassTimer {
     glFinish();
     last_ = std::chrono::steady_clock::now();
   }
-  void EndFrame() {
-    if (!on_ || ++frames_ < 120) return;
+  // The frame's counts, printed as means beside the times.
+  void EndFrame(const FrameStats& stats) {
+    if (!on_) return;
+    draws_ += stats.drawCalls;
+    depthDraws_ += stats.depthDraws;
+    instances_ += stats.instances;
+    tiles_ += stats.shadowTilesDrawn;
+    if (++frames_ < 120) return;
     static const char* const kNames[kCount] = {"shadows", "depth", "opaque", "fogged", "sky",
                                                "blended", "compose", "canvas", "swap"};
     double total = 0;
@@ -43,14 +51,17 @@ class GLPassTimer {
       std::fprintf(stderr, " %s %.2f", kNames[i], ms_[i] / frames_);
       ms_[i] = 0;
     }
-    std::fprintf(stderr, " | %.2f\n", total / frames_);
-    frames_ = 0;
+    std::fprintf(stderr, " | %.2f | draws %d (depth %d) objects %d shadow tiles %.2f\n", total / frames_,
+                 draws_ / frames_, depthDraws_ / frames_, instances_ / frames_, tiles_ / frames_);
+    frames_ = draws_ = depthDraws_ = instances_ = 0;
+    tiles_ = 0;
   }
 
  private:
   GLPassTimer() : on_(std::getenv("TARNEL_PASS_TIMES") != nullptr) {}
   bool on_;
-  int frames_ = 0;
+  int frames_ = 0, draws_ = 0, depthDraws_ = 0, instances_ = 0;
+  double tiles_ = 0;
   double ms_[kCount] = {};
   std::chrono::steady_clock::time_point last_;
 };

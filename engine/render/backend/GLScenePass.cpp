@@ -79,7 +79,10 @@ void GLScenePass::Release() {
   particles_.clear();
   if (shadowAtlas_) glDeleteTextures(1, &shadowAtlas_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-  shadowAtlas_ = shadowFbo_ = 0;
+  if (stillDepth_) glDeleteRenderbuffers(1, &stillDepth_);
+  if (stillFbo_) glDeleteFramebuffers(1, &stillFbo_);
+  shadowAtlas_ = shadowFbo_ = stillDepth_ = stillFbo_ = 0;
+  motion_.clear();
   shadowSize_ = 0;
 }
 
@@ -110,14 +113,15 @@ void GLScenePass::SetFrameUniforms(Program& p) {
   }
 }
 
-GLScenePass::Variant GLScenePass::VariantFor(const Material* m, int lights, bool shadowed, bool skinned) const {
+GLScenePass::Variant GLScenePass::VariantFor(const Material* m, int lights, int shadowed, bool skinned) const {
   Variant v;
   v.lit = m->IsLit();
   v.skinned = skinned;
   if (!v.lit) return v;
   v.lights = Bucket(lights);
   v.normalMap = !skinned && QualitySettings::Current().normalMaps && m->GetTexture("_NormalMap") != nullptr;
-  v.shadows = shadowed && v.lights > 0 ? (QualitySettings::Current().softShadows ? 4 : 1) : 0;
+  v.shadows = shadowed > 0 && v.lights > 0 ? (QualitySettings::Current().softShadows ? 4 : 1) : 0;
+  v.oneShadow = v.shadows > 0 && shadowed == 1 && v.lights > 1;
   return v;
 }
 
@@ -148,8 +152,9 @@ Program& GLScenePass::ApplyMaterial(const Material* m, const Variant& v) {
   return p;
 }
 
-// Opaque items: grouped by program, material, mesh and light set, each group one instanced call;
-// the groups nearest first so hidden surfaces fail the depth test before they are shaded.
+// Opaque items: grouped by program, material, mesh and light set, each group one instanced call, in
+// that order so a run of groups sets its program and material once. The depth pass has already laid
+// down the nearest surfaces, so the order costs no shading of hidden ones.
 void GLScenePass::DrawItems(std::vector<Item>& items) {
   if (items.empty()) return;
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -161,7 +166,6 @@ void GLScenePass::DrawItems(std::vector<Item>& items) {
   });
   struct Group {
     size_t first, count;
-    float distance;
   };
   std::vector<Group> groups;
   instances_.clear();
@@ -171,22 +175,26 @@ void GLScenePass::DrawItems(std::vector<Item>& items) {
                       it.variant == items[i - 1].variant &&
                       it.material == items[i - 1].material && it.mesh == items[i - 1].mesh &&
                       it.submesh == items[i - 1].submesh && it.lights == items[i - 1].lights;
-    if (!same) groups.push_back({i, 0, it.distance});
+    if (!same) groups.push_back({i, 0});
     groups.back().count++;
-    groups.back().distance = std::min(groups.back().distance, it.distance);
     instances_.push_back(it.renderer->transform()->localToWorldMatrix());
   }
-  std::stable_sort(groups.begin(), groups.end(),
-                   [](const Group& a, const Group& b) { return a.distance < b.distance; });
   res_->UploadInstances(instances_);
+  const Material* lastMaterial = nullptr;
+  int lastVariant = -1;
+  uint64_t lastLights = 0;
   for (const Group& g : groups) {
     const Item& it = items[g.first];
     const Material* m = it.material ? it.material : defaultMaterial_.get();
     int n = 0;
     for (uint64_t k = it.lights; k; k &= k - 1) ++n;
-    const Variant v = VariantFor(m, n, ShadowedBy(it.lights), it.skin != nullptr);
-    Program& p = ApplyMaterial(m, v);
-    if (v.lit) SetLightUniforms(p, it.lights, v.lights);
+    const Variant v = VariantFor(m, n, ShadowsIn(it.lights), it.skin != nullptr);
+    const bool sameState = m == lastMaterial && v.Key() == lastVariant;
+    Program& p = sameState ? UseVariant(v) : ApplyMaterial(m, v);
+    if (v.lit && !(sameState && it.lights == lastLights)) SetLightUniforms(p, it.lights, v.lights);
+    lastMaterial = m;
+    lastVariant = v.Key();
+    lastLights = it.lights;
     if (it.skin) SetJoints(p, *it.skin);
     const GpuMesh& gm = res_->MeshGpu(it.mesh);
     res_->BindInstances(gm, g.first);
@@ -360,7 +368,7 @@ void GLScenePass::GatherOpaque() {
     const bool lost = distance - glm::dot(b.extents, glm::abs(camFwd)) >= frame_.fogCutoff;
     int n = 0;
     const uint64_t mask = lost ? 0 : LightsReaching(b, n);
-    const bool shadowed = ShadowedBy(mask);
+    const int shadowed = ShadowsIn(mask);
     const int slots = static_cast<int>(r->sharedMaterials.size());
     const SkinPose* skin = SkinOf(r);
     bool fogged = false;
@@ -372,8 +380,8 @@ void GLScenePass::GatherOpaque() {
         fogged = true;
         continue;
       }
-      Item it{m, mesh, s, drawn->IsLit() ? mask : 0, VariantFor(drawn, n, shadowed, skin != nullptr).Key(),
-              distance - glm::length(b.extents), r, skin};
+      Item it{m, mesh, s, drawn->IsLit() ? mask : 0, VariantFor(drawn, n, shadowed, skin != nullptr).Key(), r,
+              skin};
       if (m && m->IsTransparent()) {
         Blended e;
         e.kind = Blended::kMesh;

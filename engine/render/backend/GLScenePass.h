@@ -49,9 +49,11 @@ class GLScenePass {
     int shadows = 0;  // taps: 0 (no shadows), 1 or 4
     bool billboard = false;
     bool skinned = false;  // bent by joints (never with a normal map)
+    // Of several lights, only the first casts a shadow here: the others skip the lookup.
+    bool oneShadow = false;
     int Key() const {
       return lit | lights << 1 | normalMap << 5 | (shadows > 1 ? 2 : shadows) << 6 | billboard << 8 |
-             skinned << 9;
+             skinned << 9 | oneShadow << 10;
     }
   };
   struct FrameLight {
@@ -70,7 +72,6 @@ class GLScenePass {
     int submesh;
     uint64_t lights;
     int variant;
-    float distance;
     MeshRenderer* renderer;
     const SkinPose* skin;  // drawn alone, with its joints
   };
@@ -104,10 +105,15 @@ class GLScenePass {
   // Lighting (GLLighting.cpp).
   void GatherLights(Camera* cam);
   uint64_t LightsReaching(const Bounds& b, int& count) const;
-  bool ShadowedBy(uint64_t mask) const;
+  // How many of the lights in the mask cast a shadow.
+  int ShadowsIn(uint64_t mask) const;
   void PlanShadows(Camera* cam);
   void DrawShadows();
   void GatherCasters(const Matrix4& viewProj, std::vector<Plain>& out) const;
+  // Whether the caster's transform moved lately (bent bodies always count as moving).
+  bool Moving(const Plain& caster);
+  void MakeShadowTargets(int size);
+  // The mask's lights into the program's slots, those that cast shadows first.
   void SetLightUniforms(Program& p, uint64_t mask, int slots);
   bool BuildVariants(std::string& error);
   Program& UseVariant(const Variant& v);
@@ -123,7 +129,7 @@ class GLScenePass {
   void DrawBlended(Camera* cam);
   void SetFrameUniforms(Program& p);
   Program& ApplyMaterial(const Material* m, const Variant& v);
-  Variant VariantFor(const Material* m, int lights, bool shadowed, bool skinned = false) const;
+  Variant VariantFor(const Material* m, int lights, int shadowed, bool skinned = false) const;
   // The renderer's skin with its palette made for this frame, or null for a rigid mesh.
   const SkinPose* SkinOf(MeshRenderer* r) const;
   static void SetJoints(Program& p, const SkinPose& skin);
@@ -165,10 +171,26 @@ class GLScenePass {
   std::vector<FrameLight> lights_;
   std::vector<Shadow> shadows_;
   GLuint shadowAtlas_ = 0, shadowFbo_ = 0;
+  // The still casters' depth alone, tile by tile: a tile whose only changes are bodies and things that
+  // move starts from a copy of it and draws just those again.
+  GLuint stillDepth_ = 0, stillFbo_ = 0;
   int shadowSize_ = 0;
   // What each atlas tile was drawn from (light, casters and their meshes): a tile is drawn again only
-  // when that changes.
+  // when that changes; its still part only when the light or a still caster changes.
   uint64_t tileSignature_[kMaxShadows] = {};
+  uint64_t stillSignature_[kMaxShadows] = {};
+  // The direction the sun's map is drawn from, and whose it is.
+  const Light* sunLight_ = nullptr;
+  Vector3 sunHeld_{0, -1, 0};
+  // Where each caster's transform was last seen and the frame it last moved: one that moved within the
+  // last kStillAfter frames is drawn with the moving casters.
+  struct Motion {
+    Matrix4 matrix;
+    uint64_t seen, moved;
+  };
+  static constexpr uint64_t kStillAfter = 30;
+  std::unordered_map<const Matrix4*, Motion> motion_;
+  std::vector<Plain> still_, moving_;
   Target scene_;  // the picture before it is scaled up or graded
   std::optional<Grade> grade_;
   std::shared_ptr<Material> defaultMaterial_;

@@ -122,8 +122,8 @@ vec3 EncodeSrgb(vec3 c) {
 }
 )";
 
-// Built per variant with LIT, LIGHTS (0 to 4, or 8), NORMAL_MAP, SHADOWS (0 none, 1 one tap, 4 soft) and
-// BILLBOARD defined in front
+// Built per variant with LIT, LIGHTS (0 to 4, or 8), NORMAL_MAP, SHADOWS (0 none, 1 one tap, 4 soft),
+// ONE_SHADOW (only the first light slot casts) and BILLBOARD defined in front
 // (the software rasteriser runs loops of constant length far faster than loops over a uniform count).
 // A light is a position (w 1) or a direction towards it (w 0); point lights have a cone that never cuts.
 inline constexpr const char* kSurfaceFragment = R"(
@@ -186,6 +186,26 @@ float Shadow(int s, vec3 n) {
 
 inline constexpr const char* kSurfaceMain = R"(
 out vec4 oColor;
+#if LIT && LIGHTS > 0
+// Light i on this pixel, through its shadow where `shadowed` (a constant: each call is inlined).
+vec3 LightTerm(int i, bool shadowed, vec3 n, vec3 geo, vec3 V, vec3 diffuse, vec3 f0, float shininess, float norm) {
+  vec3 d = uLightPos[i].xyz - vWorld * uLightPos[i].w;
+  float dist = length(d);
+  vec3 L = d / max(dist, 1e-4);
+  float x = min(dist * uLightParams[i].x, 1.0);
+  float att = (1.0 - x * x);
+  att *= att * smoothstep(uLightParams[i].y, uLightParams[i].z, dot(-L, uLightDir[i].xyz));
+  float NL = max(dot(n, L), 0.0) * step(0.0, dot(geo, L));
+#if SHADOWS
+  if (shadowed && uLightParams[i].w >= 0.0 && att * NL > 0.0) att *= Shadow(int(uLightParams[i].w), geo);
+#endif
+  vec3 H = normalize(L + V);
+  float spec = pow(max(dot(n, H), 0.0), shininess) * norm;
+  float h = 1.0 - max(dot(H, V), 0.0), h2 = h * h;
+  vec3 F = f0 + (1.0 - f0) * (h2 * h2 * h);
+  return uLightColor[i].rgb * (att * NL) * (diffuse + F * spec);
+}
+#endif
 void main() {
   vec4 t = texture(uTex, vUV);
   if (uAlphaFromRed == 1) t = vec4(1.0, 1.0, 1.0, t.r);  // a glyph's coverage, as it is
@@ -220,23 +240,16 @@ void main() {
   // The ambient light: diffuse plus a dim sheen that makes smooth and wet surfaces read as such.
   vec3 c = uAmbient * (diffuse + fresnelV * (1.0 - rough) * 0.5);
 #if LIGHTS > 0
-  for (int i = 0; i < LIGHTS; ++i) {
-    vec3 d = uLightPos[i].xyz - vWorld * uLightPos[i].w;
-    float dist = length(d);
-    vec3 L = d / max(dist, 1e-4);
-    float x = min(dist * uLightParams[i].x, 1.0);
-    float att = (1.0 - x * x);
-    att *= att * smoothstep(uLightParams[i].y, uLightParams[i].z, dot(-L, uLightDir[i].xyz));
-    float NL = max(dot(n, L), 0.0) * step(0.0, dot(geo, L));
-#if SHADOWS
-    if (uLightParams[i].w >= 0.0 && att * NL > 0.0) att *= Shadow(int(uLightParams[i].w), geo);
+  // The slots that may be shadowed lead: with ONE_SHADOW only the first looks its shadow up.
+#if SHADOWS && ONE_SHADOW
+#define SHADOWED 1
+#elif SHADOWS
+#define SHADOWED LIGHTS
+#else
+#define SHADOWED 0
 #endif
-    vec3 H = normalize(L + V);
-    float spec = pow(max(dot(n, H), 0.0), shininess) * norm;
-    float h = 1.0 - max(dot(H, V), 0.0), h2 = h * h;
-    vec3 F = f0 + (1.0 - f0) * (h2 * h2 * h);
-    c += uLightColor[i].rgb * (att * NL) * (diffuse + F * spec);
-  }
+  for (int i = 0; i < SHADOWED; ++i) c += LightTerm(i, true, n, geo, V, diffuse, f0, shininess, norm);
+  for (int i = SHADOWED; i < LIGHTS; ++i) c += LightTerm(i, false, n, geo, V, diffuse, f0, shininess, norm);
 #endif
   c += uEmission;
 #else

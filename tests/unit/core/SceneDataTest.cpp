@@ -169,6 +169,60 @@ TEST_F(SceneData, BadDataNamesEveryProblemWithItsPlaceAndKeepsTheRunningScene) {
   EXPECT_EQ(Engine::ActiveScene(), before);
 }
 
+// Objects written with the same component list (a level's crates) each get components of their own,
+// read from it as if each had its own text: their own values, references resolved from where each
+// stands, problems told at each object's place; a list given twice by one object is its last.
+TEST_F(SceneData, ObjectsWithTheSameComponentListEachGetTheirOwn) {
+  const std::string list = R"("components": [{"type": "Recorder"}, {"type": "Holder", "Angle": 7,
+      "Entries": [{"How": "Fast"}], "Other": "Crates#Recorder"}])";
+  std::vector<std::string> errors;
+  auto scene = SceneLoader::LoadFromText("Same", R"({"templates": {"Spare": {)" + list + R"(}}, "objects": [
+      {"name": "Crates", "components": [{"type": "Recorder"}], "children": [{"name": "A", )" + list + R"(},
+        {"name": "B", )" + list + R"(}, {"name": "C", )" + list + R"(, "components": [{"type": "Holder"}]},
+        {"name": "D", "components": [{"type": "Holder", "Angle": 3}], "components": [{"type": "Holder", "Angle": 3}]}]}]})",
+      errors);
+  ASSERT_NE(scene, nullptr) << errors[0];
+  const GameObject* crates = scene->Find("Crates");
+  const Holder* seen[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const GameObject* go = scene->Find(std::string("Crates/") + "AB"[i]);
+    ASSERT_NE(go, nullptr);
+    ASSERT_EQ(go->components().size(), 3u) << go->name();
+    seen[i] = go->GetComponent<Holder>();
+    ASSERT_NE(seen[i], nullptr);
+    EXPECT_EQ(seen[i]->Angle, 7);
+    ASSERT_EQ(seen[i]->Entries.size(), 1u);
+    EXPECT_EQ(seen[i]->Other.get(), crates->GetComponent<Recorder>());
+  }
+  EXPECT_NE(seen[0], seen[1]);
+  const GameObject* c = scene->Find("Crates/C");
+  ASSERT_EQ(c->components().size(), 2u);
+  EXPECT_EQ(c->GetComponent<Holder>()->Angle, 0);
+  const GameObject* d = scene->Find("Crates/D");
+  ASSERT_EQ(d->components().size(), 2u);
+  EXPECT_EQ(d->GetComponent<Holder>()->Angle, 3);
+  EXPECT_EQ(scene->FindTemplate("Spare")->GetComponent<Holder>()->Angle, 7);
+
+  // A key written twice drops the first value, lists that others share among it.
+  errors.clear();
+  const std::string seven = R"("components": [{"type": "Holder", "Angle": 7}])";
+  auto twice = SceneLoader::LoadFromText("Twice", R"({"objects": [{"name": "A", )" + seven + R"(}],
+      "objects": [{"name": "B", )" + seven + R"(}, {"name": "C", )" + seven + "}]}", errors);
+  ASSERT_NE(twice, nullptr) << errors[0];
+  EXPECT_EQ(twice->Find("A"), nullptr);
+  EXPECT_EQ(twice->Find("C")->GetComponent<Holder>()->Angle, 7);
+
+  errors.clear();
+  const std::string bad = R"("components": [{"type": "Holder", "Angle": "x"}])";
+  EXPECT_EQ(SceneLoader::LoadFromText("Bad", R"({"objects": [{"name": "A", )" + bad + R"(}, {"name": "B", )" + bad +
+                                                  "}]}",
+                                      errors),
+            nullptr);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find(R"(objects[0] "A" > Holder.Angle)"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find(R"(objects[1] "B" > Holder.Angle)"), std::string::npos) << errors[1];
+}
+
 // A slot named in scene data keeps its value (or its default when the value is left out), the console and
 // the validator read the name back, a copy of the object keeps the names, and a later write of the list
 // (a prefab's "set") replaces them.

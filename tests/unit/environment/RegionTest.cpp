@@ -138,8 +138,9 @@ TEST_F(Regions, PresetsSetFogAndSkyForTheTimeOfDay) {
 }
 
 // A region that keeps the level's look dims its own colour (or, naming none, the level's fog) by a share
-// of itself towards night, the same every frame: a dark blue fog stays blue rather than going black.
-TEST_F(Regions, DetectOnlyKeepsTheLevelsLookAndDimsItsColourAtNight) {
+// of itself towards night, the same every frame: a dark blue fog stays blue rather than going black. Its
+// sky (brightness 0.8 by day here) dims by the same share, so a night fog never meets a day sky.
+TEST_F(Regions, DetectOnlyKeepsTheLevelsLookAndDimsItsColourAndSkyAtNight) {
   const Color levelFog(0.3f, 0.23f, 0.17f, 1), ownFog(0.07f, 0.1f, 0.2f, 1);
   struct Case {
     const char* what;
@@ -147,14 +148,15 @@ TEST_F(Regions, DetectOnlyKeepsTheLevelsLookAndDimsItsColourAtNight) {
     float share, sun;
     int frames;
     Color fog;
+    float sky;
   } cases[] = {
-      {"own colour at noon", ownFog, 0.5f, 90, 2, ownFog},
-      {"own colour at 23:00", ownFog, 0.5f, 255, 2, {0.035f, 0.05f, 0.1f, 1}},
-      {"own colour, a long night", ownFog, 0.5f, 255, 40, {0.035f, 0.05f, 0.1f, 1}},
-      {"own colour at 17:20, half dimmed", ownFog, 0.5f, 170, 2, {0.0525f, 0.075f, 0.15f, 1}},
-      {"a place that keeps its fog all night", ownFog, 1, 255, 2, ownFog},
-      {"the level's fog at noon", {0, 0, 0, 0}, 0.5f, 90, 2, levelFog},
-      {"the level's fog at night", {0, 0, 0, 0}, 0.4f, 255, 2, {0.12f, 0.092f, 0.068f, 1}},
+      {"own colour at noon", ownFog, 0.5f, 90, 2, ownFog, 0.8f},
+      {"own colour at 23:00", ownFog, 0.5f, 255, 2, {0.035f, 0.05f, 0.1f, 1}, 0.4f},
+      {"own colour, a long night", ownFog, 0.5f, 255, 40, {0.035f, 0.05f, 0.1f, 1}, 0.4f},
+      {"own colour at 17:20, half dimmed", ownFog, 0.5f, 170, 2, {0.0525f, 0.075f, 0.15f, 1}, 0.6f},
+      {"a place that keeps its fog all night", ownFog, 1, 255, 2, ownFog, 0.8f},
+      {"the level's fog at noon", {0, 0, 0, 0}, 0.5f, 90, 2, levelFog, 0.8f},
+      {"the level's fog at night", {0, 0, 0, 0}, 0.4f, 255, 2, {0.12f, 0.092f, 0.068f, 1}, 0.32f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -162,17 +164,20 @@ TEST_F(Regions, DetectOnlyKeepsTheLevelsLookAndDimsItsColourAtNight) {
     RenderSettings::ResetDefaults();
     RenderSettings::Current().fogStartDistance = 3;
     RenderSettings::Current().fogColor = levelFog;
+    RenderSettings::Current().skybox = fileSky;
     player = GameObject::Create("Player");
     TarnelCore::Player = player;
     RegionControl* r = Region(RegionTypeT::DetectOnly);
     r->RegionProperties = RegionProp::Dry;
     r->FogColor = c.own;
     r->NightFogShare = c.share;
+    r->ExposureModifer = 0.8f;
     GameStat::SunPosition = c.sun;
     Stand(Vector3(10, 1, 0));
     Frames(c.frames);
     EXPECT_FLOAT_EQ(RenderSettings::Current().fogStartDistance, 3);
     ExpectColor(RenderSettings::Current().fogColor, c.fog);
+    EXPECT_NEAR(RenderSettings::Current().skybox->GetFloat("_Exposure"), c.sky, 1e-5f);
     EXPECT_EQ(GameStat::WaterLostMod, 10);
     EXPECT_EQ(GameStat::RegionName, "Yard");
   }

@@ -54,6 +54,18 @@ TEST_F(PhysicsTest, BodyFallsOntoTheFloorAndTheTransformFollows) {
   EXPECT_NEAR(hit.point.y, rb->transform()->position().y + 0.5f, 1e-3f);
 }
 
+// A static collider joining where a body rests (a streamed tile, a door shutting on a crate) is met at
+// the next step, though the body, barely moving, never leaves its broadphase box to look for it.
+TEST_F(PhysicsTest, AStaticJoiningUnderARestingBodyLiftsIt) {
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  Rigidbody* rb = Crate("Crate", {0, 0.5f, 0});
+  Steps(40);
+  ASSERT_NEAR(rb->transform()->position().y, 0.5f, 0.01f);
+  Box("Raised", {0, -0.47f, 0}, {4, 1, 4});  // 3 cm into the crate
+  Steps(30);
+  EXPECT_NEAR(rb->transform()->position().y, 0.53f, 0.01f);
+}
+
 TEST_F(PhysicsTest, EngineFramesStepTheWorldAtFiftyHertz) {
   Rigidbody* rb = Crate("Falling", {0, 3, 0});
   for (int i = 0; i < 61; ++i) Engine::RunFrame(1.0f / 60);  // just over a second: 50 fixed steps
@@ -94,6 +106,50 @@ TEST_F(PhysicsTest, ForcesImpulsesAndSettings) {
   rb->AddForce({0, 1000, 0});
   Steps(20);
   EXPECT_NEAR(glm::length(rb->transform()->position() - Vector3(0, 4, 0)), 0, 1e-5f);
+}
+
+// A kinematic body moved from code takes on the speed of its motion (what it hands on to whatever it
+// pushes), and its box in the broadphase goes with it, among static colliders that are never looked at.
+TEST_F(PhysicsTest, KinematicBodyMovedFromCodeHasItsSpeedAndItsBox) {
+  for (int i = 0; i < 50; ++i) Box("Pillar", {10.0f + 2 * i, 0, 10}, {1, 1, 1});
+  Rigidbody* rb = Crate("Lift", {0, 1, 0});
+  rb->isKinematic = true;
+  Steps(2);
+  for (int i = 1; i <= 10; ++i) {
+    rb->transform()->SetPosition({0, 1 + 0.02f * float(i), 0});
+    Steps(1);
+  }
+  EXPECT_NEAR(rb->velocity().y, 0.02f / kStep, 1e-3f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.rigidbody(), rb);
+  EXPECT_NEAR(hit.point.y, 1.7f, 1e-4f);
+}
+
+// Bodies resting against each other sleep together, and one knocked wakes what it touches but not a body
+// resting apart: the step builds its islands from the bodies alone, though static colliders stand
+// before and among them in Bullet's list.
+TEST_F(PhysicsTest, BodiesSleepAndWakeByIslands) {
+  Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  for (int i = 0; i < 20; ++i) Box("Post", {-15.0f + 1.5f * float(i), 0.5f, 15}, {0.5f, 1, 0.5f});
+  Rigidbody* a = Crate("A", {0, 0.5f, 0});
+  Box("Post", {5, 0.5f, 15}, {0.5f, 1, 0.5f});
+  Rigidbody* b = Crate("B", {1, 0.5f, 0});  // against A
+  Rigidbody* apart = Crate("Apart", {10, 0.5f, -10});
+  Steps(300);
+  ASSERT_TRUE(a->IsSleeping());
+  ASSERT_TRUE(b->IsSleeping());
+  ASSERT_TRUE(apart->IsSleeping());
+  Rigidbody* c = Crate("Dropped", {0, 3, 0});  // lands on A after about 32 steps
+  Steps(40);
+  EXPECT_FALSE(a->IsSleeping());
+  EXPECT_FALSE(b->IsSleeping());
+  EXPECT_FALSE(c->IsSleeping());
+  EXPECT_TRUE(apart->IsSleeping());
+  Steps(400);
+  EXPECT_TRUE(a->IsSleeping());
+  EXPECT_TRUE(b->IsSleeping());
+  EXPECT_NEAR(c->transform()->position().y, 1.5f, 0.05f) << "resting on A";
 }
 
 TEST_F(PhysicsTest, FixedJointHoldsUnderSmallForcesAndBreaksUnderLarge) {

@@ -81,6 +81,25 @@ TEST_F(PhysicsTest, InactiveOrDisabledCollidersLeaveTheWorld) {
   EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 20.0f));
 }
 
+// A level's colliders join the world together and leave it one at a time: every one is found while
+// in, none once out, whichever way it went in (a hundred at once, then a few more alone) and whether
+// the world has stepped since.
+TEST_F(PhysicsTest, CollidersJoiningTogetherLeaveOneByOne) {
+  std::vector<BoxCollider*> row;
+  for (int i = 0; i < 100; ++i) row.push_back(Box("Row", {2.0f * i, 0, 0}, {1, 1, 1}));
+  auto down = [](int i) { return HitDistance({2.0f * i, 5, 0}, {0, -1, 0}); };
+  for (int i = 0; i < 100; ++i) ASSERT_NEAR(down(i), 4.5f, 1e-4f) << i;
+  for (int i = 100; i < 104; ++i) row.push_back(Box("Late", {2.0f * i, 0, 0}, {1, 1, 1}));
+  for (int step = 0; step < 2; ++step) {
+    for (int i = step; i < 104; i += 2) row[size_t(i)]->SetEnabled(false);
+    for (int i = 0; i < 104; ++i)
+      EXPECT_EQ(down(i) > 0, step == 0 ? i % 2 == 1 : false) << "collider " << i << ", pass " << step;
+    Physics::Simulate(0.02f);
+  }
+  for (BoxCollider* b : row) b->SetEnabled(true);
+  for (int i = 0; i < 104; ++i) EXPECT_NEAR(down(i), 4.5f, 1e-4f) << i;
+}
+
 // The world looks only at transforms that moved since its last sync; whatever happens between two
 // queries, the second sees every collider where its transform is.
 TEST_F(PhysicsTest, MovesBetweenTwoQueriesAreAllSeen) {

@@ -50,6 +50,20 @@ class TestDoor : public Component {
  public:
   bool AutoOpen = false;
 };
+// Once seen, takes itself out of the rays' way: by its layer, or by switching itself off.
+class SeeThrough : public Component {
+  TARNEL_COMPONENT(SeeThrough, Component)
+ public:
+  bool switchOff = false;
+  int detected = 0;
+  void Detected() {
+    ++detected;
+    if (switchOff)
+      gameObject()->SetActive(false);
+    else
+      gameObject()->SetLayer(LayerMask::kIgnoreRaycastLayer);
+  }
+};
 }  // namespace
 
 void TestEff::Reflect(TypeBuilder<TestEff>& t) {
@@ -75,6 +89,10 @@ void TestDoor::Reflect(TypeBuilder<TestDoor>& t) {
   t.Field("AutoOpen", &TestDoor::AutoOpen);
 }
 TARNEL_IMPLEMENT(TestDoor, "DoorsAndKeys")
+void SeeThrough::Reflect(TypeBuilder<SeeThrough>& t) {
+  t.Handler("Detected", &SeeThrough::Detected);
+}
+TARNEL_IMPLEMENT(SeeThrough, "SeeThrough")
 
 namespace {
 
@@ -85,6 +103,7 @@ class AimScanner : public PlayerTest {
     TestClickEffect::StaticType();
     TestDoor::StaticType();
     MessageProbe::StaticType();
+    SeeThrough::StaticType();
     for (int line : {26, 27, 28, 31, 32})
       Lang::AllTextsConst[static_cast<size_t>(line)] = "line " + std::to_string(line);
     cam = Eye();
@@ -117,6 +136,23 @@ TEST_F(AimScanner, GridOfAWideScreenAndItsRandomOffset) {
   }
   EXPECT_GT(xs.size(), 10u) << "successive frames sample different pixels";
   EXPECT_GT(ys.size(), 10u);
+}
+
+TEST_F(AimScanner, RaysAfterASeenObjectMeetTheWorldItsMessageLeft) {
+  // A pane across the whole view in front of a wall: the first ray sees the pane, which then takes
+  // itself out of the way, and every later ray of the same frame goes on to the wall.
+  for (const bool switchOff : {false, true}) {
+    GameObject* wall = Box("Wall", Vector3(0, 0, 20), Vector3(1000, 1000, 1));
+    auto* probe = wall->AddComponent<MessageProbe>();
+    GameObject* pane = Box("Pane", Vector3(0, 0, 10), Vector3(1000, 1000, 1));
+    auto* see = pane->AddComponent<SeeThrough>();
+    see->switchOff = switchOff;
+    Frames(1);
+    EXPECT_EQ(see->detected, 1) << switchOff;
+    EXPECT_EQ(probe->detected, 255) << switchOff;
+    DestroyImmediate(wall);
+    DestroyImmediate(pane);
+  }
 }
 
 TEST_F(AimScanner, PickupCaptionWithinReachOnly) {

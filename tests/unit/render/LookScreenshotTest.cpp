@@ -148,6 +148,77 @@ TEST_F(Look, AShadowMapIsDrawnAgainOnlyWhenSomethingInItMoves) {
   EXPECT_GT(Lum(moved, shade), Lum(moved, beside) * 0.7f) << "the kept map shows the box where it is now";
 }
 
+// The time of day turns the sun a little every frame: its map is drawn again once the turn since the
+// last drawing adds up to something a shadow would show.
+TEST_F(Look, ASlowlyTurningSunRedrawsItsMapOnlyInVisibleSteps) {
+  if (delegated_) return;
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, Grey(0.7f));
+  Box("Box", {0, 1, 0}, {1, 2, 1}, Grey(0.7f));
+  Light* sun = MakeLight(LightType::Directional, {0, 0, 0}, {0, -1, 1}, 1);
+  sun->shadows = true;
+  camera_->transform()->SetPosition({6, 7, 1});
+  camera_->transform()->LookAt({0, 0, 1});
+  auto turnTo = [&](float degrees) { sun->transform()->SetEulerAngles({degrees, 0, 0}); };
+  struct Step {
+    float degrees;
+    int drawn;
+  } steps[] = {{50, 1}, {50.05f, 0}, {50.1f, 0}, {50.2f, 1}, {50.25f, 0}, {55, 1}, {55, 0}};
+  for (const Step& s : steps) {
+    turnTo(s.degrees);
+    Engine::RunFrame(1 / 60.f);
+    EXPECT_EQ(Render::LastFrameStats().shadowTilesDrawn, s.drawn) << s.degrees;
+  }
+  const Image img = Shoot("sunturned.png");
+  // At 55 degrees down the 2 m box casts its shadow 1.4 m beyond its far face.
+  EXPECT_LT(Lum(img, Vector3(0, 0, 1.6f)), Lum(img, Vector3(0, 0, 2.3f)) * 0.6f) << "the map follows the sun";
+}
+
+// A floor lit by a dim sun without shadows (which comes first among the lights) and a spot light with
+// them: the spot's shadow is still there, lit by the sun alone.
+TEST_F(Look, AShadowKeepsItsPlaceBesideALightWithout) {
+  if (delegated_) return;
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, Grey(0.7f));
+  Box("Box", {0, 0.5f, 0}, {1, 1, 1}, Grey(0.7f));
+  MakeLight(LightType::Directional, {0, 0, 0}, {0.2f, -1, 0.1f}, 0.3f)->shadows = false;
+  MakeLight(LightType::Spot, {-3, 2.5f, 0}, {1.5f, 0, 0}, 2)->shadows = true;
+  camera_->transform()->SetPosition({1, 7, -6});
+  camera_->transform()->LookAt({1, 0, 0});
+  const Image img = Shoot("twolights.png");
+  const float shade = Lum(img, Vector3(1.6f, 0, 0)), beside = Lum(img, Vector3(1.6f, 0, 1.6f));
+  EXPECT_LT(shade, beside * 0.6f) << "the spot's shadow";
+  EXPECT_GT(shade, 0.05f) << "the sun still lights it";
+}
+
+// A caster that keeps moving is drawn every frame over a kept picture of the still ones; once it has
+// stood still a while it joins them.
+TEST_F(Look, AMovingCasterIsDrawnOverAKeptPictureOfTheStillOnes) {
+  if (delegated_) return;
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, Grey(0.7f));
+  Box("Still", {0, 0.5f, 0}, {1, 1, 1}, Grey(0.7f));
+  GameObject* mover = Box("Mover", {0, 0.5f, 2.5f}, {1, 1, 1}, Grey(0.7f));
+  Light* spot = MakeLight(LightType::Spot, {-3, 2.5f, 0}, {1.5f, 0, 0}, 2);
+  spot->shadows = true;
+  camera_->transform()->SetPosition({1, 9, -7});
+  camera_->transform()->LookAt({1, 0, 0});
+  Engine::RunFrame(1 / 60.f);
+  // The light passes the boxes' far top edge and lands about 1.3 times as far out across the floor.
+  const Vector3 stillShade(1.6f, 0, 0);
+  for (float z : {-2.5f, 2.5f, -2.5f}) {
+    mover->transform()->SetPosition({0, 0.5f, z});
+    const Image img = Shoot("moving.png");
+    EXPECT_EQ(Render::LastFrameStats().shadowTilesDrawn, 1) << z;
+    const float lit = Lum(img, Vector3(1.6f, 0, -1.31f * z));
+    EXPECT_LT(Lum(img, stillShade), lit * 0.4f) << "the still box's shadow stays, mover at " << z;
+    EXPECT_LT(Lum(img, Vector3(1.6f, 0, 1.31f * z)), lit * 0.4f) << "the mover's shadow follows it to " << z;
+  }
+  int drawn = 0;
+  for (int i = 0; i < 40; ++i) {
+    Engine::RunFrame(1 / 60.f);
+    drawn += Render::LastFrameStats().shadowTilesDrawn;
+  }
+  EXPECT_EQ(drawn, 1) << "standing, it is drawn once more: when it joins the still casters";
+}
+
 TEST_F(Look, SurfacesPastTheFogsEndAreDrawnInTheFogsColour) {
   if (delegated_) return;
   MakeLight(LightType::Directional, {0, 0, 0}, {0.3f, -1, 0.5f}, 1.5f);
