@@ -27,6 +27,9 @@ struct Program {
   void Release();
 };
 
+// Filters the bound 2D texture linearly (minFilter when shrunk) and clamps it at its edges.
+void ClampLinear(GLint minFilter = GL_LINEAR);
+
 // Builds p from the two sources; false with the compiler's log in error.
 bool LinkProgram(Program& p, const char* vertex, const char* fragment, std::string& error);
 
