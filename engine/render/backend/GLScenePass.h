@@ -151,11 +151,12 @@ class GLScenePass {
     float vignette;
     Color vignetteColor;
   };
-  void PostProcess(const Grade& g, GLuint fbo, int width, int height);
+  // The scene picture into fbo through the grade, or copied as it is without one.
+  void PostProcess(const Grade* g, GLuint fbo, int width, int height);
   void Forget();
 
   GLResources* res_ = nullptr;
-  Program sky_, post_, shadow_, fogged_, shadowSkinned_, foggedSkinned_;
+  Program sky_, post_, copy_, shadow_, fogged_, shadowSkinned_, foggedSkinned_;
   // The shadow programs again, for the camera's own depth pass (their uniforms stay apart).
   Program depth_, depthSkinned_;
   std::unordered_map<int, Program> variants_;

@@ -322,6 +322,29 @@ void main() {
 }
 )";
 
+// The screen as two triangles, corners in the order DrawScreenQuad draws them: the software rasteriser
+// finds the rectangle and copies a plain picture through it without running a shader per pixel.
+inline constexpr const char* kScreenQuadVertex = R"(#version 330 core
+out vec2 vUV;
+void main() {
+  const vec2 corners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, -1.0),
+                                  vec2(1.0, 1.0), vec2(-1.0, 1.0));
+  vec2 p = corners[gl_VertexID];
+  vUV = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// The picture as it is, scaled: nothing more, or the fast copy no longer applies.
+inline constexpr const char* kCopyFragment = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uScene;
+out vec4 oColor;
+void main() {
+  oColor = texture(uScene, vUV);
+}
+)";
+
 inline constexpr const char* kPostFragment = R"(#version 330 core
 in vec2 vUV;
 uniform sampler2D uScene;
