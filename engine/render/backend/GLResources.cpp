@@ -315,8 +315,9 @@ const GpuAtlas& GLResources::AtlasGpu(int page) {
     a.height = view.height;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, view.width, view.height, 0, GL_RED, GL_UNSIGNED_BYTE, view.pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    ClampLinear(GL_LINEAR_MIPMAP_LINEAR);
+    // A page holds one pixel size, drawn texel for pixel: no smaller levels to make or blend.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    ClampLinear();
   }
   return a;
 }

@@ -382,16 +382,37 @@ void main() {
 }
 )";
 
-inline constexpr const char* kCanvasFragment = R"(#version 330 core
+// The interface's three kinds of pixel, each as little work as it can be (the software rasteriser runs
+// a shader per pixel of every rectangle): colours arrive with their alpha multiplied in.
+inline constexpr const char* kCanvasSolidFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+  oColor = vColor;
+}
+)";
+
+// A glyph's coverage from the atlas, drawn at the size it was rasterised, so never minified.
+inline constexpr const char* kCanvasGlyphFragment = R"(#version 330 core
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uAlphaFromRed;
+out vec4 oColor;
+void main() {
+  oColor = vColor * texture(uTex, vUV).r;
+}
+)";
+
+// A picture with its own alpha, tinted.
+inline constexpr const char* kCanvasImageFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
   vec4 t = texture(uTex, vUV);
-  if (uAlphaFromRed == 1) t = vec4(1.0, 1.0, 1.0, t.r);
-  oColor = vColor * t;
+  oColor = vec4(vColor.rgb * t.rgb * t.a, vColor.a * t.a);
 }
 )";
 
