@@ -73,6 +73,7 @@ bool GLScenePass::Init(GLResources& res, std::string& error) {
 
 void GLScenePass::Release() {
   scene_.Release();
+  graded_.Release();
   for (Program* p : {&sky_, &post_, &copy_, &shadow_, &fogged_, &shadowSkinned_, &foggedSkinned_, &depth_, &depthSkinned_}) p->Release();
   for (auto& [key, p] : variants_) p.Release();
   variants_.clear();
@@ -462,23 +463,21 @@ void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
   timer.Mark(GLPassTimer::kBlended);
 }
 
-void GLScenePass::PostProcess(const Grade* g, GLuint fbo, int width, int height) {
+void GLScenePass::PostProcess(const Grade& g, GLuint fbo, int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  Program& p = g ? post_ : copy_;
+  Program& p = post_;
   glUseProgram(p.id);
   currentProgram_ = p.id;
-  if (g) {
-    glUniform1f(p("uContrast"), g->contrast);
-    glUniform1f(p("uSaturation"), g->saturation);
-    glUniform4f(p("uTint"), g->tint.r, g->tint.g, g->tint.b, g->tint.a);
-    glUniform1f(p("uVignette"), g->vignette);
-    glUniform4f(p("uVignetteColor"), g->vignetteColor.r, g->vignetteColor.g, g->vignetteColor.b, 1);
-    glUniform1f(p("uAspect"), static_cast<float>(width) / static_cast<float>(height));
-  }
+  glUniform1f(p("uContrast"), g.contrast);
+  glUniform1f(p("uSaturation"), g.saturation);
+  glUniform4f(p("uTint"), g.tint.r, g.tint.g, g.tint.b, g.tint.a);
+  glUniform1f(p("uVignette"), g.vignette);
+  glUniform4f(p("uVignetteColor"), g.vignetteColor.r, g.vignetteColor.g, g.vignetteColor.b, 1);
+  glUniform1f(p("uAspect"), static_cast<float>(width) / static_cast<float>(height));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_.color);
   res_->DrawScreenQuad();
@@ -515,11 +514,30 @@ void GLScenePass::Render(int width, int height) {
   Forget();
 }
 
-// Without a grade the copy is the plainest draw there is: Mesa's software rasteriser scales a blue-first
-// picture into a blue-first target without depth (the window, a screenshot's buffer) several times
-// faster than its blitter or any shader with arithmetic.
+// The window gets the plainest draw there is: Mesa's software rasteriser scales a blue-first picture into
+// a blue-first target without depth (the window, a screenshot's buffer) several times faster than its
+// blitter or any shader with arithmetic. A grade is therefore worked at the scene's own size, once a
+// frame, and its picture copied the same way.
 void GLScenePass::Compose(GLuint fbo, int width, int height) {
-  PostProcess(grade_ ? &*grade_ : nullptr, fbo, width, height);
+  const Target* picture = &scene_;
+  if (grade_) {
+    if (gradedFrame_ != frameNumber_) {
+      gradedFrame_ = frameNumber_;
+      if (!graded_.Ensure(scene_.width, scene_.height, false))
+        Debug::LogError("the GL renderer cannot make its graded picture's buffer");
+      PostProcess(*grade_, graded_.fbo, graded_.width, graded_.height);
+    }
+    picture = &graded_;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(copy_.id);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, picture->color);
+  res_->DrawScreenQuad();
   glBindVertexArray(0);
   glUseProgram(0);
   currentProgram_ = 0;
