@@ -18,6 +18,10 @@ Material::Material(const std::string& shader) {
 
 void Material::SetShader(const std::string& shader) {
   shader_ = shader.empty() ? "Standard" : shader;
+  lit_ = shader_ == "Standard" || shader_ == "Transparent";
+  transparent_ = shader_ == "Transparent" || shader_ == "UnlitTransparent" || shader_ == "Particle";
+  sky_ = shader_ == "Sky";
+  surfaceKnown_ = false;
   auto color = [&](const char* n, Color c) { colors_.try_emplace(n, c); };
   auto number = [&](const char* n, float v) { floats_.try_emplace(n, v); };
   if (shader_ == "Sky") {
@@ -59,12 +63,29 @@ std::shared_ptr<Texture> Material::GetTexture(const std::string& n) const {
   return it == textures_.end() ? nullptr : it->second;
 }
 
-bool Material::IsTransparent() const {
-  return shader_ == "Transparent" || shader_ == "UnlitTransparent" || shader_ == "Particle";
-}
-
-bool Material::IsLit() const {
-  return shader_ == "Standard" || shader_ == "Transparent";
+const Material::Surface& Material::surface() const {
+  if (surfaceKnown_) return surface_;
+  surfaceKnown_ = true;
+  auto number = [&](const char* name, float fallback) {
+    auto it = floats_.find(name);
+    return it == floats_.end() ? fallback : it->second;
+  };
+  auto texture = [&](const char* name) {
+    auto it = textures_.find(name);
+    return it == textures_.end() ? nullptr : it->second.get();
+  };
+  Surface& s = surface_;
+  s.color = GetColor("_Color");
+  s.emission = GetColor("_EmissionColor");
+  s.tiling = number("_Tiling", 1);
+  s.worldUV = number("_WorldUV", 0);
+  s.roughness = number("_Roughness", 0.8f);
+  s.metallic = number("_Metallic", 0);
+  s.normalStrength = number("_NormalStrength", 1);
+  s.mainTexture = texture("_MainTex");
+  s.normalMap = texture("_NormalMap");
+  s.roughnessMap = texture("_RoughnessMap");
+  return s;
 }
 
 namespace {

@@ -20,7 +20,12 @@ void MeshRenderer::OnDisable() {
 }
 
 Mesh* MeshRenderer::mesh() const {
-  const MeshFilter* f = GetComponent<MeshFilter>();
+  const MeshFilter* f = filter_.get();
+  if (!f) {
+    MeshFilter* found = GetComponent<MeshFilter>();
+    if (found) filter_ = found;
+    f = found;
+  }
   return f ? f->mesh.get() : nullptr;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Object.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 class Mesh;
+class MeshFilter;
 struct SkinPose;
 
 // Draws the mesh of the object's MeshFilter, submesh i with material slot i (the last slot serves any
@@ -15,7 +17,8 @@ class MeshRenderer : public Renderer {
   TARNEL_COMPONENT(MeshRenderer, Renderer)
 
  public:
-  // The mesh of the object's MeshFilter, or null.
+  // The mesh of the object's MeshFilter, or null. The filter is looked up once and kept until it goes,
+  // since every frame asks for each renderer's mesh several times.
   Mesh* mesh() const;
   // World box of the mesh's local box; a zero box at the object's position without a mesh.
   Bounds bounds() const override;
@@ -27,6 +30,7 @@ class MeshRenderer : public Renderer {
 
  private:
   RenderWorld::Membership<MeshRenderer> listed_;
+  mutable Handle<MeshFilter> filter_;
 };
 
 }  // namespace engine

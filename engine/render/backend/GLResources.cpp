@@ -1,6 +1,7 @@
 #include "engine/render/backend/GLResources.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -69,10 +70,17 @@ void DeleteMesh(GpuMesh& g) {
 }  // namespace
 
 GLint Program::operator()(const char* name) {
-  auto it = locations.find(name);
-  if (it != locations.end()) return it->second;
+  // Names are literals, so the same pointer comes back draw after draw: compared first by address, and
+  // by text only for a pointer not seen before.
+  for (const Location& l : locations)
+    if (l.name == name) return l.location;
+  for (const Location& l : locations)
+    if (std::strcmp(l.name, name) == 0) {
+      locations.push_back({name, l.location});
+      return l.location;
+    }
   const GLint l = glGetUniformLocation(id, name);
-  locations.emplace(name, l);
+  locations.push_back({name, l});
   return l;
 }
 
@@ -152,12 +160,6 @@ bool Target::Ensure(int w, int h, bool withDepth) {
 
 void GLResources::Init() {
   glGenVertexArrays(1, &emptyVao_);
-  glGenVertexArrays(1, &dynVao_);
-  glGenBuffers(1, &dynVbo_);
-  glBindVertexArray(dynVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-  SurfaceLayout();
-  glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255}, flat[4] = {128, 128, 255, 255};
   white_ = OnePixel(white);
@@ -199,13 +201,12 @@ void GLResources::Release() {
   for (auto& a : atlases_)
     if (a.id) glDeleteTextures(1, &a.id);
   atlases_.clear();
-  GLuint vaos[] = {emptyVao_, dynVao_};
-  glDeleteVertexArrays(2, vaos);
-  glDeleteBuffers(1, &dynVbo_);
+  glDeleteVertexArrays(1, &emptyVao_);
   glDeleteBuffers(1, &instanceVbo_);
   GLuint textures[] = {white_, flatNormal_};
   glDeleteTextures(2, textures);
-  emptyVao_ = dynVao_ = dynVbo_ = white_ = flatNormal_ = instanceVbo_ = 0;
+  emptyVao_ = white_ = flatNormal_ = instanceVbo_ = 0;
+  instanceCapacity_ = instanceNext_ = instanceBase_ = 0;
 }
 
 GpuMesh& GLResources::MeshGpu(const Mesh* m) {
@@ -336,15 +337,6 @@ void GLResources::Forget(const Texture* t) {
   textures_.erase(it);
 }
 
-void GLResources::DrawDynamic(const std::vector<SurfaceVertex>& v) {
-  if (v.empty()) return;
-  glBindVertexArray(dynVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SurfaceVertex)), v.data(),
-               GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
-}
-
 void GLResources::Upload(Cached& c, const std::vector<SurfaceVertex>& v) {
   if (!c.vao) {
     glGenVertexArrays(1, &c.vao);
@@ -354,8 +346,14 @@ void GLResources::Upload(Cached& c, const std::vector<SurfaceVertex>& v) {
     SurfaceLayout();
   }
   glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SurfaceVertex)), v.data(),
-               GL_STATIC_DRAW);
+  // The storage is kept while the quads fit (particles are rebuilt every frame they move), and grown
+  // with room to spare when they do not.
+  const size_t bytes = v.size() * sizeof(SurfaceVertex);
+  if (bytes > c.capacity || bytes < c.capacity / 4) {
+    c.capacity = bytes + bytes / 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.capacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), v.data());
   c.count = static_cast<GLsizei>(v.size());
 }
 
@@ -365,10 +363,24 @@ void GLResources::Delete(Cached& c) {
   c = Cached{};
 }
 
+// A ring: each pass writes after the one before into the same storage, which is made anew only when a
+// pass holds more than it (a fresh store every pass costs the software rasteriser memory mapped and
+// unmapped each frame). Draws already made keep what they read, as GL promises.
 void GLResources::UploadInstances(const std::vector<Matrix4>& m) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.size() * sizeof(Matrix4)), m.data(),
-               GL_STREAM_DRAW);
+  const size_t count = m.size();
+  if (count > instanceCapacity_) {
+    instanceCapacity_ = std::max<size_t>(count * 4, 4096);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Matrix4)), nullptr,
+                 GL_STREAM_DRAW);
+    instanceNext_ = 0;
+  }
+  if (instanceNext_ + count > instanceCapacity_) instanceNext_ = 0;
+  instanceBase_ = instanceNext_;
+  instanceNext_ += count;
+  if (count > 0)
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(instanceBase_ * sizeof(Matrix4)),
+                    static_cast<GLsizeiptr>(count * sizeof(Matrix4)), m.data());
 }
 
 void GLResources::BindInstances(const GpuMesh& g, size_t first) {
@@ -376,7 +388,7 @@ void GLResources::BindInstances(const GpuMesh& g, size_t first) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   for (GLuint i = 0; i < 4; ++i)
     glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
-                          reinterpret_cast<void*>(first * sizeof(Matrix4) + i * sizeof(Vector4)));
+                          reinterpret_cast<void*>((instanceBase_ + first) * sizeof(Matrix4) + i * sizeof(Vector4)));
 }
 
 void GLResources::SetModel(const Matrix4& m) {

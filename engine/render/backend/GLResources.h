@@ -22,7 +22,11 @@ namespace engine::render_backend {
 struct Program {
   GLuint id = 0;
   uint64_t stamp = 0;  // the camera set-up whose uniforms it holds
-  std::unordered_map<std::string, GLint> locations;
+  struct Location {
+    const char* name;  // a string that lives as long as the program (a literal)
+    GLint location;
+  };
+  std::vector<Location> locations;
   GLint operator()(const char* name);
   void Release();
 };
@@ -100,17 +104,16 @@ class GLResources {
   void Forget(const Mesh* m);
   void Forget(const Texture* t);
 
-  // Streams v into the dynamic buffer and draws it as triangles.
-  void DrawDynamic(const std::vector<SurfaceVertex>& v);
   // A buffer of surface vertices that stays until it is rebuilt (texts, particles).
   struct Cached {
     GLuint vao = 0, vbo = 0;
     GLsizei count = 0;
+    size_t capacity = 0;  // bytes of the buffer's storage
   };
   void Upload(Cached& c, const std::vector<SurfaceVertex>& v);
   void Delete(Cached& c);
   // Model matrices for the instanced draws of this pass, streamed once; Bind points the mesh's
-  // instance attributes at the matrices from first on.
+  // instance attributes at the pass's matrices from first on.
   void UploadInstances(const std::vector<Matrix4>& m);
   void BindInstances(const GpuMesh& g, size_t first);
   // The model matrix as constant attributes, for draws without instance data.
@@ -129,7 +132,9 @@ class GLResources {
     uint64_t version = 0;
   };
   void Filter(const Texture* t);
-  GLuint emptyVao_ = 0, dynVao_ = 0, dynVbo_ = 0, white_ = 0, flatNormal_ = 0, instanceVbo_ = 0;
+  GLuint emptyVao_ = 0, white_ = 0, flatNormal_ = 0, instanceVbo_ = 0;
+  // The instance ring, in matrices: its size, where the next pass writes, where the last one began.
+  size_t instanceCapacity_ = 0, instanceNext_ = 0, instanceBase_ = 0;
   float anisotropy_ = 1, maxAnisotropy_ = 1;
   bool blendMips_ = false;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;

@@ -28,14 +28,6 @@
 
 namespace engine::render_backend {
 
-namespace {
-
-float FloatOr(const Material* m, const char* name, float fallback) {
-  return m->HasProperty(name) ? m->GetFloat(name) : fallback;
-}
-
-}  // namespace
-
 bool GLScenePass::Init(GLResources& res, std::string& error) {
   res_ = &res;
   if (!BuildVariants(error)) return false;
@@ -103,13 +95,13 @@ void GLScenePass::SetFrameUniforms(Program& p) {
   glUniform3fv(p("uBillboardUp"), 1, glm::value_ptr(f.cameraUp));
   glUniform3fv(p("uAmbient"), 1, glm::value_ptr(Linear(rs.ambientLight) * rs.ambientIntensity));
   if (!shadows_.empty() && p("uShadowMatrix") >= 0) {
-    const int n = static_cast<int>(shadows_.size());
-    std::vector<Matrix4> m;
-    std::vector<Vector4> rect, params;
-    for (const Shadow& s : shadows_) {
-      m.push_back(s.atlas);
-      rect.push_back(s.rect);
-      params.push_back(s.params);
+    const int n = static_cast<int>(std::min<size_t>(shadows_.size(), kMaxShadows));
+    Matrix4 m[kMaxShadows];
+    Vector4 rect[kMaxShadows], params[kMaxShadows];
+    for (int i = 0; i < n; ++i) {
+      m[i] = shadows_[static_cast<size_t>(i)].atlas;
+      rect[i] = shadows_[static_cast<size_t>(i)].rect;
+      params[i] = shadows_[static_cast<size_t>(i)].params;
     }
     glUniformMatrix4fv(p("uShadowMatrix"), n, GL_FALSE, glm::value_ptr(m[0]));
     glUniform4fv(p("uShadowRect"), n, glm::value_ptr(rect[0]));
@@ -123,7 +115,7 @@ GLScenePass::Variant GLScenePass::VariantFor(const Material* m, int lights, int 
   v.skinned = skinned;
   if (!v.lit) return v;
   v.lights = Bucket(lights);
-  v.normalMap = !skinned && QualitySettings::Current().normalMaps && m->GetTexture("_NormalMap") != nullptr;
+  v.normalMap = !skinned && QualitySettings::Current().normalMaps && m->surface().normalMap != nullptr;
   v.shadows = shadowed > 0 && v.lights > 0 ? (QualitySettings::Current().softShadows ? 4 : 1) : 0;
   v.oneShadow = v.shadows > 0 && shadowed == 1 && v.lights > 1;
   return v;
@@ -131,25 +123,25 @@ GLScenePass::Variant GLScenePass::VariantFor(const Material* m, int lights, int 
 
 Program& GLScenePass::ApplyMaterial(const Material* m, const Variant& v) {
   Program& p = UseVariant(v);
-  const Color c = m->IsSky() ? Color(1, 1, 1, 1) : m->color();
+  const Material::Surface& s = m->surface();
+  const Color c = m->IsSky() ? Color(1, 1, 1, 1) : s.color;
   const Vector3 lc = Linear(c);
   glUniform4f(p("uColor"), lc.x, lc.y, lc.z, c.a);
-  glUniform3fv(p("uEmission"), 1, glm::value_ptr(Linear(m->GetColor("_EmissionColor"))));
+  glUniform3fv(p("uEmission"), 1, glm::value_ptr(Linear(s.emission)));
   glUniform1i(p("uAlphaFromRed"), 0);
-  const float tiling = FloatOr(m, "_Tiling", 1);
-  glUniform2f(p("uTiling"), tiling, tiling);
-  glUniform1f(p("uWorldUV"), m->GetFloat("_WorldUV"));
+  glUniform2f(p("uTiling"), s.tiling, s.tiling);
+  glUniform1f(p("uWorldUV"), s.worldUV);
   glActiveTexture(GL_TEXTURE0);
-  res_->TextureGpu(m->mainTexture().get());
+  res_->TextureGpu(s.mainTexture);
   if (v.lit) {
-    glUniform1f(p("uRoughness"), FloatOr(m, "_Roughness", 0.8f));
-    glUniform1f(p("uMetallic"), m->GetFloat("_Metallic"));
+    glUniform1f(p("uRoughness"), s.roughness);
+    glUniform1f(p("uMetallic"), s.metallic);
     glActiveTexture(GL_TEXTURE2);
-    res_->TextureGpu(m->GetTexture("_RoughnessMap").get());
+    res_->TextureGpu(s.roughnessMap);
     if (v.normalMap) {
-      glUniform1f(p("uNormalStrength"), FloatOr(m, "_NormalStrength", 1));
+      glUniform1f(p("uNormalStrength"), s.normalStrength);
       glActiveTexture(GL_TEXTURE1);
-      res_->TextureGpu(m->GetTexture("_NormalMap").get(), res_->flatNormal());
+      res_->TextureGpu(s.normalMap, res_->flatNormal());
     }
     glActiveTexture(GL_TEXTURE0);
   }

@@ -92,6 +92,18 @@ TEST_F(Components, RendererBoundsFollowMeshAndTransform) {
   EXPECT_NEAR(b.size().y, 4, 1e-4);
   EXPECT_NEAR(b.size().z, 2, 1e-4);
   EXPECT_EQ(r->mesh(), go->GetComponent<MeshFilter>()->mesh.get());
+
+  // The renderer keeps its filter: one added after it, a mesh swapped in, and the filter gone all show.
+  GameObject* late = GameObject::Create("Late");
+  auto* lr = late->AddComponent<MeshRenderer>();
+  EXPECT_EQ(lr->mesh(), nullptr);
+  auto* filter = late->AddComponent<MeshFilter>();
+  filter->mesh = Assets::Load<Mesh>("cube");
+  EXPECT_EQ(lr->mesh(), filter->mesh.get());
+  filter->mesh = Assets::Load<Mesh>("plane");
+  EXPECT_EQ(lr->mesh(), filter->mesh.get());
+  DestroyImmediate(filter);
+  EXPECT_EQ(lr->mesh(), nullptr);
 }
 
 TEST_F(Components, SceneDataReachesTheRenderComponentsAndSettings) {

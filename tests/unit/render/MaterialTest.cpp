@@ -91,6 +91,38 @@ TEST_F(MaterialTest, MaterialFilesAndTheBuiltInSky) {
 }
 
 // Integer properties are floats underneath: values beyond int's range or NaN must not be undefined.
+// The drawn values are kept between changes: every setter, a new shader and a copy must show through.
+TEST_F(MaterialTest, SurfaceValuesFollowEveryChange) {
+  Material m;
+  EXPECT_EQ(m.surface().tiling, 1.f) << "unset properties draw with their defaults";
+  EXPECT_EQ(m.surface().roughness, 0.8f);
+  EXPECT_EQ(m.surface().mainTexture, nullptr);
+  m.SetColor(Color(0.2f, 0.3f, 0.4f, 1));
+  m.SetFloat("_Tiling", 3);
+  m.SetInt("_Metallic", 1);
+  auto grain = std::make_shared<Texture>();
+  m.SetMainTexture(grain);
+  m.SetTexture("_NormalMap", grain);
+  EXPECT_EQ(m.surface().color, Color(0.2f, 0.3f, 0.4f, 1));
+  EXPECT_EQ(m.surface().tiling, 3.f);
+  EXPECT_EQ(m.surface().metallic, 1.f);
+  EXPECT_EQ(m.surface().mainTexture, grain.get());
+  EXPECT_EQ(m.surface().normalMap, grain.get());
+
+  Material copy(m);
+  copy.SetFloat("_Tiling", 5);
+  copy.SetTexture("_NormalMap", nullptr);
+  EXPECT_EQ(copy.surface().tiling, 5.f);
+  EXPECT_EQ(copy.surface().normalMap, nullptr);
+  EXPECT_EQ(m.surface().tiling, 3.f) << "the original keeps its own";
+
+  EXPECT_TRUE(m.IsLit() && !m.IsTransparent() && !m.IsSky());
+  m.SetShader("UnlitTransparent");
+  EXPECT_TRUE(!m.IsLit() && m.IsTransparent() && !m.IsSky());
+  m.SetShader("Sky");
+  EXPECT_TRUE(!m.IsLit() && !m.IsTransparent() && m.IsSky());
+}
+
 TEST_F(MaterialTest, IntegerReadsOfOutOfRangeFloatsAreClamped) {
   Material m;
   const std::pair<float, int> cases[] = {{3e9f, 2147483647},
