@@ -1,6 +1,9 @@
 // The OpenGL 3.3 core renderer: the scene pass draws into its own picture, which Present scales into the
 // window under the canvas; a screenshot composes the last frame again into a buffer it can read.
 #include <epoxy/gl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 
@@ -43,7 +46,19 @@ class GLBackend final : public Backend {
   bool drawn_ = false;
 };
 
+// The software rasteriser bins every frame into memory it allocates and frees again (and its uniform
+// uploads into buffers of a megabyte): by default the C library hands that memory back to the system
+// each time and takes it again page by page, which cost the game's own thread a quarter of its frame.
+// Freed memory is kept for reuse instead; only single blocks past 32 MB are mapped on their own.
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+}
+
 bool GLBackend::Init(int w, int h, std::string& error) {
+  KeepFreedMemory();
   if (!OpenWindow(w, h, error)) return false;
   windowOpen_ = true;
   if (epoxy_gl_version() < 33) {
