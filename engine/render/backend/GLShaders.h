@@ -132,7 +132,7 @@ vec3 EncodeSrgb(vec3 c) {
 // map's alpha); CONES (0 when no light here is a spot);
 // FOG (0 off, 1 linear, 2 exponential, 3 exponential squared); BILLBOARD. The software rasteriser runs
 // both sides of a branch on every pixel and every texture() as a gather, so what a draw does not use
-// is left out when the program is built, and loops run to constants.
+// is left out when the program is built.
 // A light is a position (w 1) or a direction towards it (w 0).
 inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vWorld;
@@ -216,7 +216,7 @@ vec3 LightTerm(int i, bool shadowed, vec3 n, vec3 geo, vec3 V, float NV, vec3 di
   NL *= step(0.0, dot(geo, L));  // the bumps do not light what faces away
 #endif
 #if SHADOWED > 0
-  if (shadowed) att *= Shadow(i, geo);
+  if (shadowed) att *= Shadow(min(i, SHADOWED - 1), geo);  // a constant: the branch folds away
 #endif
   float LV = dot(L, V);
   float ih = inversesqrt(max(2.0 + 2.0 * LV, 1e-8));
@@ -270,10 +270,33 @@ void main() {
   vec3 fresnelV = f0 + (1.0 - f0) * (m2 * m2 * m) * (1.0 - rough);
   // The ambient light: diffuse plus a dim sheen that makes smooth and wet surfaces read as such.
   vec3 c = uAmbient * (diffuse + fresnelV * (1.0 - rough) * 0.5);
+  // The slots written out rather than looped over: with constant indices each light's uniforms are plain
+  // loads, where an index the compiler does not see through makes the software rasteriser gather them
+  // pixel by pixel. The shadowed slots lead.
+#define LIGHT(i) c += LightTerm(i, i < SHADOWED, n, geo, V, NVr, diffuse, f0, shininess, norm)
 #if LIGHTS > 0
-  // The shadowed slots lead.
-  for (int i = 0; i < SHADOWED; ++i) c += LightTerm(i, true, n, geo, V, NVr, diffuse, f0, shininess, norm);
-  for (int i = SHADOWED; i < LIGHTS; ++i) c += LightTerm(i, false, n, geo, V, NVr, diffuse, f0, shininess, norm);
+  LIGHT(0);
+#endif
+#if LIGHTS > 1
+  LIGHT(1);
+#endif
+#if LIGHTS > 2
+  LIGHT(2);
+#endif
+#if LIGHTS > 3
+  LIGHT(3);
+#endif
+#if LIGHTS > 4
+  LIGHT(4);
+#endif
+#if LIGHTS > 5
+  LIGHT(5);
+#endif
+#if LIGHTS > 6
+  LIGHT(6);
+#endif
+#if LIGHTS > 7
+  LIGHT(7);
 #endif
   c += uEmission;
 #else
