@@ -95,19 +95,14 @@ void GLScenePass::DrawParticles(ParticleSystem* ps, Camera* cam) {
   }
   if (c.buffer.count == 0) return;
   const Material* m = ps->material ? ps->material.get() : particleMaterial_.get();
-  Variant v = VariantFor(m, 0, 0);
+  int n = 0;
+  const uint64_t mask = m->IsLit() ? LightsReaching(Bounds(ps->transform()->position(), Vector3(2)), n) : 0;
+  Variant v = VariantFor(m, mask);
   v.billboard = true;
   v.normalMap = false;
-  v.shadows = 0;
-  if (v.lit) {
-    int n = 0;
-    const uint64_t mask = LightsReaching(Bounds(ps->transform()->position(), Vector3(2)), n);
-    v.lights = Bucket(n);
-    Program& p = ApplyMaterial(m, v);
-    SetLightUniforms(p, mask, v.lights);
-  } else {
-    ApplyMaterial(m, v);
-  }
+  v.shadows = v.shadowed = 0;  // the slots' order does not matter without shadows
+  Program& p = ApplyMaterial(m, v);
+  SetLightUniforms(p, mask, v.lights, 0);
   GLResources::SetModel(local ? ps->transform()->localToWorldMatrix() : Matrix4(1));
   glBindVertexArray(c.buffer.vao);
   glDrawArrays(GL_TRIANGLES, 0, c.buffer.count);

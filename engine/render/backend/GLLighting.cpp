@@ -24,7 +24,6 @@ namespace engine::render_backend {
 
 namespace {
 
-constexpr int kLightBuckets[] = {0, 1, 2, 3, 4, 8};
 constexpr float kShadowDistance = 28;  // of the directional light's map, from the camera
 constexpr float kSunStepTexels = 32;   // the sun's box moves this far at a time (about two metres)
 // The sun's map is drawn again when the sun has turned by more than 0.15 degrees: its shadows then move
@@ -70,10 +69,11 @@ void GLScenePass::GatherLights(Camera* cam) {
     f.dir = Vector4(fwd, 0);
     f.col = Vector4(Linear(l->color) * l->intensity, 1);
     const float half = glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f);
+    const float falloff = directional ? 0 : 1 / (f.range * f.range);
     if (l->type == LightType::Spot)
-      f.par = Vector4(1 / f.range, std::cos(half), std::cos(half * 0.8f), -1);
+      f.par = Vector4(falloff, std::cos(half), 1 / (std::cos(half * 0.8f) - std::cos(half)), -1);
     else  // a cone that never cuts
-      f.par = Vector4(directional ? 0 : 1 / f.range, -3, -2, -1);
+      f.par = Vector4(falloff, -3, 1, -1);
     lights_.push_back(f);
   }
 }
@@ -324,14 +324,22 @@ void GLScenePass::DrawShadows() {
       it = frameNumber_ - it->second.seen > 600 ? motion_.erase(it) : std::next(it);
 }
 
-void GLScenePass::SetLightUniforms(Program& p, uint64_t mask, int slots) {
+void GLScenePass::SetLightUniforms(Program& p, uint64_t mask, int slots, int shadowed) {
   if (slots == 0) return;
   Vector4 pos[kMaxLights], dir[kMaxLights], col[kMaxLights], par[kMaxLights];
+  Matrix4 atlas[kMaxShadows];
+  Vector4 rect[kMaxShadows], params[kMaxShadows];
   int n = 0;
-  for (const bool shadowed : {true, false})
+  for (const bool casts : {true, false})
     for (size_t i = 0; i < lights_.size() && n < slots; ++i) {
       const FrameLight& l = lights_[i];
-      if (!(mask >> i & 1) || (l.par.w >= 0) != shadowed) continue;
+      if (!(mask >> i & 1) || (l.par.w >= 0) != casts) continue;
+      if (n < shadowed) {  // the slot's own copy of its map's place, so the shader indexes by constants
+        const Shadow& s = shadows_[static_cast<size_t>(l.par.w)];
+        atlas[n] = s.atlas;
+        rect[n] = s.rect;
+        params[n] = s.params;
+      }
       pos[n] = l.pos;
       dir[n] = l.dir;
       col[n] = l.col;
@@ -342,68 +350,52 @@ void GLScenePass::SetLightUniforms(Program& p, uint64_t mask, int slots) {
     pos[n] = Vector4(0, 1, 0, 0);
     dir[n] = Vector4(0, -1, 0, 0);
     col[n] = Vector4(0);
-    par[n] = Vector4(0, -3, -2, -1);
+    par[n] = Vector4(0, -3, 1, -1);
   }
   glUniform4fv(p("uLightPos"), slots, glm::value_ptr(pos[0]));
   glUniform4fv(p("uLightDir"), slots, glm::value_ptr(dir[0]));
   glUniform4fv(p("uLightColor"), slots, glm::value_ptr(col[0]));
   glUniform4fv(p("uLightParams"), slots, glm::value_ptr(par[0]));
+  if (shadowed > 0) {
+    glUniformMatrix4fv(p("uShadowMatrix"), shadowed, GL_FALSE, glm::value_ptr(atlas[0]));
+    glUniform4fv(p("uShadowRect"), shadowed, glm::value_ptr(rect[0]));
+    glUniform4fv(p("uShadowParams"), shadowed, glm::value_ptr(params[0]));
+  }
 }
 
-bool GLScenePass::BuildVariants(std::string& error) {
-  std::vector<Variant> all;
-  for (bool billboard : {false, true}) all.push_back(Variant{false, 0, false, 0, billboard});
-  for (int lights : kLightBuckets)
-    for (bool normalMap : {false, true})
-      for (int shadows : {0, 1, 4})
-        for (bool one : {false, true}) {
-          if ((shadows && lights == 0) || (one && (!shadows || lights < 2))) continue;
-          Variant v{true, lights, normalMap, shadows, false};
-          v.oneShadow = one;
-          all.push_back(v);
-        }
-  for (int lights : kLightBuckets) all.push_back(Variant{true, lights, false, 0, true});
-  // Skinned bodies: every variant of a mesh without a normal map, bent.
-  for (size_t i = 0, n = all.size(); i < n; ++i)
-    if (!all[i].billboard && !all[i].normalMap) {
-      Variant v = all[i];
-      v.skinned = true;
-      all.push_back(v);
-    }
-  for (const Variant& v : all) {
-    const std::string defines = "#version 330 core\n#define LIT " + std::to_string(v.lit) +
-                                "\n#define LIGHTS " + std::to_string(v.lights) + "\n#define NORMAL_MAP " +
-                                std::to_string(v.normalMap) + "\n#define SHADOWS " +
-                                std::to_string(v.shadows) + "\n#define BILLBOARD " +
-                                std::to_string(v.billboard) + "\n#define SKINNED " +
-                                std::to_string(v.skinned) + "\n#define ONE_SHADOW " +
-                                std::to_string(v.oneShadow) + "\n#define MAX_JOINTS " +
-                                std::to_string(kMaxJoints) + "\n";
-    const std::string vertex = defines + kSkinning + kSurfaceVertex;
-    const std::string fragment =
-        defines + kToneCurve + kSurfaceFragment + kSurfaceMain;
-    Program& p = variants_[v.Key()];
-    if (!LinkProgram(p, vertex.c_str(), fragment.c_str(), error)) {
-      error = "the surface shader does not build: " + error;
-      return false;
-    }
-    ++stats_.programsBuilt;
-    glUseProgram(p.id);
-    glUniform1i(p("uTex"), 0);
-    glUniform1i(p("uNormalMap"), 1);
-    glUniform1i(p("uRoughnessMap"), 2);
-    glUniform1i(p("uShadowAtlas"), 3);
+bool GLScenePass::BuildVariant(const Variant& v, Program& p, std::string& error) {
+  auto define = [](const char* name, int value) {
+    return std::string("#define ") + name + " " + std::to_string(value) + "\n";
+  };
+  const std::string defines = "#version 330 core\n" + define("LIT", v.lit) + define("LIGHTS", v.lights) +
+                              define("NORMAL_MAP", v.normalMap) + define("SHADOWS", v.shadows) +
+                              define("SHADOWED", v.shadowed) + define("TEXTURED", v.textured) +
+                              define("ROUGHNESS_MAP", v.roughnessMap) + define("CONES", v.cones) +
+                              define("FOG", v.fog) + define("BILLBOARD", v.billboard) +
+                              define("SKINNED", v.skinned) + define("MAX_JOINTS", kMaxJoints);
+  const std::string vertex = defines + kSkinning + kSurfaceVertex;
+  const std::string fragment = defines + kToneCurve + kSurfaceFragment + kSurfaceMain;
+  if (!LinkProgram(p, vertex.c_str(), fragment.c_str(), error)) {
+    error = "the surface shader does not build: " + error;
+    return false;
   }
-  glUseProgram(0);
-  currentProgram_ = 0;
+  ++stats_.programsBuilt;
+  glUseProgram(p.id);
+  glUniform1i(p("uTex"), 0);
+  glUniform1i(p("uNormalMap"), 1);
+  glUniform1i(p("uRoughnessMap"), 2);
+  glUniform1i(p("uShadowAtlas"), 3);
+  currentProgram_ = p.id;
   return true;
 }
 
 Program& GLScenePass::UseVariant(const Variant& v) {
-  auto it = variants_.find(v.Key());
-  // Every combination was built at start-up; anything else is a fault in this file.
-  if (it == variants_.end()) it = variants_.find(Variant{}.Key());
+  Variant key = v;
+  key.fog = frame_.fog;
+  auto [it, added] = variants_.try_emplace(key.Key());
   Program& p = it->second;
+  std::string error;
+  if (added && !BuildVariant(key, p, error)) Debug::LogError(error);  // then drawn with no program
   if (currentProgram_ != p.id) {
     glUseProgram(p.id);
     currentProgram_ = p.id;

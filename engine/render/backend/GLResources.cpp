@@ -180,6 +180,10 @@ void GLResources::SetFiltering(int level, bool blend) {
       glBindTexture(GL_TEXTURE_2D, g.id);
       Filter(t);
     }
+  for (auto& [pair, g] : packed_) {
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    Filter(pair.first);
+  }
 }
 
 void GLResources::Filter(const Texture* t) {
@@ -198,6 +202,8 @@ void GLResources::Release() {
   meshes_.clear();
   for (auto& [t, g] : textures_) glDeleteTextures(1, &g.id);
   textures_.clear();
+  for (auto& [pair, g] : packed_) glDeleteTextures(1, &g.id);
+  packed_.clear();
   for (auto& a : atlases_)
     if (a.id) glDeleteTextures(1, &a.id);
   atlases_.clear();
@@ -267,22 +273,47 @@ GLuint GLResources::TextureGpu(const Texture* t, GLuint fallback) {
   glBindTexture(GL_TEXTURE_2D, id);
   if (g.version != t->version()) {
     g.version = t->version();
-    // GL's first row is the bottom one, so v = 0 is the bottom of the picture.
-    const size_t row = static_cast<size_t>(t->width) * 4;
-    std::vector<uint8_t> flipped(t->pixels.size());
-    for (int y = 0; y < t->height; ++y)
-      std::copy_n(&t->pixels[static_cast<size_t>(y) * row], row,
-                  &flipped[static_cast<size_t>(t->height - 1 - y) * row]);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    Filter(t);
-    const GLint wrap = t->wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    Store(t, t->pixels);
   }
   return id;
+}
+
+bool GLResources::Packable(const Texture* t, const Texture* alpha) {
+  auto usable = [](const Texture* x) {
+    return x && x->width > 0 && x->height > 0 &&
+           x->pixels.size() >= static_cast<size_t>(x->width) * static_cast<size_t>(x->height) * 4;
+  };
+  return usable(t) && usable(alpha) && t->width == alpha->width && t->height == alpha->height &&
+         t->wrapMode == alpha->wrapMode && t->filterMode == alpha->filterMode;
+}
+
+GLuint GLResources::PackedGpu(const Texture* t, const Texture* alpha) {
+  GpuTexture& g = packed_[{t, alpha}];
+  if (!g.id) glGenTextures(1, &g.id);
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  if (g.version != t->version() || g.alphaVersion != alpha->version()) {
+    g.version = t->version();
+    g.alphaVersion = alpha->version();
+    std::vector<uint8_t> pixels = t->pixels;
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = alpha->pixels[i - 3];
+    Store(t, pixels);
+  }
+  return g.id;
+}
+
+void GLResources::Store(const Texture* t, const std::vector<uint8_t>& pixels) {
+  // GL's first row is the bottom one, so v = 0 is the bottom of the picture.
+  const size_t row = static_cast<size_t>(t->width) * 4;
+  std::vector<uint8_t> flipped(pixels.size());
+  for (int y = 0; y < t->height; ++y)
+    std::copy_n(&pixels[static_cast<size_t>(y) * row], row, &flipped[static_cast<size_t>(t->height - 1 - y) * row]);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  Filter(t);
+  const GLint wrap = t->wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
 Vector2 GLResources::UploadCoverage(GLuint& id, const uint8_t* pixels, int width, int height) {
@@ -331,6 +362,13 @@ void GLResources::Forget(const Mesh* m) {
 }
 
 void GLResources::Forget(const Texture* t) {
+  for (auto it = packed_.begin(); it != packed_.end();)
+    if (it->first.first == t || it->first.second == t) {
+      glDeleteTextures(1, &it->second.id);
+      it = packed_.erase(it);
+    } else {
+      ++it;
+    }
   auto it = textures_.find(t);
   if (it == textures_.end()) return;
   glDeleteTextures(1, &it->second.id);

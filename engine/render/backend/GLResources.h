@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -88,6 +89,10 @@ class GLResources {
   // result to linear ones (one conversion a pixel, not one a texel as an sRGB texture costs the software
   // rasteriser).
   GLuint TextureGpu(const Texture* t, GLuint fallback = 0);
+  // t with the red of alpha (a picture of the same size, wrap and filter) as its alpha: one read for both
+  // where the shader wants them at the same uvs (only when Packable).
+  GLuint PackedGpu(const Texture* t, const Texture* alpha);
+  static bool Packable(const Texture* t, const Texture* alpha);
   // Filtering of every texture from now on: anisotropic at level (1: none), and the two nearest mip levels
   // blended, or the nearest one only (half the software rasteriser's texture reads, for a seam between
   // levels that the scaled-up picture hides).
@@ -129,9 +134,11 @@ class GLResources {
  private:
   struct GpuTexture {
     GLuint id = 0;
-    uint64_t version = 0;
+    uint64_t version = 0, alphaVersion = 0;
   };
   void Filter(const Texture* t);
+  // The picture (rows from the top) into the bound texture, with its mip levels, filter and wrap.
+  void Store(const Texture* t, const std::vector<uint8_t>& pixels);
   GLuint emptyVao_ = 0, white_ = 0, flatNormal_ = 0, instanceVbo_ = 0;
   // The instance ring, in matrices: its size, where the next pass writes, where the last one began.
   size_t instanceCapacity_ = 0, instanceNext_ = 0, instanceBase_ = 0;
@@ -139,6 +146,7 @@ class GLResources {
   bool blendMips_ = false;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture*, GpuTexture> textures_;
+  std::map<std::pair<const Texture*, const Texture*>, GpuTexture> packed_;
   std::vector<GpuAtlas> atlases_;
 };
 

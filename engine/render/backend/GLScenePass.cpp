@@ -28,9 +28,39 @@
 
 namespace engine::render_backend {
 
+namespace {
+
+// Whether sampling the picture can give anything but white (a missing one is bound as white).
+bool Varies(const Texture* t) {
+  if (!t || t->width <= 0 || t->height <= 0 ||
+      t->pixels.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4)
+    return false;
+  const uint8_t* p = t->pixels.data();
+  return t->width * t->height > 1 || (p[0] & p[1] & p[2] & p[3]) != 255;
+}
+
+}  // namespace
+
 bool GLScenePass::Init(GLResources& res, std::string& error) {
   res_ = &res;
-  if (!BuildVariants(error)) return false;
+  // A few unlike variants at start-up, so a fault in the surface shader stops the program there; the
+  // others are built as draws first need them.
+  Variant full{true, 8, true, 4};
+  full.shadowed = kMaxShadows;
+  full.roughnessMap = 2;
+  full.cones = true;
+  full.fog = 1;
+  Variant bare{true, 1};
+  bare.textured = false;
+  bare.skinned = true;
+  bare.fog = 3;
+  Variant sprite{true, 2};
+  sprite.billboard = true;
+  sprite.fog = 2;
+  sprite.roughnessMap = 1;
+  for (const Variant& v : {Variant{}, full, bare, sprite})
+    if (!BuildVariant(v, variants_[v.Key()], error)) return false;
+  glUseProgram(0);
   const std::string sky =
       std::string("#version 330 core\n") + kToneCurve + kSkyFragment;
   const std::string fogged = std::string("#version 330 core\n") + kToneCurve + kFoggedFragment;
@@ -87,37 +117,30 @@ void GLScenePass::SetFrameUniforms(Program& p) {
   const RenderSettings& rs = RenderSettings::Current();
   glUniformMatrix4fv(p("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
   glUniform1f(p("uExposure"), f.exposure);
-  glUniform1i(p("uFogMode"), rs.fog ? static_cast<int>(rs.fogMode) + 1 : 0);
   glUniform3fv(p("uFogColor"), 1, glm::value_ptr(Linear(rs.fogColor)));
-  glUniform3f(p("uFogParams"), rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
+  const float span = std::max(rs.fogEndDistance - rs.fogStartDistance, 1e-4f);
+  glUniform3f(p("uFogParams"), -1 / span, rs.fogEndDistance / span, rs.fogDensity);
   glUniform3fv(p("uCameraPos"), 1, glm::value_ptr(f.cameraPos));
   glUniform3fv(p("uBillboardRight"), 1, glm::value_ptr(f.cameraRight));
   glUniform3fv(p("uBillboardUp"), 1, glm::value_ptr(f.cameraUp));
   glUniform3fv(p("uAmbient"), 1, glm::value_ptr(Linear(rs.ambientLight) * rs.ambientIntensity));
-  if (!shadows_.empty() && p("uShadowMatrix") >= 0) {
-    const int n = static_cast<int>(std::min<size_t>(shadows_.size(), kMaxShadows));
-    Matrix4 m[kMaxShadows];
-    Vector4 rect[kMaxShadows], params[kMaxShadows];
-    for (int i = 0; i < n; ++i) {
-      m[i] = shadows_[static_cast<size_t>(i)].atlas;
-      rect[i] = shadows_[static_cast<size_t>(i)].rect;
-      params[i] = shadows_[static_cast<size_t>(i)].params;
-    }
-    glUniformMatrix4fv(p("uShadowMatrix"), n, GL_FALSE, glm::value_ptr(m[0]));
-    glUniform4fv(p("uShadowRect"), n, glm::value_ptr(rect[0]));
-    glUniform4fv(p("uShadowParams"), n, glm::value_ptr(params[0]));
-  }
 }
 
-GLScenePass::Variant GLScenePass::VariantFor(const Material* m, int lights, int shadowed, bool skinned) const {
+GLScenePass::Variant GLScenePass::VariantFor(const Material* m, uint64_t lights, bool skinned) const {
   Variant v;
   v.lit = m->IsLit();
   v.skinned = skinned;
+  v.textured = m->IsSky() || Varies(m->surface().mainTexture);
   if (!v.lit) return v;
-  v.lights = Bucket(lights);
-  v.normalMap = !skinned && QualitySettings::Current().normalMaps && m->surface().normalMap != nullptr;
-  v.shadows = shadowed > 0 && v.lights > 0 ? (QualitySettings::Current().softShadows ? 4 : 1) : 0;
-  v.oneShadow = v.shadows > 0 && shadowed == 1 && v.lights > 1;
+  int n = 0;
+  for (uint64_t k = lights; k; k &= k - 1) ++n;
+  v.lights = n;  // each slot costs a whole light, so there are never spare ones
+  v.shadowed = ShadowsIn(lights);
+  v.shadows = v.shadowed > 0 ? (QualitySettings::Current().softShadows ? 4 : 1) : 0;
+  for (size_t i = 0; i < lights_.size(); ++i) v.cones |= (lights >> i & 1) && lights_[i].par.y > -2;
+  const Texture *normal = m->surface().normalMap, *rough = m->surface().roughnessMap;
+  v.normalMap = !skinned && QualitySettings::Current().normalMaps && normal != nullptr;
+  if (Varies(rough)) v.roughnessMap = v.normalMap && GLResources::Packable(normal, rough) ? 2 : 1;
   return v;
 }
 
@@ -136,12 +159,17 @@ Program& GLScenePass::ApplyMaterial(const Material* m, const Variant& v) {
   if (v.lit) {
     glUniform1f(p("uRoughness"), s.roughness);
     glUniform1f(p("uMetallic"), s.metallic);
-    glActiveTexture(GL_TEXTURE2);
-    res_->TextureGpu(s.roughnessMap);
+    if (v.roughnessMap == 1) {
+      glActiveTexture(GL_TEXTURE2);
+      res_->TextureGpu(s.roughnessMap);
+    }
     if (v.normalMap) {
       glUniform1f(p("uNormalStrength"), s.normalStrength);
       glActiveTexture(GL_TEXTURE1);
-      res_->TextureGpu(s.normalMap, res_->flatNormal());
+      if (v.roughnessMap == 2)
+        res_->PackedGpu(s.normalMap, s.roughnessMap);
+      else
+        res_->TextureGpu(s.normalMap, res_->flatNormal());
     }
     glActiveTexture(GL_TEXTURE0);
   }
@@ -184,12 +212,10 @@ void GLScenePass::DrawItems(std::vector<Item>& items) {
   for (const Group& g : groups) {
     const Item& it = items[g.first];
     const Material* m = it.material ? it.material : defaultMaterial_.get();
-    int n = 0;
-    for (uint64_t k = it.lights; k; k &= k - 1) ++n;
-    const Variant v = VariantFor(m, n, ShadowsIn(it.lights), it.skin != nullptr);
+    const Variant v = VariantFor(m, it.lights, it.skin != nullptr);
     const bool sameState = m == lastMaterial && v.Key() == lastVariant;
     Program& p = sameState ? UseVariant(v) : ApplyMaterial(m, v);
-    if (v.lit && !(sameState && it.lights == lastLights)) SetLightUniforms(p, it.lights, v.lights);
+    if (v.lit && !(sameState && it.lights == lastLights)) SetLightUniforms(p, it.lights, v.lights, v.shadowed);
     lastMaterial = m;
     lastVariant = v.Key();
     lastLights = it.lights;
@@ -290,6 +316,9 @@ void GLScenePass::BeginCamera(Camera* cam) {
   const PostProcessing* grade = cam->GetComponent<PostProcessing>();
   frame_.exposure = grade && grade->isActiveAndEnabled() ? grade->exposure : 1.f;
   frame_.fogCutoff = FogCutoff();
+  frame_.fogIsBackground = FogIsBackground(cam);
+  const RenderSettings& rs = RenderSettings::Current();
+  frame_.fog = rs.fog ? static_cast<int>(rs.fogMode) + 1 : 0;
   ++frame_.stamp;
 
   GatherLights(cam);
@@ -349,6 +378,34 @@ float GLScenePass::FogCutoff() {
   return kNever;
 }
 
+// The 8-bit value the fogged shader writes for a linear colour channel: its tone curve, then its fitted
+// sRGB encoding, the same sums on the CPU.
+static int FoggedByte(float linear, float exposure) {
+  float c = linear * exposure;
+  constexpr float k = 0.6f;
+  if (c >= k) c = k + (1 - k) * (1 - std::exp(-(c - k) / (1 - k)));
+  c = std::clamp(c, 0.f, 1.f);
+  const float s1 = std::sqrt(c), s2 = std::sqrt(s1), s3 = std::sqrt(s2);
+  const float e = std::clamp(0.585122381f * s1 + 0.783140355f * s2 - 0.368262736f * s3, 0.f, 1.f);
+  return static_cast<int>(std::lround(e * 255));
+}
+
+bool GLScenePass::FogIsBackground(const Camera* cam) const {
+  const RenderSettings& rs = RenderSettings::Current();
+  if (!rs.fog || !std::isfinite(frame_.fogCutoff)) return false;
+  const bool solid = cam->clearFlags == CameraClearFlags::SolidColor ||
+                     (cam->clearFlags == CameraClearFlags::Skybox && !(rs.skybox && rs.skybox->IsSky()));
+  if (!solid) return false;
+  const Vector3 fog = Linear(rs.fogColor);
+  const Color& b = cam->backgroundColor;
+  const float background[3] = {b.r, b.g, b.b};
+  for (int k = 0; k < 3; ++k) {
+    const int want = static_cast<int>(std::lround(std::clamp(background[k], 0.f, 1.f) * 255));
+    if (std::abs(FoggedByte(fog[k], frame_.exposure) - want) > 1) return false;
+  }
+  return true;
+}
+
 void GLScenePass::GatherOpaque() {
   const Frustum frustum(frame_.viewProj);
   const Vector3 camPos = frame_.cameraPos, camFwd = frame_.cameraForward;
@@ -366,7 +423,6 @@ void GLScenePass::GatherOpaque() {
     const bool lost = distance - glm::dot(b.extents, glm::abs(camFwd)) >= frame_.fogCutoff;
     int n = 0;
     const uint64_t mask = lost ? 0 : LightsReaching(b, n);
-    const int shadowed = ShadowsIn(mask);
     const int slots = static_cast<int>(r->sharedMaterials.size());
     const SkinPose* skin = SkinOf(r);
     bool fogged = false;
@@ -374,11 +430,11 @@ void GLScenePass::GatherOpaque() {
       const Material* m = slots > 0 ? r->DrawnMaterial(std::min(s, slots - 1)) : nullptr;
       const Material* drawn = m ? m : defaultMaterial_.get();
       if (lost && !drawn->IsTransparent()) {
-        foggedItems_.push_back({mesh, s, &r->transform()->localToWorldMatrix(), skin});
+        if (!frame_.fogIsBackground) foggedItems_.push_back({mesh, s, &r->transform()->localToWorldMatrix(), skin});
         fogged = true;
         continue;
       }
-      Item it{m, mesh, s, drawn->IsLit() ? mask : 0, VariantFor(drawn, n, shadowed, skin != nullptr).Key(), r,
+      Item it{m, mesh, s, drawn->IsLit() ? mask : 0, VariantFor(drawn, mask, skin != nullptr).Key(), r,
               skin};
       if (m && m->IsTransparent()) {
         Blended e;

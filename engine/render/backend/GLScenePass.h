@@ -41,19 +41,22 @@ class GLScenePass {
   const FrameStats& stats() const { return stats_; }
 
  private:
-  // What a surface program is built for; every combination is built at start-up.
+  // What a surface program is built for; each is built the first time a draw needs it.
   struct Variant {
     bool lit = false;
-    int lights = 0;  // 0 to 4, or 8
+    int lights = 0;  // 0 to kMaxLights
     bool normalMap = false;
     int shadows = 0;  // taps: 0 (no shadows), 1 or 4
     bool billboard = false;
     bool skinned = false;  // bent by joints (never with a normal map)
-    // Of several lights, only the first casts a shadow here: the others skip the lookup.
-    bool oneShadow = false;
+    int shadowed = 0;      // of the light slots, how many lead with a shadow lookup (0 to kMaxShadows)
+    bool textured = true;  // false: the material's picture is plain white, nothing is sampled
+    int roughnessMap = 0;  // 0 none, 1 its own picture, 2 in the normal map's alpha
+    bool cones = false;    // some light here is a spot
+    int fog = 0;           // the frame's: 0 off, 1 linear, 2 exponential, 3 exponential squared
     int Key() const {
       return lit | lights << 1 | normalMap << 5 | (shadows > 1 ? 2 : shadows) << 6 | billboard << 8 |
-             skinned << 9 | oneShadow << 10;
+             skinned << 9 | shadowed << 10 | textured << 13 | roughnessMap << 14 | cones << 16 | fog << 17;
     }
   };
   struct FrameLight {
@@ -113,9 +116,10 @@ class GLScenePass {
   // Whether the caster's transform moved lately (bent bodies always count as moving).
   bool Moving(const Plain& caster);
   void MakeShadowTargets(int size);
-  // The mask's lights into the program's slots, those that cast shadows first.
-  void SetLightUniforms(Program& p, uint64_t mask, int slots);
-  bool BuildVariants(std::string& error);
+  // The mask's lights into the program's slots, those that cast shadows first, with their maps.
+  void SetLightUniforms(Program& p, uint64_t mask, int slots, int shadowed);
+  bool BuildVariant(const Variant& v, Program& p, std::string& error);
+  // The variant's program in use (with the frame's fog), built first if no draw needed it before.
   Program& UseVariant(const Variant& v);
 
   void DrawCamera(Camera* cam, bool clearAll);
@@ -124,17 +128,19 @@ class GLScenePass {
   void Clear(const Camera* cam, bool clearAll);
   // The view depth past which the fog leaves nothing of a surface's own colour (infinity without fog).
   static float FogCutoff();
+  // Whether the camera clears to the fog's colour with no sky over it (to within one step of 8 bits):
+  // then what lies wholly past the fog's end looks the same undrawn.
+  bool FogIsBackground(const Camera* cam) const;
   // The frustum's renderers into the opaque, fogged and blended lists.
   void GatherOpaque();
   void DrawBlended(Camera* cam);
   void SetFrameUniforms(Program& p);
   Program& ApplyMaterial(const Material* m, const Variant& v);
-  Variant VariantFor(const Material* m, int lights, int shadowed, bool skinned = false) const;
+  // The program for the material lit by the mask's lights.
+  Variant VariantFor(const Material* m, uint64_t lights, bool skinned = false) const;
   // The renderer's skin with its palette made for this frame, or null for a rigid mesh.
   const SkinPose* SkinOf(MeshRenderer* r) const;
   static void SetJoints(Program& p, const SkinPose& skin);
-  // The light count a program is built for: up to 4 exactly (each spare slot costs a whole light), else 8.
-  static int Bucket(int lights) { return lights <= 4 ? lights : 8; }
   void DrawItems(std::vector<Item>& items);
   // Instanced calls by mesh, with the program already in use; skinned ones one by one with its skinned
   // twin, which holds the same uniforms.
@@ -167,6 +173,8 @@ class GLScenePass {
     Vector3 cameraPos{0}, cameraForward{0, 0, 1}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
     float exposure = 1;
     float fogCutoff = 0;
+    bool fogIsBackground = false;
+    int fog = 0;  // as Variant::fog
     uint64_t stamp = 0;
   } frame_;
   std::vector<FrameLight> lights_;

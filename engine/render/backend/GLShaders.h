@@ -53,7 +53,11 @@ void main() {
   w.xyz += uBillboardRight * aNormal.x + uBillboardUp * aNormal.y;
   vNormal = cross(uBillboardUp, uBillboardRight);
 #else
-  vNormal = transpose(inverse(mat3(model))) * normal;
+  // The inverse transpose up to a positive scale, which the fragment shader normalises away: the
+  // cofactors, turned by the determinant's sign for a mirroring model.
+  mat3 m = mat3(model);
+  vec3 c0 = cross(m[1], m[2]);
+  vNormal = mat3(c0, cross(m[2], m[0]), cross(m[0], m[1])) * normal * sign(dot(m[0], c0));
 #endif
   vWorld = w.xyz;
   if (uWorldUV > 0.0) {
@@ -122,10 +126,14 @@ vec3 EncodeSrgb(vec3 c) {
 }
 )";
 
-// Built per variant with LIT, LIGHTS (0 to 4, or 8), NORMAL_MAP, SHADOWS (0 none, 1 one tap, 4 soft),
-// ONE_SHADOW (only the first light slot casts) and BILLBOARD defined in front
-// (the software rasteriser runs loops of constant length far faster than loops over a uniform count).
-// A light is a position (w 1) or a direction towards it (w 0); point lights have a cone that never cuts.
+// Built per variant with these defined in front: LIT; LIGHTS (0 to 8); SHADOWED, how many of the
+// leading light slots look a shadow up, with SHADOWS taps each (1, or 4 soft); NORMAL_MAP; TEXTURED
+// and ROUGHNESS_MAP (0 when the material has no such picture; ROUGHNESS_MAP 2 reads it from the normal
+// map's alpha); CONES (0 when no light here is a spot);
+// FOG (0 off, 1 linear, 2 exponential, 3 exponential squared); BILLBOARD. The software rasteriser runs
+// both sides of a branch on every pixel and every texture() as a gather, so what a draw does not use
+// is left out when the program is built.
+// A light is a position (w 1) or a direction towards it (w 0).
 inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -136,15 +144,16 @@ uniform sampler2D uTex;
 uniform vec4 uColor;           // linear
 uniform vec3 uEmission;        // linear
 uniform int uAlphaFromRed;
-uniform int uFogMode;          // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;        // linear
-uniform vec3 uFogParams;       // start, end, density
+uniform vec3 uFogParams;       // linear: -1 / (end - start), end / (end - start); density
 #if LIT
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
 uniform float uRoughness;
 uniform float uMetallic;
+#if ROUGHNESS_MAP == 1
 uniform sampler2D uRoughnessMap;  // red scales the roughness
+#endif
 #if NORMAL_MAP
 uniform sampler2D uNormalMap;
 uniform float uNormalStrength;
@@ -153,13 +162,15 @@ uniform float uNormalStrength;
 uniform vec4 uLightPos[LIGHTS];
 uniform vec4 uLightDir[LIGHTS];     // the way a spot light shines
 uniform vec4 uLightColor[LIGHTS];   // linear rgb x intensity
-uniform vec4 uLightParams[LIGHTS];  // 1 / range (0: no falloff), cos of the outer cone, of the inner, shadow
+// 1 / range squared (0: no falloff); the cone: cos of the outer angle, 1 / (cos inner - cos outer)
+uniform vec4 uLightParams[LIGHTS];
 #endif
-#if SHADOWS
+#if SHADOWED > 0
+// Of the shadowed light slots, in their order.
 uniform sampler2DShadow uShadowAtlas;
-uniform mat4 uShadowMatrix[4];  // world to atlas uv and depth
-uniform vec4 uShadowRect[4];    // the light's tile in the atlas
-uniform vec4 uShadowParams[4];  // texel size, normal offset, depth bias
+uniform mat4 uShadowMatrix[SHADOWED];  // world to atlas uv and depth
+uniform vec4 uShadowRect[SHADOWED];    // the light's tile in the atlas
+uniform vec4 uShadowParams[SHADOWED];  // texel size, normal offset, depth bias
 float Shadow(int s, vec3 n) {
   vec4 p = uShadowMatrix[s] * vec4(vWorld + n * uShadowParams[s].y, 1.0);
   vec3 q = p.xyz / p.w;
@@ -187,31 +198,44 @@ float Shadow(int s, vec3 n) {
 inline constexpr const char* kSurfaceMain = R"(
 out vec4 oColor;
 #if LIT && LIGHTS > 0
-// Light i on this pixel, through its shadow where `shadowed` (a constant: each call is inlined).
-vec3 LightTerm(int i, bool shadowed, vec3 n, vec3 geo, vec3 V, vec3 diffuse, vec3 f0, float shininess, float norm) {
+// Light i on this pixel, through its shadow where `shadowed` (a constant: each call is inlined). NV is
+// dot(n, V) unclamped; the half vector's cosines follow from L.V alone, as |L + V|^2 = 2 + 2 L.V.
+vec3 LightTerm(int i, bool shadowed, vec3 n, vec3 geo, vec3 V, float NV, vec3 diffuse, vec3 f0, float shininess,
+               float norm) {
   vec3 d = uLightPos[i].xyz - vWorld * uLightPos[i].w;
-  float dist = length(d);
-  vec3 L = d / max(dist, 1e-4);
-  float x = min(dist * uLightParams[i].x, 1.0);
-  float att = (1.0 - x * x);
-  att *= att * smoothstep(uLightParams[i].y, uLightParams[i].z, dot(-L, uLightDir[i].xyz));
-  float NL = max(dot(n, L), 0.0) * step(0.0, dot(geo, L));
-#if SHADOWS
-  if (shadowed && uLightParams[i].w >= 0.0 && att * NL > 0.0) att *= Shadow(int(uLightParams[i].w), geo);
+  float d2 = dot(d, d);
+  vec3 L = d * inversesqrt(max(d2, 1e-8));
+  float att = 1.0 - min(d2 * uLightParams[i].x, 1.0);
+  att *= att;
+#if CONES
+  float cone = clamp((dot(-L, uLightDir[i].xyz) - uLightParams[i].y) * uLightParams[i].z, 0.0, 1.0);
+  att *= cone * cone * (3.0 - 2.0 * cone);
 #endif
-  vec3 H = normalize(L + V);
-  float spec = pow(max(dot(n, H), 0.0), shininess) * norm;
-  float h = 1.0 - max(dot(H, V), 0.0), h2 = h * h;
+  float NL = max(dot(n, L), 0.0);
+#if NORMAL_MAP
+  NL *= step(0.0, dot(geo, L));  // the bumps do not light what faces away
+#endif
+#if SHADOWED > 0
+  if (shadowed) att *= Shadow(min(i, SHADOWED - 1), geo);  // a constant: the branch folds away
+#endif
+  float LV = dot(L, V);
+  float ih = inversesqrt(max(2.0 + 2.0 * LV, 1e-8));
+  float spec = pow(max((dot(n, L) + NV) * ih, 0.0), shininess) * norm;
+  float h = 1.0 - max((1.0 + LV) * ih, 0.0), h2 = h * h;
   vec3 F = f0 + (1.0 - f0) * (h2 * h2 * h);
   return uLightColor[i].rgb * (att * NL) * (diffuse + F * spec);
 }
 #endif
 void main() {
+#if TEXTURED
   vec4 t = texture(uTex, vUV);
   if (uAlphaFromRed == 1) t = vec4(1.0, 1.0, 1.0, t.r);  // a glyph's coverage, as it is
   // The picture's display colours to linear ones: the sRGB curve to within half a percent.
   t.rgb *= t.rgb * (t.rgb * 0.305306011 + 0.682171111) + 0.012522878;
   vec4 base = uColor * t * vColor;
+#else
+  vec4 base = uColor * vColor;  // white, which the curve keeps white
+#endif
 #if LIT
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   vec3 geo = n;
@@ -223,46 +247,72 @@ void main() {
   vec3 T = dp2perp * duv1.x + dp1perp * duv2.x;
   vec3 B = dp2perp * duv1.y + dp1perp * duv2.y;
   float inv = inversesqrt(max(max(dot(T, T), dot(B, B)), 1e-20));
-  vec3 tn = texture(uNormalMap, vUV).xyz * 2.0 - 1.0;
+  vec4 nt = texture(uNormalMap, vUV);  // with ROUGHNESS_MAP 2, the roughness map's red in alpha
+  vec3 tn = nt.xyz * 2.0 - 1.0;
   tn.xy *= uNormalStrength;
   n = normalize(mat3(T * inv, B * inv, n) * tn);
 #endif
+#if ROUGHNESS_MAP == 2
+  float rough = clamp(uRoughness * nt.a, 0.05, 1.0);
+#elif ROUGHNESS_MAP == 1
   float rough = clamp(uRoughness * texture(uRoughnessMap, vUV).r, 0.05, 1.0);
+#else
+  float rough = clamp(uRoughness, 0.05, 1.0);
+#endif
   float a2 = rough * rough * rough * rough;
   float shininess = clamp(2.0 / a2 - 2.0, 1.0, 4096.0);
   float norm = (shininess + 8.0) / 25.1327;
   vec3 diffuse = base.rgb * (1.0 - uMetallic);
   vec3 f0 = mix(vec3(0.04), base.rgb, uMetallic);
   vec3 V = normalize(uCameraPos - vWorld);
-  float NV = max(dot(n, V), 0.0);
+  float NVr = dot(n, V), NV = max(NVr, 0.0);
   float m = 1.0 - NV, m2 = m * m;
   vec3 fresnelV = f0 + (1.0 - f0) * (m2 * m2 * m) * (1.0 - rough);
   // The ambient light: diffuse plus a dim sheen that makes smooth and wet surfaces read as such.
   vec3 c = uAmbient * (diffuse + fresnelV * (1.0 - rough) * 0.5);
+  // The slots written out rather than looped over: with constant indices each light's uniforms are plain
+  // loads, where an index the compiler does not see through makes the software rasteriser gather them
+  // pixel by pixel. The shadowed slots lead.
+#define LIGHT(i) c += LightTerm(i, i < SHADOWED, n, geo, V, NVr, diffuse, f0, shininess, norm)
 #if LIGHTS > 0
-  // The slots that may be shadowed lead: with ONE_SHADOW only the first looks its shadow up.
-#if SHADOWS && ONE_SHADOW
-#define SHADOWED 1
-#elif SHADOWS
-#define SHADOWED LIGHTS
-#else
-#define SHADOWED 0
+  LIGHT(0);
 #endif
-  for (int i = 0; i < SHADOWED; ++i) c += LightTerm(i, true, n, geo, V, diffuse, f0, shininess, norm);
-  for (int i = SHADOWED; i < LIGHTS; ++i) c += LightTerm(i, false, n, geo, V, diffuse, f0, shininess, norm);
+#if LIGHTS > 1
+  LIGHT(1);
+#endif
+#if LIGHTS > 2
+  LIGHT(2);
+#endif
+#if LIGHTS > 3
+  LIGHT(3);
+#endif
+#if LIGHTS > 4
+  LIGHT(4);
+#endif
+#if LIGHTS > 5
+  LIGHT(5);
+#endif
+#if LIGHTS > 6
+  LIGHT(6);
+#endif
+#if LIGHTS > 7
+  LIGHT(7);
 #endif
   c += uEmission;
 #else
   vec3 c = base.rgb + uEmission;
 #endif
-  if (uFogMode != 0) {
-    float d = vDepth;
-    float f;
-    if (uFogMode == 1) f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-    else if (uFogMode == 2) f = exp(-uFogParams.z * d);
-    else f = exp(-(uFogParams.z * d) * (uFogParams.z * d));
-    c = mix(uFogColor, c, f);
-  }
+#if FOG
+  float d = vDepth;
+#if FOG == 1
+  float f = clamp(d * uFogParams.x + uFogParams.y, 0.0, 1.0);
+#elif FOG == 2
+  float f = exp(-uFogParams.z * d);
+#else
+  float f = exp(-(uFogParams.z * d) * (uFogParams.z * d));
+#endif
+  c = mix(uFogColor, c, f);
+#endif
   oColor = vec4(EncodeSrgb(ToneCurve(c)), base.a);
 }
 )";

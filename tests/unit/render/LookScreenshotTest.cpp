@@ -234,17 +234,25 @@ TEST_F(Look, SurfacesPastTheFogsEndAreDrawnInTheFogsColour) {
     FogMode mode;
     float density;
   } cases[] = {{FogMode::Linear, 0}, {FogMode::Exponential, 0.5f}, {FogMode::ExponentialSquared, 0.3f}};
-  for (const Case& c : cases) {
-    RenderSettings::Current().fogMode = c.mode;
-    RenderSettings::Current().fogDensity = c.density;
-    const Image img = Shoot("fogged.png");
-    const int mode = static_cast<int>(c.mode);
-    EXPECT_EQ(Render::LastFrameStats().fogged, 1) << "only the far wall is past the end, mode " << mode;
+  auto fogColoured = [&](const Image& img, int mode) {
     const Vector3 s = camera_->WorldToScreenPoint(lost->transform()->position());
     const uint8_t* p =
         &img.pixels[static_cast<size_t>(((kH - 1 - static_cast<int>(s.y)) * kW + static_cast<int>(s.x)) * 4)];
     const float want[3] = {0.6f, 0.5f, 0.4f};
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], want[k] * 255, 3) << "channel " << k << ", mode " << mode;
+  };
+  for (const Case& c : cases) {
+    RenderSettings::Current().fogMode = c.mode;
+    RenderSettings::Current().fogDensity = c.density;
+    camera_->backgroundColor = Color(0, 0, 0, 1);
+    fogColoured(Shoot("fogged.png"), static_cast<int>(c.mode));
+    const auto drawn = Render::LastFrameStats();
+    EXPECT_EQ(drawn.fogged, 1) << "only the far wall is past the end, mode " << static_cast<int>(c.mode);
+    // Cleared to the fog's colour, the far wall looks the same without being drawn.
+    camera_->backgroundColor = Color(0.6f, 0.5f, 0.4f, 1);
+    fogColoured(Shoot("fogged_background.png"), static_cast<int>(c.mode));
+    EXPECT_EQ(Render::LastFrameStats().fogged, 1);
+    EXPECT_EQ(Render::LastFrameStats().drawCalls, drawn.drawCalls - 1) << static_cast<int>(c.mode);
   }
   RenderSettings::Current().fog = false;
   Engine::RunFrame(1 / 60.f);
@@ -348,7 +356,7 @@ TEST_F(Look, AFrameBuildsNothingItDidNotNeed) {
 
   Engine::RunFrame(1 / 60.f);
   const render_backend::FrameStats first = Render::LastFrameStats();
-  EXPECT_GT(first.programsBuilt, 10) << "every variant at start-up";
+  EXPECT_GT(first.programsBuilt, 0);
   EXPECT_EQ(first.textBuilds, 1);
   EXPECT_EQ(first.particleBuilds, 1);
   EXPECT_GE(first.instances, 22);
@@ -368,3 +376,35 @@ TEST_F(Look, AFrameBuildsNothingItDidNotNeed) {
 }
 
 }  // namespace
+
+// The roughness map read on its own, or from the normal map's alpha where the two pictures fit together:
+// either way the smooth wall shines where the rough one does not, and both ways agree.
+TEST_F(Look, ARoughnessMapMakesAWallShineWithOrWithoutANormalMap) {
+  if (delegated_) return;
+  auto picture = [](uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> px;
+    for (int i = 0; i < 4; ++i) px.insert(px.end(), {r, g, b, 255});
+    return Texture::FromPixels(2, 2, px);
+  };
+  auto wallMaterial = [&](bool roughnessMap, bool normalMap) {
+    auto m = Grey(0.3f);
+    m->SetFloat("_Roughness", 1);
+    if (roughnessMap) m->SetTexture("_RoughnessMap", picture(128, 0, 0));
+    if (normalMap) m->SetTexture("_NormalMap", picture(128, 128, 255));
+    return m;
+  };
+  GameObject* wall = Box("Wall", {0, 1.5f, 0}, {6, 4, 0.2f}, wallMaterial(false, false));
+  Light* lamp = MakeLight(LightType::Point, {0, 1.5f, -3}, {0, 1.5f, 0}, 1.5f);
+  lamp->range = 8;
+  camera_->transform()->SetPosition({0, 1.5f, -4});
+  camera_->transform()->LookAt({0, 1.5f, 0});
+  const Vector3 spot{0, 1.5f, -0.1f};
+  float shine[3];
+  const bool maps[3][2] = {{false, false}, {true, false}, {true, true}};
+  for (int i = 0; i < 3; ++i) {
+    wall->GetComponent<MeshRenderer>()->SetSharedMaterial(wallMaterial(maps[i][0], maps[i][1]));
+    shine[i] = Lum(Shoot("roughness.png"), spot);
+  }
+  EXPECT_GT(shine[1], shine[0] + 0.05f) << "the smoother wall shines";
+  EXPECT_NEAR(shine[2], shine[1], 0.02f) << "read from the normal map's alpha, the same roughness";
+}
