@@ -221,18 +221,34 @@ bool GLScenePass::Moving(const Plain& caster) {
   return !added && m.moved > 0 && frameNumber_ - m.moved < kStillAfter;
 }
 
-void GLScenePass::GatherCasters(const Matrix4& viewProj, std::vector<Plain>& out) const {
-  const Frustum f(viewProj);
-  out.clear();
+// Every caster's box and parts once a frame, so each shadow tile only tests boxes.
+void GLScenePass::CollectCasters() {
+  casterBoxes_.clear();
+  casterParts_.clear();
   for (MeshRenderer* r : RenderWorld::MeshRenderers().items) {
     if (!r->castShadows || !r->isActiveAndEnabled()) continue;
     const Mesh* mesh = r->mesh();
-    if (!mesh || mesh->subMeshes.empty() || mesh->vertices.empty() || !f.Sees(r->bounds())) continue;
+    if (!mesh || mesh->subMeshes.empty() || mesh->vertices.empty()) continue;
+    const size_t first = casterParts_.size();
     const int slots = static_cast<int>(r->sharedMaterials.size());
     for (int k = 0; k < mesh->subMeshCount(); ++k) {
       const Material* m = slots > 0 ? r->DrawnMaterial(std::min(k, slots - 1)) : nullptr;
       if (m && (m->IsTransparent() || m->IsSky())) continue;
-      out.push_back({mesh, k, &r->transform()->localToWorldMatrix(), SkinOf(r)});
+      casterParts_.push_back({mesh, k, &r->transform()->localToWorldMatrix()});
+    }
+    if (casterParts_.size() > first) casterBoxes_.push_back({r->bounds(), r, first, casterParts_.size()});
+  }
+}
+
+void GLScenePass::GatherCasters(const Matrix4& viewProj, std::vector<Plain>& out) const {
+  const Frustum f(viewProj);
+  out.clear();
+  for (const CasterBox& c : casterBoxes_) {
+    if (!f.Sees(c.bounds)) continue;
+    const SkinPose* skin = SkinOf(c.renderer);  // posed only when some light sees it
+    for (size_t i = c.first; i < c.end; ++i) {
+      out.push_back(casterParts_[i]);
+      out.back().skin = skin;
     }
   }
 }
@@ -258,6 +274,7 @@ void GLScenePass::DrawShadows() {
     currentProgram_ = shadow_.id;
     DrawPlain(list, shadowSkinned_);
   };
+  if (!shadows_.empty()) CollectCasters();
   for (size_t s = 0; s < shadows_.size(); ++s) {
     const Shadow& sh = shadows_[s];
     GatherCasters(sh.viewProj, casters_);

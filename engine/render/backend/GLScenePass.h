@@ -112,6 +112,7 @@ class GLScenePass {
   int ShadowsIn(uint64_t mask) const;
   void PlanShadows(Camera* cam);
   void DrawShadows();
+  void CollectCasters();
   void GatherCasters(const Matrix4& viewProj, std::vector<Plain>& out) const;
   // Whether the caster's transform moved lately (bent bodies always count as moving).
   bool Moving(const Plain& caster);
@@ -208,6 +209,14 @@ class GLScenePass {
   std::shared_ptr<Material> particleMaterial_;
   std::vector<Item> opaque_;
   std::vector<Plain> casters_, foggedItems_, depthItems_;
+  // This frame's shadow casters: each one's world box and its parts in casterParts_ [first, end).
+  struct CasterBox {
+    Bounds bounds;
+    MeshRenderer* renderer;
+    size_t first, end;
+  };
+  std::vector<CasterBox> casterBoxes_;
+  std::vector<Plain> casterParts_;
   std::vector<Blended> blended_;
   std::vector<Matrix4> instances_;
   std::vector<SurfaceVertex> scratch_;
