@@ -318,12 +318,9 @@ void GLScenePass::BeginCamera(Camera* cam) {
   const PostProcessing* grade = cam->GetComponent<PostProcessing>();
   frame_.exposure = grade && grade->isActiveAndEnabled() ? grade->exposure : 1.f;
   frame_.fogCutoff = FogCutoff();
-<<<<<<< HEAD
   frame_.fogIsBackground = FogIsBackground(cam);
-=======
   const RenderSettings& rs = RenderSettings::Current();
   frame_.fog = rs.fog ? static_cast<int>(rs.fogMode) + 1 : 0;
->>>>>>> s28a
   ++frame_.stamp;
 
   GatherLights(cam);

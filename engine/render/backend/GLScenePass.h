@@ -173,11 +173,8 @@ class GLScenePass {
     Vector3 cameraPos{0}, cameraForward{0, 0, 1}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
     float exposure = 1;
     float fogCutoff = 0;
-<<<<<<< HEAD
     bool fogIsBackground = false;
-=======
     int fog = 0;  // as Variant::fog
->>>>>>> s28a
     uint64_t stamp = 0;
   } frame_;
   std::vector<FrameLight> lights_;
