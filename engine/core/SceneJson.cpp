@@ -1,7 +1,11 @@
 #include "engine/core/SceneJson.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <deque>
+#include <iterator>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/LoadContext.h"
@@ -11,6 +15,86 @@ using json = nlohmann::json;
 namespace engine::scene_json {
 
 namespace {
+
+// The text as the library's reader walks it, with one detour at a time: reading at `from` goes on at
+// `to`. `last` is the character read last (the bracket of the list that just opened or closed).
+struct Detour {
+  const char* last = nullptr;
+  const char* from = nullptr;
+  const char* to = nullptr;
+};
+
+class DetourIterator {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+  DetourIterator() = default;
+  DetourIterator(const char* p, Detour* d) : p_(p), d_(d) {}
+  const char& operator*() const {
+    d_->last = p_ == d_->from ? d_->to : p_;
+    return *d_->last;
+  }
+  DetourIterator& operator++() {
+    p_ = (p_ == d_->from ? d_->to : p_) + 1;
+    return *this;
+  }
+  DetourIterator operator++(int) {
+    DetourIterator was = *this;
+    ++*this;
+    return was;
+  }
+  bool operator==(const DetourIterator& o) const { return p_ == o.p_; }
+  bool operator!=(const DetourIterator& o) const { return p_ != o.p_; }
+
+ private:
+  const char* p_ = nullptr;
+  Detour* d_ = nullptr;
+};
+
+// Where the list opening at `open` ('[') closes, going by brackets outside strings and comments; null
+// when it does not. Only a guess: a list is passed over only where its text is the very text of a list
+// read before, which the reader itself closed at the same place.
+const char* CloseOf(const char* open, const char* end) {
+  int depth = 0;
+  for (const char* p = open; p < end; ++p) {
+    switch (*p) {
+      case '[':
+      case '{':
+        ++depth;
+        break;
+      case ']':
+      case '}':
+        if (--depth == 0) return p;
+        break;
+      case '"':
+        for (++p; p < end && *p != '"'; ++p)
+          if (*p == '\\') ++p;
+        if (p >= end) return nullptr;
+        break;
+      case '/':
+        if (p + 1 < end && p[1] == '/') {
+          p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+          if (!p) return nullptr;
+        } else if (p + 1 < end && p[1] == '*') {
+          const char* stop = nullptr;
+          for (const char* q = p + 2; q + 1 < end; ++q)
+            if (q[0] == '*' && q[1] == '/') {
+              stop = q + 1;
+              break;
+            }
+          if (!stop) return nullptr;
+          p = stop;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return nullptr;
+}
 
 // What a value is to the scene: the lists of objects (the document's "objects", an object's
 // "children"), the map of templates, the objects themselves and their component lists.
@@ -22,7 +106,9 @@ enum class Role : uint8_t { Document, Objects, Templates, Object, Components, Da
 // the earlier one (a binary value, which no JSON text can hold, carrying its address).
 class Dom {
  public:
-  Dom(json& out, std::deque<json>& shared) : root_(out), shared_(shared) {}
+  // detour: the reader's, when the text is read through a DetourIterator over [text, end).
+  Dom(json& out, std::deque<json>& shared, Detour* detour = nullptr, const char* end = nullptr)
+      : root_(out), shared_(shared), detour_(detour), end_(end) {}
   bool null() { return Value(nullptr) != nullptr; }
   bool boolean(bool v) { return Value(v) != nullptr; }
   bool number_integer(json::number_integer_t v) { return Value(v) != nullptr; }
@@ -117,6 +203,8 @@ class Dom {
         ((role == Role::Document || role == Role::Templates || role == Role::Object) && isArray))
       role = Role::Data;
     stack_.push_back({Value(type), role});
+    if (role == Role::Components) OpenList();
+    peak_ = std::max(peak_, depth_);
     return true;
   }
 
@@ -124,14 +212,54 @@ class Dom {
     --depth_;
     const Frame done = stack_.back();
     stack_.pop_back();
-    if (done.role == Role::Components && !stack_.empty()) Share(*stack_.back().key);
+    if (done.role == Role::Components && !stack_.empty()) CloseList(*stack_.back().key);
     return true;
+  }
+
+  // A component list written as the text of one read before is passed over: the reader goes on at its
+  // closing bracket, and the object links to what that text gave. The first of each text is read.
+  void OpenList() {
+    list_ = {};
+    if (!detour_ || !detour_->last || *detour_->last != '[') return;
+    const char* open = detour_->last;
+    const char* close = CloseOf(open, end_);
+    if (!close) return;
+    const std::string_view text(open, size_t(close - open + 1));
+    list_.open = open;
+    list_.depth = depth_;
+    list_.peakBefore = peak_;
+    peak_ = depth_;
+    list_.hash = std::hash<std::string_view>{}(text);
+    const auto it = texts_.find(list_.hash);
+    if (it == texts_.end()) return;
+    for (const ListText& t : it->second)
+      if (t.text == text && depth_ + t.nesting <= kMaxDataNesting) {
+        list_.read = t.kept;
+        detour_->from = open + 1;
+        detour_->to = close;
+        return;
+      }
+  }
+
+  void CloseList(json& list) {
+    if (list_.read) {
+      Link(list, list_.read);
+    } else {
+      const json* kept = Share(list);
+      if (list_.open && *detour_->last == ']') {
+        const std::string_view text(list_.open, size_t(detour_->last - list_.open + 1));
+        if (std::hash<std::string_view>{}(text) == list_.hash)
+          texts_[list_.hash].push_back({text, kept, peak_ - list_.depth});
+      }
+    }
+    if (list_.open) peak_ = std::max(peak_, list_.peakBefore);
+    list_ = {};
   }
 
   // `list` (an object's component list, just read) moves to the shared lists, or is dropped for an
   // equal one there, and the object keeps a link to it. The document never holds one itself: a key
   // written twice may drop any part of it while it is read.
-  void Share(json& list) {
+  const json* Share(json& list) {
     auto& same = lists_[std::hash<json>{}(list)];
     const json* kept = nullptr;
     for (const json* earlier : same)
@@ -141,14 +269,36 @@ class Dom {
       kept = &shared_.back();
       same.push_back(kept);
     }
+    Link(list, kept);
+    return kept;
+  }
+  static void Link(json& list, const json* kept) {
     list = json::binary({}, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(kept)));
   }
+
+  // The text of a component list read in full, what it gave, and how deep it nests below itself.
+  struct ListText {
+    std::string_view text;
+    const json* kept;
+    int nesting;
+  };
+  // The component list being read.
+  struct OpenedList {
+    const char* open = nullptr;  // its '[' in the text, when its text may be matched
+    size_t hash = 0;
+    int depth = 0, peakBefore = 0;
+    const json* read = nullptr;  // passed over: what its text gave before
+  };
 
   json& root_;
   std::deque<json>& shared_;  // stays where it is as it grows
   std::vector<Frame> stack_;
   std::unordered_map<size_t, std::vector<const json*>> lists_;
-  int depth_ = 0;
+  Detour* detour_;
+  const char* end_;
+  std::unordered_map<size_t, std::vector<ListText>> texts_;
+  OpenedList list_;
+  int depth_ = 0, peak_ = 0;
   bool tooDeep_ = false;
   size_t offset_ = std::string::npos;
   std::string what_;
@@ -157,7 +307,22 @@ class Dom {
 }  // namespace
 
 bool Parse(const std::string& text, const std::string& file, Document& out, std::vector<std::string>& errors) {
+  // Read with the detours first. Text that does not read is read again without them, so the mistake is
+  // told where it stands in the file.
+  {
+    out.sharedLists.clear();
+    Detour detour;
+    const char* end = text.data() + text.size();
+    Dom dom(out.root, out.sharedLists, &detour, end);
+    try {
+      if (json::sax_parse(DetourIterator(text.data(), &detour), DetourIterator(end, &detour), &dom,
+                          json::input_format_t::json, true, /*ignore_comments=*/true))
+        return true;
+    } catch (const json::exception&) {  // told by the second reading
+    }
+  }
   out.sharedLists.clear();
+  out.root = json();
   Dom dom(out.root, out.sharedLists);
   bool ok = false;
   try {

@@ -221,6 +221,31 @@ TEST_F(SceneData, ObjectsWithTheSameComponentListEachGetTheirOwn) {
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_NE(errors[0].find(R"(objects[0] "A" > Holder.Angle)"), std::string::npos) << errors[0];
   EXPECT_NE(errors[1].find(R"(objects[1] "B" > Holder.Angle)"), std::string::npos) << errors[1];
+
+  // The text of a list read before is passed over, and still counts where it stands: a mistake after it
+  // is told at its place in the file, and the same list nested past the limit is refused there.
+  errors.clear();
+  EXPECT_EQ(SceneLoader::LoadFromText("Bad", R"({"objects": [{"name": "A", )" + seven + R"(},
+{"name": "B", )" + seven + R"(},
+{"name": "C",} ]})", errors),
+            nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Bad.json: not valid JSON: line 3, column 10: [json.exception.parse_error.101] parse "
+                            "error at line 3, column 14",
+                            0),
+            0u)
+      << errors[0];
+  const std::string deepList = R"("components": [{"type": "Holder", "Deep": )" + std::string(150, '[') +
+                               std::string(150, ']') + "}]";
+  std::string deeper = R"({"objects": [{"name": "A", )" + deepList + "}, ";
+  for (int i = 0; i < 30; ++i) deeper += R"({"name": "n", "children": [)";
+  deeper += R"({"name": "B", )" + deepList + "}";
+  for (int i = 0; i < 30; ++i) deeper += "]}";
+  deeper += "]}";
+  errors.clear();
+  EXPECT_EQ(SceneLoader::LoadFromText("Deep", deeper, errors), nullptr);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("Deep.json: nested deeper than"), std::string::npos) << errors[0];
 }
 
 // A slot named in scene data keeps its value (or its default when the value is left out), the console and
