@@ -64,14 +64,21 @@ std::string ControlsHint::Text() {
 
 void ControlsHint::Reflect(TypeBuilder<ControlsHint>& t) {
   t.Field("shown", &ControlsHint::shown);
+  t.Static("moved", &ControlsHint::moved);
   t.StaticProperty("text", &ControlsHint::Text);
 }
 TARNEL_IMPLEMENT(ControlsHint, "ControlsHint")
 
+void ControlsHint::Start() {
+  if (moved) shown = false;
+}
+
 void ControlsHint::Update() {
   if (shown && (Input::GetAxis("Vertical") != 0 || Input::GetAxis("Horizontal") != 0 ||
-                KeyBindings::Pressed(KeyAction::Jump)))
+                KeyBindings::Pressed(KeyAction::Jump))) {
     shown = false;
+    moved = true;
+  }
 }
 
 void ControlsHint::OnGUI() {
