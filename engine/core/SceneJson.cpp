@@ -54,47 +54,10 @@ class DetourIterator {
   Detour* d_ = nullptr;
 };
 
-// Where the list opening at `open` ('[') closes, going by brackets outside strings and comments; null
-// when it does not. Only a guess: a list is passed over only where its text is the very text of a list
-// read before, which the reader itself closed at the same place.
-const char* CloseOf(const char* open, const char* end) {
-  int depth = 0;
-  for (const char* p = open; p < end; ++p) {
-    switch (*p) {
-      case '[':
-      case '{':
-        ++depth;
-        break;
-      case ']':
-      case '}':
-        if (--depth == 0) return p;
-        break;
-      case '"':
-        for (++p; p < end && *p != '"'; ++p)
-          if (*p == '\\') ++p;
-        if (p >= end) return nullptr;
-        break;
-      case '/':
-        if (p + 1 < end && p[1] == '/') {
-          p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-          if (!p) return nullptr;
-        } else if (p + 1 < end && p[1] == '*') {
-          const char* stop = nullptr;
-          for (const char* q = p + 2; q + 1 < end; ++q)
-            if (q[0] == '*' && q[1] == '/') {
-              stop = q + 1;
-              break;
-            }
-          if (!stop) return nullptr;
-          p = stop;
-        }
-        break;
-      default:
-        break;
-    }
-  }
-  return nullptr;
-}
+// Lists of texts read before are looked up by their first bytes; a list shorter than that is cheap to
+// read again. Each such start keeps a few texts, so a level of many lists alike at the start stays linear.
+constexpr size_t kListKey = 24;
+constexpr size_t kTextsPerKey = 8;
 
 // What a value is to the scene: the lists of objects (the document's "objects", an object's
 // "children"), the map of templates, the objects themselves and their component lists.
@@ -222,21 +185,21 @@ class Dom {
     list_ = {};
     if (!detour_ || !detour_->last || *detour_->last != '[') return;
     const char* open = detour_->last;
-    const char* close = CloseOf(open, end_);
-    if (!close) return;
-    const std::string_view text(open, size_t(close - open + 1));
+    if (size_t(end_ - open) < kListKey) return;
     list_.open = open;
     list_.depth = depth_;
     list_.peakBefore = peak_;
     peak_ = depth_;
-    list_.hash = std::hash<std::string_view>{}(text);
-    const auto it = texts_.find(list_.hash);
+    list_.key = std::hash<std::string_view>{}(std::string_view(open, kListKey));
+    const auto it = texts_.find(list_.key);
     if (it == texts_.end()) return;
+    // A text read before, byte for byte: the reader would close it where it closed it then.
     for (const ListText& t : it->second)
-      if (t.text == text && depth_ + t.nesting <= kMaxDataNesting) {
+      if (t.text.size() <= size_t(end_ - open) && std::memcmp(t.text.data(), open, t.text.size()) == 0 &&
+          depth_ + t.nesting <= kMaxDataNesting) {
         list_.read = t.kept;
         detour_->from = open + 1;
-        detour_->to = close;
+        detour_->to = open + t.text.size() - 1;
         return;
       }
   }
@@ -246,10 +209,11 @@ class Dom {
       Link(list, list_.read);
     } else {
       const json* kept = Share(list);
-      if (list_.open && *detour_->last == ']') {
-        const std::string_view text(list_.open, size_t(detour_->last - list_.open + 1));
-        if (std::hash<std::string_view>{}(text) == list_.hash)
-          texts_[list_.hash].push_back({text, kept, peak_ - list_.depth});
+      if (list_.open && *detour_->last == ']' && size_t(detour_->last - list_.open) + 1 >= kListKey) {
+        auto& texts = texts_[list_.key];
+        if (texts.size() < kTextsPerKey)
+          texts.push_back({std::string_view(list_.open, size_t(detour_->last - list_.open) + 1), kept,
+                           peak_ - list_.depth});
       }
     }
     if (list_.open) peak_ = std::max(peak_, list_.peakBefore);
@@ -285,7 +249,7 @@ class Dom {
   // The component list being read.
   struct OpenedList {
     const char* open = nullptr;  // its '[' in the text, when its text may be matched
-    size_t hash = 0;
+    size_t key = 0;              // of its first bytes
     int depth = 0, peakBefore = 0;
     const json* read = nullptr;  // passed over: what its text gave before
   };
