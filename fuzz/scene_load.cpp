@@ -70,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The loader's reading agrees with the JSON library's on what is JSON at all.
   bool unreadable = false, tooDeep = false;
   for (const std::string& e : errors) {
-    unreadable |= e.find(": not valid JSON") != std::string::npos;
-    tooDeep |= e.find(": nested deeper than") != std::string::npos;
+    unreadable |= e.rfind("Fuzz.json: not valid JSON", 0) == 0;
+    tooDeep |= e.rfind("Fuzz.json: nested deeper than", 0) == 0;
   }
   if (!tooDeep && unreadable == json::accept(text, /*ignore_comments=*/true))
     fuzz::Violation(unreadable ? "JSON refused: " + errors.front() : "not JSON, yet read");
