@@ -37,7 +37,7 @@ class GLBackend final : public Backend {
   GLResources res_;
   GLScenePass scene_;
   GLCanvas canvas_;
-  Target final_;  // the window's picture again, made only for screenshots
+  Target final_;  // the window's picture again, made only for screenshots: like the window, no depth
   int width_ = 1, height_ = 1;
   bool windowOpen_ = false;
   bool drawn_ = false;
@@ -100,7 +100,7 @@ bool GLBackend::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, std::stri
     error = "no frame has been drawn";
     return false;
   }
-  if (!final_.Ensure(width_, height_)) {
+  if (!final_.Ensure(width_, height_, false)) {
     error = "the GL renderer cannot make its frame buffer";
     return false;
   }

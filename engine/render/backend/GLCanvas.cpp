@@ -7,9 +7,12 @@
 namespace engine::render_backend {
 
 bool GLCanvas::Init(std::string& error) {
-  if (!LinkProgram(program_, kCanvasVertex, kCanvasFragment, error)) return false;
-  glUseProgram(program_.id);
-  glUniform1i(program_("uTex"), 0);
+  const char* const fragments[kKinds] = {kCanvasSolidFragment, kCanvasGlyphFragment, kCanvasImageFragment};
+  for (int k = 0; k < kKinds; ++k) {
+    if (!LinkProgram(programs_[k], kCanvasVertex, fragments[k], error)) return false;
+    glUseProgram(programs_[k].id);
+    if (k != kSolid) glUniform1i(programs_[k]("uTex"), 0);
+  }
   glUseProgram(0);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -27,7 +30,7 @@ bool GLCanvas::Init(std::string& error) {
 }
 
 void GLCanvas::Release() {
-  program_.Release();
+  for (Program& p : programs_) p.Release();
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   vao_ = vbo_ = 0;
@@ -47,12 +50,13 @@ void GLCanvas::Build(GLResources& res, int width, int height) {
   batches.clear();
   std::vector<Vertex>& v = scratch_;
   v.clear();
-  auto begin = [&](GLuint tex, int alpha) {
-    if (batches.empty() || batches.back().texture != tex || batches.back().alphaFromRed != alpha)
-      batches.push_back({tex, alpha, v.size(), 0});
+  auto begin = [&](Kind kind, GLuint tex) {
+    if (batches.empty() || batches.back().kind != kind || batches.back().texture != tex)
+      batches.push_back({kind, tex, v.size(), 0});
   };
+  // Colours go in with their alpha multiplied in, for the blend every kind shares.
   auto corner = [&](float x, float y, float u, float t, const Color& c) {
-    v.push_back(Vertex{{x, y}, {u, t}, {c.r, c.g, c.b, c.a}});
+    v.push_back(Vertex{{x, y}, {u, t}, {c.r * c.a, c.g * c.a, c.b * c.a, c.a}});
   };
   // Corners top left, top right, bottom right, bottom left with their uvs.
   auto quad = [&](const Rect& r, Vector2 tl, Vector2 tr, Vector2 br, Vector2 bl, const Color& c) {
@@ -69,12 +73,12 @@ void GLCanvas::Build(GLResources& res, int width, int height) {
     const Canvas::Command& c = commands[i];
     switch (c.kind) {
       case Canvas::Command::kRect:
-        begin(res.white(), 0);
+        begin(kSolid, 0);
         quad(c.rect, {0, 0}, {0, 0}, {0, 0}, {0, 0}, c.color);
         break;
       case Canvas::Command::kTexture: {
         if (!c.texture) break;
-        begin(res.TextureGpu(c.texture), 0);
+        begin(kImage, res.TextureGpu(c.texture));
         const Rect& uv = c.uv;  // origin bottom left, like the texture
         quad(c.rect, {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y + uv.height}, {uv.x + uv.width, uv.y},
              {uv.x, uv.y}, c.color);
@@ -85,7 +89,7 @@ void GLCanvas::Build(GLResources& res, int width, int height) {
         if (l.quads.empty()) break;
         const GpuAtlas& a = res.AtlasGpu(l.atlasPage);
         const float vs = a.height > 0 ? l.atlasSize.y / static_cast<float>(a.height) : 1.f;
-        begin(a.id, 1);
+        begin(kGlyph, a.id);
         for (const GlyphQuad& q : l.quads) {
           const float u0 = q.uv.x, u1 = q.uv.x + q.uv.width, v0 = q.uv.y * vs,
                       v1 = (q.uv.y + q.uv.height) * vs;
@@ -94,7 +98,7 @@ void GLCanvas::Build(GLResources& res, int width, int height) {
         break;
       }
       case Canvas::Command::kUnitQuads: {
-        begin(res.white(), 0);
+        begin(kSolid, 0);
         const auto& uv = Canvas::UnitVertices();
         for (size_t k = c.firstVertex; k + 3 < c.firstVertex + c.vertexCount; k += 4) {
           const UnitVertex* q = &uv[k];
@@ -119,18 +123,23 @@ void GLCanvas::Draw(GLResources& res, GLuint fbo, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  Program& p = program_;
-  glUseProgram(p.id);
-  glUniform2f(p("uScreen"), static_cast<float>(width), static_cast<float>(height));
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // colours with their alpha multiplied in
+  for (Program& p : programs_) {
+    glUseProgram(p.id);
+    glUniform2f(p("uScreen"), static_cast<float>(width), static_cast<float>(height));
+  }
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
+  int kind = -1;
   for (const Batch& b : batches_) {
     if (b.count == 0) continue;
-    glBindTexture(GL_TEXTURE_2D, b.texture);
-    glUniform1i(p("uAlphaFromRed"), b.alphaFromRed);
+    if (b.kind != kind) {
+      kind = b.kind;
+      glUseProgram(programs_[kind].id);
+    }
+    if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
   }
   glDisable(GL_BLEND);

@@ -19,15 +19,18 @@ class GLCanvas {
     float uv[2];
     float color[4];
   };
-  // A run of triangles with one texture.
+  // What a run of triangles shows: plain colour (no texture to sample, the cheapest pixels), a glyph
+  // atlas's coverage, or a picture.
+  enum Kind { kSolid, kGlyph, kImage, kKinds };
+  // A run of triangles of one kind and texture.
   struct Batch {
+    Kind kind;
     GLuint texture;
-    int alphaFromRed;
     size_t first, count;
   };
   // The commands as triangles in scratch_, in runs by texture.
   void Build(GLResources& res, int width, int height);
-  Program program_;
+  Program programs_[kKinds];
   std::vector<Batch> batches_;
   GLuint vao_ = 0, vbo_ = 0;
   std::vector<Vertex> scratch_;

@@ -123,25 +123,30 @@ void Target::Release() {
   width = height = 0;
 }
 
-bool Target::Ensure(int w, int h) {
-  if (fbo && w == width && h == height) return true;
+bool Target::Ensure(int w, int h, bool withDepth) {
+  if (fbo && w == width && h == height && (depth != 0) == withDepth) return true;
   Release();
   width = w;
   height = h;
   glGenTextures(1, &color);
   glBindTexture(GL_TEXTURE_2D, color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // The unsized format with blue-first pixels is what makes Mesa store it blue first (a sized GL_RGBA8
+  // is stored red first whatever the pixels given); one level, so nothing asks for mipmaps.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   ClampLinear();
-  glGenRenderbuffers(1, &depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
   glGenFramebuffers(1, &fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  if (withDepth) {
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  }
   const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT | (withDepth ? GL_DEPTH_BUFFER_BIT : 0));
   return ok;
 }
 
@@ -310,8 +315,9 @@ const GpuAtlas& GLResources::AtlasGpu(int page) {
     a.height = view.height;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, view.width, view.height, 0, GL_RED, GL_UNSIGNED_BYTE, view.pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    ClampLinear(GL_LINEAR_MIPMAP_LINEAR);
+    // A page holds one pixel size, drawn texel for pixel: no smaller levels to make or blend.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    ClampLinear();
   }
   return a;
 }
@@ -380,6 +386,11 @@ void GLResources::SetModel(const Matrix4& m) {
 void GLResources::DrawFullscreen() {
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GLResources::DrawScreenQuad() {
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
 }  // namespace engine::render_backend

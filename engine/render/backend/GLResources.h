@@ -33,12 +33,14 @@ void ClampLinear(GLint minFilter = GL_LINEAR);
 // Builds p from the two sources; false with the compiler's log in error.
 bool LinkProgram(Program& p, const char* vertex, const char* fragment, std::string& error);
 
-// A colour texture with a depth buffer to draw into.
+// A colour texture, with a depth buffer unless only finished pictures are copied into it, to draw into.
+// The colour is stored blue first: the software rasteriser copies and scales such a picture into a
+// window or another such target without depth through its fast path, several times faster.
 struct Target {
   GLuint fbo = 0, color = 0, depth = 0;
   int width = 0, height = 0;
   void Release();
-  bool Ensure(int w, int h);
+  bool Ensure(int w, int h, bool withDepth = true);
 };
 
 struct SurfaceVertex {
@@ -115,6 +117,8 @@ class GLResources {
   static void SetModel(const Matrix4& m);
   // The triangle over the whole screen.
   void DrawFullscreen();
+  // The whole screen as two triangles, the shape the software rasteriser copies pictures with fastest.
+  void DrawScreenQuad();
 
   GLuint white() const { return white_; }
   GLuint flatNormal() const { return flatNormal_; }

@@ -47,7 +47,8 @@ bool GLScenePass::Init(GLResources& res, std::string& error) {
            std::to_string(kMaxJoints) + "\n" + kSkinning + kShadowVertex;
   };
   if (!LinkProgram(sky_, kSkyVertex, sky.c_str(), error) ||
-      !LinkProgram(post_, kFullscreenVertex, kPostFragment, error) ||
+      !LinkProgram(post_, kScreenQuadVertex, kPostFragment, error) ||
+      !LinkProgram(copy_, kScreenQuadVertex, kCopyFragment, error) ||
       !LinkProgram(shadow_, plain(false).c_str(), kShadowFragment, error) ||
       !LinkProgram(shadowSkinned_, plain(true).c_str(), kShadowFragment, error) ||
       !LinkProgram(depth_, plain(false).c_str(), kShadowFragment, error) ||
@@ -57,6 +58,8 @@ bool GLScenePass::Init(GLResources& res, std::string& error) {
     return false;
   glUseProgram(post_.id);
   glUniform1i(post_("uScene"), 0);
+  glUseProgram(copy_.id);
+  glUniform1i(copy_("uScene"), 0);
   glUseProgram(0);
   currentProgram_ = 0;
 
@@ -70,7 +73,8 @@ bool GLScenePass::Init(GLResources& res, std::string& error) {
 
 void GLScenePass::Release() {
   scene_.Release();
-  for (Program* p : {&sky_, &post_, &shadow_, &fogged_, &shadowSkinned_, &foggedSkinned_, &depth_, &depthSkinned_}) p->Release();
+  graded_.Release();
+  for (Program* p : {&sky_, &post_, &copy_, &shadow_, &fogged_, &shadowSkinned_, &foggedSkinned_, &depth_, &depthSkinned_}) p->Release();
   for (auto& [key, p] : variants_) p.Release();
   variants_.clear();
   for (auto& [t, c] : texts_) DeleteText(c);
@@ -476,7 +480,7 @@ void GLScenePass::PostProcess(const Grade& g, GLuint fbo, int width, int height)
   glUniform1f(p("uAspect"), static_cast<float>(width) / static_cast<float>(height));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_.color);
-  res_->DrawFullscreen();
+  res_->DrawScreenQuad();
 }
 
 void GLScenePass::Render(int width, int height) {
@@ -510,16 +514,30 @@ void GLScenePass::Render(int width, int height) {
   Forget();
 }
 
+// The window gets the plainest draw there is: Mesa's software rasteriser scales a blue-first picture into
+// a blue-first target without depth (the window, a screenshot's buffer) several times faster than its
+// blitter or any shader with arithmetic. A grade is therefore worked at the scene's own size, once a
+// frame, and its picture copied the same way.
 void GLScenePass::Compose(GLuint fbo, int width, int height) {
+  const Target* picture = &scene_;
   if (grade_) {
-    PostProcess(*grade_, fbo, width, height);
-  } else {  // only scaled up: the blitter is cheaper than a shader pass
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-    const bool same = scene_.width == width && scene_.height == height;
-    glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
+    if (gradedFrame_ != frameNumber_) {
+      gradedFrame_ = frameNumber_;
+      if (!graded_.Ensure(scene_.width, scene_.height, false))
+        Debug::LogError("the GL renderer cannot make its graded picture's buffer");
+      PostProcess(*grade_, graded_.fbo, graded_.width, graded_.height);
+    }
+    picture = &graded_;
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(copy_.id);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, picture->color);
+  res_->DrawScreenQuad();
   glBindVertexArray(0);
   glUseProgram(0);
   currentProgram_ = 0;

@@ -35,7 +35,7 @@ class GLScenePass {
   void Release();
   // Draws every enabled camera into the scene picture, for a window of width x height.
   void Render(int width, int height);
-  // The scene picture into fbo (width x height), scaled up and through the grade when the last camera has
+  // The scene picture into fbo (width x height), scaled up, through the grade when the last camera has
   // one. Again on demand for screenshots: the picture stays until the next Render.
   void Compose(GLuint fbo, int width, int height);
   const FrameStats& stats() const { return stats_; }
@@ -151,11 +151,12 @@ class GLScenePass {
     float vignette;
     Color vignetteColor;
   };
+  // The scene picture through the grade into fbo, a picture of the same size.
   void PostProcess(const Grade& g, GLuint fbo, int width, int height);
   void Forget();
 
   GLResources* res_ = nullptr;
-  Program sky_, post_, shadow_, fogged_, shadowSkinned_, foggedSkinned_;
+  Program sky_, post_, copy_, shadow_, fogged_, shadowSkinned_, foggedSkinned_;
   // The shadow programs again, for the camera's own depth pass (their uniforms stay apart).
   Program depth_, depthSkinned_;
   std::unordered_map<int, Program> variants_;
@@ -192,6 +193,8 @@ class GLScenePass {
   std::unordered_map<const Matrix4*, Motion> motion_;
   std::vector<Plain> still_, moving_;
   Target scene_;  // the picture before it is scaled up or graded
+  Target graded_;  // the scene picture through the grade, at its size; made in the frame's first Compose
+  uint64_t gradedFrame_ = 0;
   std::optional<Grade> grade_;
   std::shared_ptr<Material> defaultMaterial_;
   std::shared_ptr<Material> particleMaterial_;

@@ -322,6 +322,29 @@ void main() {
 }
 )";
 
+// The screen as two triangles, corners in the order DrawScreenQuad draws them: the software rasteriser
+// finds the rectangle and copies a plain picture through it without running a shader per pixel.
+inline constexpr const char* kScreenQuadVertex = R"(#version 330 core
+out vec2 vUV;
+void main() {
+  const vec2 corners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, -1.0),
+                                  vec2(1.0, 1.0), vec2(-1.0, 1.0));
+  vec2 p = corners[gl_VertexID];
+  vUV = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// The picture as it is, scaled: nothing more, or the fast copy no longer applies.
+inline constexpr const char* kCopyFragment = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uScene;
+out vec4 oColor;
+void main() {
+  oColor = texture(uScene, vUV);
+}
+)";
+
 inline constexpr const char* kPostFragment = R"(#version 330 core
 in vec2 vUV;
 uniform sampler2D uScene;
@@ -359,16 +382,37 @@ void main() {
 }
 )";
 
-inline constexpr const char* kCanvasFragment = R"(#version 330 core
+// The interface's three kinds of pixel, each as little work as it can be (the software rasteriser runs
+// a shader per pixel of every rectangle): colours arrive with their alpha multiplied in.
+inline constexpr const char* kCanvasSolidFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+out vec4 oColor;
+void main() {
+  oColor = vColor;
+}
+)";
+
+// A glyph's coverage from the atlas, drawn at the size it was rasterised, so never minified.
+inline constexpr const char* kCanvasGlyphFragment = R"(#version 330 core
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uAlphaFromRed;
+out vec4 oColor;
+void main() {
+  oColor = vColor * texture(uTex, vUV).r;
+}
+)";
+
+// A picture with its own alpha, tinted.
+inline constexpr const char* kCanvasImageFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
   vec4 t = texture(uTex, vUV);
-  if (uAlphaFromRed == 1) t = vec4(1.0, 1.0, 1.0, t.r);
-  oColor = vColor * t;
+  oColor = vec4(vColor.rgb * t.rgb * t.a, vColor.a * t.a);
 }
 )";
 

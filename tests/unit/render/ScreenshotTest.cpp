@@ -36,12 +36,14 @@ namespace {
 constexpr int kW = 320, kH = 240;
 const Color kFog(0.85f, 0.35f, 0.75f, 1);
 
-// The interface of the test: a blue box top left, a white word on black bottom right.
+// The interface of the test: a blue box top left with a half-clear red one over its left end, a white
+// word on black bottom right.
 class Overlay : public Component {
   TARNEL_COMPONENT(Overlay, Component)
  public:
   void OnGUI() override {
     Canvas::DrawRect(Rect(10, 10, 60, 30), Color(0, 0, 1, 1));
+    Canvas::DrawRect(Rect(10, 10, 20, 30), Color(1, 0, 0, 0.5f));
     Canvas::DrawRect(Rect(110, 190, 200, 40), Color(0, 0, 0, 1));
     Canvas::DrawText(Rect(110, 190, 200, 40), "Привет", 24, Color(1, 1, 1, 1), TextAnchor::MiddleCenter,
                      false);
@@ -200,8 +202,9 @@ TEST_F(GLScreenshot, SceneShowsFogSkyBoxTextAndInterface) {
   EXPECT_LT(inside, r.width * r.height * 0.8f) << "letters, not a filled box";
   EXPECT_EQ(outside, 0);
 
-  // The interface on top: the blue box and the white word.
+  // The interface on top: the blue box, half covered by the red one, and the white word.
   EXPECT_TRUE(Near(At(img, 40, 25), Color(0, 0, 1, 1), 0.02f));
+  EXPECT_TRUE(Near(At(img, 20, 25), Color(0.5f, 0, 0.5f, 1), 0.02f));
   int white = 0;
   for (int y = 190; y < 230; ++y)
     for (int x = 110; x < 310; ++x) white += Near(At(img, x, y), Color(1, 1, 1, 1), 0.15f);
