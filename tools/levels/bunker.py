@@ -331,6 +331,10 @@ slots, exits = labelled(slots, SLOT_LABELS), labelled(exits, EXIT_LABELS)
 rig = {"prefab": "LevelRig", "set": {
     "FPSController.position": [0, 1.0, 1.0],
     "FPSController#CharacterController.stepOffset": 0.35,
+    # Under ground nothing shows past the fog but the fog itself, which the surface shader brings to black
+    # at this depth: cleared to that, what lies wholly past the fog's end needs no drawing.
+    "FPSController/MainCamera#Camera.clearFlags": "SolidColor",
+    "FPSController/MainCamera#Camera.backgroundColor": [0, 0, 0],
     "Script#EventHandler.ObjectsDep": slots,
     "Script#EventHandler.ExitPoints": exits,
     # The pictures of the agent's ending, one per finished side thread: the box, the call, the worm, the key.

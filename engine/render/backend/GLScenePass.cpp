@@ -296,6 +296,7 @@ void GLScenePass::BeginCamera(Camera* cam) {
   const PostProcessing* grade = cam->GetComponent<PostProcessing>();
   frame_.exposure = grade && grade->isActiveAndEnabled() ? grade->exposure : 1.f;
   frame_.fogCutoff = FogCutoff();
+  frame_.fogIsBackground = FogIsBackground(cam);
   ++frame_.stamp;
 
   GatherLights(cam);
@@ -355,6 +356,34 @@ float GLScenePass::FogCutoff() {
   return kNever;
 }
 
+// The 8-bit value the fogged shader writes for a linear colour channel: its tone curve, then its fitted
+// sRGB encoding, the same sums on the CPU.
+static int FoggedByte(float linear, float exposure) {
+  float c = linear * exposure;
+  constexpr float k = 0.6f;
+  if (c >= k) c = k + (1 - k) * (1 - std::exp(-(c - k) / (1 - k)));
+  c = std::clamp(c, 0.f, 1.f);
+  const float s1 = std::sqrt(c), s2 = std::sqrt(s1), s3 = std::sqrt(s2);
+  const float e = std::clamp(0.585122381f * s1 + 0.783140355f * s2 - 0.368262736f * s3, 0.f, 1.f);
+  return static_cast<int>(std::lround(e * 255));
+}
+
+bool GLScenePass::FogIsBackground(const Camera* cam) const {
+  const RenderSettings& rs = RenderSettings::Current();
+  if (!rs.fog || !std::isfinite(frame_.fogCutoff)) return false;
+  const bool solid = cam->clearFlags == CameraClearFlags::SolidColor ||
+                     (cam->clearFlags == CameraClearFlags::Skybox && !(rs.skybox && rs.skybox->IsSky()));
+  if (!solid) return false;
+  const Vector3 fog = Linear(rs.fogColor);
+  const Color& b = cam->backgroundColor;
+  const float background[3] = {b.r, b.g, b.b};
+  for (int k = 0; k < 3; ++k) {
+    const int want = static_cast<int>(std::lround(std::clamp(background[k], 0.f, 1.f) * 255));
+    if (std::abs(FoggedByte(fog[k], frame_.exposure) - want) > 1) return false;
+  }
+  return true;
+}
+
 void GLScenePass::GatherOpaque() {
   const Frustum frustum(frame_.viewProj);
   const Vector3 camPos = frame_.cameraPos, camFwd = frame_.cameraForward;
@@ -380,7 +409,7 @@ void GLScenePass::GatherOpaque() {
       const Material* m = slots > 0 ? r->DrawnMaterial(std::min(s, slots - 1)) : nullptr;
       const Material* drawn = m ? m : defaultMaterial_.get();
       if (lost && !drawn->IsTransparent()) {
-        foggedItems_.push_back({mesh, s, &r->transform()->localToWorldMatrix(), skin});
+        if (!frame_.fogIsBackground) foggedItems_.push_back({mesh, s, &r->transform()->localToWorldMatrix(), skin});
         fogged = true;
         continue;
       }

@@ -124,6 +124,9 @@ class GLScenePass {
   void Clear(const Camera* cam, bool clearAll);
   // The view depth past which the fog leaves nothing of a surface's own colour (infinity without fog).
   static float FogCutoff();
+  // Whether the camera clears to the fog's colour with no sky over it (to within one step of 8 bits):
+  // then what lies wholly past the fog's end looks the same undrawn.
+  bool FogIsBackground(const Camera* cam) const;
   // The frustum's renderers into the opaque, fogged and blended lists.
   void GatherOpaque();
   void DrawBlended(Camera* cam);
@@ -167,6 +170,7 @@ class GLScenePass {
     Vector3 cameraPos{0}, cameraForward{0, 0, 1}, cameraRight{1, 0, 0}, cameraUp{0, 1, 0};
     float exposure = 1;
     float fogCutoff = 0;
+    bool fogIsBackground = false;
     uint64_t stamp = 0;
   } frame_;
   std::vector<FrameLight> lights_;

@@ -19,7 +19,8 @@ struct FrameStats {
   int instances = 0;       // objects drawn by those calls
   int shadowMaps = 0;      // lights casting shadows in the picture
   int shadowTilesDrawn = 0;  // of their maps, those drawn again (the others had nothing move)
-  int fogged = 0;          // objects wholly past the fog's end, drawn as plain fog colour
+  int fogged = 0;          // objects wholly past the fog's end: plain fog colour, undrawn where that is
+                           // what the camera clears to
   int programsBuilt = 0;   // surface programs linked since start-up (all of them at start-up)
   int textBuilds = 0;      // 3D texts whose quads were laid out again
   int particleBuilds = 0;  // particle systems whose quads were built again

@@ -234,17 +234,25 @@ TEST_F(Look, SurfacesPastTheFogsEndAreDrawnInTheFogsColour) {
     FogMode mode;
     float density;
   } cases[] = {{FogMode::Linear, 0}, {FogMode::Exponential, 0.5f}, {FogMode::ExponentialSquared, 0.3f}};
-  for (const Case& c : cases) {
-    RenderSettings::Current().fogMode = c.mode;
-    RenderSettings::Current().fogDensity = c.density;
-    const Image img = Shoot("fogged.png");
-    const int mode = static_cast<int>(c.mode);
-    EXPECT_EQ(Render::LastFrameStats().fogged, 1) << "only the far wall is past the end, mode " << mode;
+  auto fogColoured = [&](const Image& img, int mode) {
     const Vector3 s = camera_->WorldToScreenPoint(lost->transform()->position());
     const uint8_t* p =
         &img.pixels[static_cast<size_t>(((kH - 1 - static_cast<int>(s.y)) * kW + static_cast<int>(s.x)) * 4)];
     const float want[3] = {0.6f, 0.5f, 0.4f};
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], want[k] * 255, 3) << "channel " << k << ", mode " << mode;
+  };
+  for (const Case& c : cases) {
+    RenderSettings::Current().fogMode = c.mode;
+    RenderSettings::Current().fogDensity = c.density;
+    camera_->backgroundColor = Color(0, 0, 0, 1);
+    fogColoured(Shoot("fogged.png"), static_cast<int>(c.mode));
+    const auto drawn = Render::LastFrameStats();
+    EXPECT_EQ(drawn.fogged, 1) << "only the far wall is past the end, mode " << static_cast<int>(c.mode);
+    // Cleared to the fog's colour, the far wall looks the same without being drawn.
+    camera_->backgroundColor = Color(0.6f, 0.5f, 0.4f, 1);
+    fogColoured(Shoot("fogged_background.png"), static_cast<int>(c.mode));
+    EXPECT_EQ(Render::LastFrameStats().fogged, 1);
+    EXPECT_EQ(Render::LastFrameStats().drawCalls, drawn.drawCalls - 1) << static_cast<int>(c.mode);
   }
   RenderSettings::Current().fog = false;
   Engine::RunFrame(1 / 60.f);
