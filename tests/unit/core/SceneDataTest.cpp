@@ -71,6 +71,22 @@ TEST_F(SceneData, LoadsFieldsRecordsPrefabsReferencesAndSettings) {
   EXPECT_EQ(selfish->GetComponent<Recorder>()->target.get(), selfish);
 }
 
+// `levels` objects, each the only child of the one before, around `inner`.
+std::string NestedChildren(int levels, const std::string& inner) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+  text += inner;
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text;
+}
+
+void ExpectTooDeep(const std::string& text) {
+  std::vector<std::string> errors;
+  EXPECT_EQ(SceneLoader::LoadFromText("Deep", text, errors), nullptr);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("Deep.json: nested deeper than"), std::string::npos) << errors[0];
+}
+
 struct BadCase {
   const char* text;
   const char* expected;  // a piece of the error message
@@ -151,14 +167,7 @@ TEST_F(SceneData, BadDataNamesEveryProblemWithItsPlaceAndKeepsTheRunningScene) {
   EXPECT_EQ(errors.size(), 2u);
 
   // Data nested without end is refused before anything walks it.
-  std::string deep = R"({"objects": [)";
-  for (int i = 0; i < 50000; ++i) deep += R"({"name": "n", "children": [)";
-  for (int i = 0; i < 50000; ++i) deep += "]}";
-  deep += "]}";
-  errors.clear();
-  EXPECT_EQ(SceneLoader::LoadFromText("Deep", deep, errors), nullptr);
-  ASSERT_FALSE(errors.empty());
-  EXPECT_NE(errors[0].find("Deep.json: nested deeper than"), std::string::npos) << errors[0];
+  ExpectTooDeep(R"({"objects": [)" + NestedChildren(50000, "") + "]}");
   std::string deepSetting = R"({"objects": [], "settings": {"Holder": {"Shared": )";
   deepSetting += std::string(100000, '[') + std::string(100000, ']') + "}}}";
   errors.clear();
@@ -237,15 +246,8 @@ TEST_F(SceneData, ObjectsWithTheSameComponentListEachGetTheirOwn) {
       << errors[0];
   const std::string deepList = R"("components": [{"type": "Holder", "Deep": )" + std::string(150, '[') +
                                std::string(150, ']') + "}]";
-  std::string deeper = R"({"objects": [{"name": "A", )" + deepList + "}, ";
-  for (int i = 0; i < 30; ++i) deeper += R"({"name": "n", "children": [)";
-  deeper += R"({"name": "B", )" + deepList + "}";
-  for (int i = 0; i < 30; ++i) deeper += "]}";
-  deeper += "]}";
-  errors.clear();
-  EXPECT_EQ(SceneLoader::LoadFromText("Deep", deeper, errors), nullptr);
-  ASSERT_FALSE(errors.empty());
-  EXPECT_NE(errors[0].find("Deep.json: nested deeper than"), std::string::npos) << errors[0];
+  ExpectTooDeep(R"({"objects": [{"name": "A", )" + deepList + "}, " +
+                NestedChildren(30, R"({"name": "B", )" + deepList + "}") + "]}");
 }
 
 // A slot named in scene data keeps its value (or its default when the value is left out), the console and
