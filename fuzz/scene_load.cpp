@@ -1,5 +1,6 @@
 // Scene text in, a built (not installed) scene or a list of errors out; never a crash. Where the text
-// builds, the object properties it gives must be what the objects got (no silent wrap or clamp).
+// builds, the object properties it gives must be what the objects got (no silent wrap or clamp), and the
+// text is refused as JSON exactly when the JSON library refuses it.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -66,5 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (scene && !errors.empty()) fuzz::Violation("a scene built with errors: " + errors.front());
   if (!scene && errors.empty()) fuzz::Violation("a scene refused without a reason");
   if (scene) CheckBuilt(text, *scene);
+  // The loader's reading agrees with the JSON library's on what is JSON at all.
+  bool unreadable = false, tooDeep = false;
+  for (const std::string& e : errors) {
+    unreadable |= e.rfind("Fuzz.json: not valid JSON", 0) == 0;
+    tooDeep |= e.rfind("Fuzz.json: nested deeper than", 0) == 0;
+  }
+  if (!tooDeep && unreadable == json::accept(text, /*ignore_comments=*/true))
+    fuzz::Violation(unreadable ? "JSON refused: " + errors.front() : "not JSON, yet read");
   return 0;
 }

@@ -240,14 +240,28 @@ void Scene::DestroyNow(GameObject* root) {
   for (GameObject* go : tree)
     for (Component* c : go->components_) goneComponents.insert(c);
   Unlist(goneComponents);
-  std::unordered_set<GameObject*> gone(tree.begin(), tree.end());
+  // A few objects (a maze tile and its parts, going one a frame) are each looked for in the lists; a
+  // larger tree goes in one pass that asks a set about every object of the scene.
+  constexpr size_t kFew = 8;
+  const bool few = tree.size() <= kFew;
+  std::unordered_set<GameObject*> gone;
+  if (!few) gone.insert(tree.begin(), tree.end());
+  const auto isGone = [&](GameObject* g) {
+    return few ? std::find(tree.begin(), tree.end(), g) != tree.end() : gone.count(g) != 0;
+  };
   auto drop = [&](std::vector<GameObject*>& v) {
-    v.erase(std::remove_if(v.begin(), v.end(), [&](GameObject* g) { return gone.count(g) != 0; }), v.end());
+    if (!few) {
+      v.erase(std::remove_if(v.begin(), v.end(), isGone), v.end());
+      return;
+    }
+    for (GameObject* g : tree)
+      for (auto at = std::find(v.begin(), v.end(), g); at != v.end(); at = std::find(at, v.end(), g))
+        at = v.erase(at);
   };
   drop(objects_);
   drop(templateObjects_);
   for (auto it = templates_.begin(); it != templates_.end();)
-    it = gone.count(it->second) ? templates_.erase(it) : std::next(it);
+    it = isGone(it->second) ? templates_.erase(it) : std::next(it);
   for (GameObject* go : tree) delete go;
 }
 

@@ -1,7 +1,11 @@
 #include "engine/core/SceneJson.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <deque>
+#include <iterator>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/LoadContext.h"
@@ -11,6 +15,49 @@ using json = nlohmann::json;
 namespace engine::scene_json {
 
 namespace {
+
+// The text as the library's reader walks it, with one detour at a time: reading at `from` goes on at
+// `to`. `last` is the character read last (the bracket of the list that just opened or closed).
+struct Detour {
+  const char* last = nullptr;
+  const char* from = nullptr;
+  const char* to = nullptr;
+};
+
+class DetourIterator {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+  DetourIterator() = default;
+  DetourIterator(const char* p, Detour* d) : p_(p), d_(d) {}
+  const char& operator*() const {
+    d_->last = p_ == d_->from ? d_->to : p_;
+    return *d_->last;
+  }
+  DetourIterator& operator++() {
+    p_ = (p_ == d_->from ? d_->to : p_) + 1;
+    return *this;
+  }
+  DetourIterator operator++(int) {
+    DetourIterator was = *this;
+    ++*this;
+    return was;
+  }
+  bool operator==(const DetourIterator& o) const { return p_ == o.p_; }
+  bool operator!=(const DetourIterator& o) const { return p_ != o.p_; }
+
+ private:
+  const char* p_ = nullptr;
+  Detour* d_ = nullptr;
+};
+
+// Lists of texts read before are looked up by their first bytes; a list shorter than that is cheap to
+// read again. Each such start keeps a few texts, so a level of many lists alike at the start stays linear.
+constexpr size_t kListKey = 24;
+constexpr size_t kTextsPerKey = 8;
 
 // What a value is to the scene: the lists of objects (the document's "objects", an object's
 // "children"), the map of templates, the objects themselves and their component lists.
@@ -22,7 +69,9 @@ enum class Role : uint8_t { Document, Objects, Templates, Object, Components, Da
 // the earlier one (a binary value, which no JSON text can hold, carrying its address).
 class Dom {
  public:
-  Dom(json& out, std::deque<json>& shared) : root_(out), shared_(shared) {}
+  // detour: the reader's, when the text is read through a DetourIterator over [text, end).
+  Dom(json& out, std::deque<json>& shared, Detour* detour = nullptr, const char* end = nullptr)
+      : root_(out), shared_(shared), detour_(detour), end_(end) {}
   bool null() { return Value(nullptr) != nullptr; }
   bool boolean(bool v) { return Value(v) != nullptr; }
   bool number_integer(json::number_integer_t v) { return Value(v) != nullptr; }
@@ -117,6 +166,8 @@ class Dom {
         ((role == Role::Document || role == Role::Templates || role == Role::Object) && isArray))
       role = Role::Data;
     stack_.push_back({Value(type), role});
+    if (role == Role::Components) OpenList();
+    peak_ = std::max(peak_, depth_);
     return true;
   }
 
@@ -124,14 +175,55 @@ class Dom {
     --depth_;
     const Frame done = stack_.back();
     stack_.pop_back();
-    if (done.role == Role::Components && !stack_.empty()) Share(*stack_.back().key);
+    if (done.role == Role::Components && !stack_.empty()) CloseList(*stack_.back().key);
     return true;
+  }
+
+  // A component list written as the text of one read before is passed over: the reader goes on at its
+  // closing bracket, and the object links to what that text gave. The first of each text is read.
+  void OpenList() {
+    list_ = {};
+    if (!detour_ || !detour_->last || *detour_->last != '[') return;
+    const char* open = detour_->last;
+    if (size_t(end_ - open) < kListKey) return;
+    list_.open = open;
+    list_.depth = depth_;
+    list_.peakBefore = peak_;
+    peak_ = depth_;
+    list_.key = std::hash<std::string_view>{}(std::string_view(open, kListKey));
+    const auto it = texts_.find(list_.key);
+    if (it == texts_.end()) return;
+    // A text read before, byte for byte: the reader would close it where it closed it then.
+    for (const ListText& t : it->second)
+      if (t.text.size() <= size_t(end_ - open) && std::memcmp(t.text.data(), open, t.text.size()) == 0 &&
+          depth_ + t.nesting <= kMaxDataNesting) {
+        list_.read = t.kept;
+        detour_->from = open + 1;
+        detour_->to = open + t.text.size() - 1;
+        return;
+      }
+  }
+
+  void CloseList(json& list) {
+    if (list_.read) {
+      Link(list, list_.read);
+    } else {
+      const json* kept = Share(list);
+      if (list_.open && *detour_->last == ']' && size_t(detour_->last - list_.open) + 1 >= kListKey) {
+        auto& texts = texts_[list_.key];
+        if (texts.size() < kTextsPerKey)
+          texts.push_back({std::string_view(list_.open, size_t(detour_->last - list_.open) + 1), kept,
+                           peak_ - list_.depth});
+      }
+    }
+    if (list_.open) peak_ = std::max(peak_, list_.peakBefore);
+    list_ = {};
   }
 
   // `list` (an object's component list, just read) moves to the shared lists, or is dropped for an
   // equal one there, and the object keeps a link to it. The document never holds one itself: a key
   // written twice may drop any part of it while it is read.
-  void Share(json& list) {
+  const json* Share(json& list) {
     auto& same = lists_[std::hash<json>{}(list)];
     const json* kept = nullptr;
     for (const json* earlier : same)
@@ -141,14 +233,36 @@ class Dom {
       kept = &shared_.back();
       same.push_back(kept);
     }
+    Link(list, kept);
+    return kept;
+  }
+  static void Link(json& list, const json* kept) {
     list = json::binary({}, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(kept)));
   }
+
+  // The text of a component list read in full, what it gave, and how deep it nests below itself.
+  struct ListText {
+    std::string_view text;
+    const json* kept;
+    int nesting;
+  };
+  // The component list being read.
+  struct OpenedList {
+    const char* open = nullptr;  // its '[' in the text, when its text may be matched
+    size_t key = 0;              // of its first bytes
+    int depth = 0, peakBefore = 0;
+    const json* read = nullptr;  // passed over: what its text gave before
+  };
 
   json& root_;
   std::deque<json>& shared_;  // stays where it is as it grows
   std::vector<Frame> stack_;
   std::unordered_map<size_t, std::vector<const json*>> lists_;
-  int depth_ = 0;
+  Detour* detour_;
+  const char* end_;
+  std::unordered_map<size_t, std::vector<ListText>> texts_;
+  OpenedList list_;
+  int depth_ = 0, peak_ = 0;
   bool tooDeep_ = false;
   size_t offset_ = std::string::npos;
   std::string what_;
@@ -157,7 +271,22 @@ class Dom {
 }  // namespace
 
 bool Parse(const std::string& text, const std::string& file, Document& out, std::vector<std::string>& errors) {
+  // Read with the detours first. Text that does not read is read again without them, so the mistake is
+  // told where it stands in the file.
+  {
+    out.sharedLists.clear();
+    Detour detour;
+    const char* end = text.data() + text.size();
+    Dom dom(out.root, out.sharedLists, &detour, end);
+    try {
+      if (json::sax_parse(DetourIterator(text.data(), &detour), DetourIterator(end, &detour), &dom,
+                          json::input_format_t::json, true, /*ignore_comments=*/true))
+        return true;
+    } catch (const json::exception&) {  // told by the second reading
+    }
+  }
   out.sharedLists.clear();
+  out.root = json();
   Dom dom(out.root, out.sharedLists);
   bool ok = false;
   try {

@@ -108,14 +108,14 @@ void SyncTransforms() {
 }
 
 bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-             RaycastHit& hit, QueryTriggerInteraction triggers) {
+             RaycastHit& hit, QueryTriggerInteraction triggers, const Collider* ignore) {
   hit = RaycastHit();
   Vector3 dir;
   if (!Normalize(direction, dir) || !(maxDistance >= 0)) return false;
   physics_backend::World& w = physics_backend::World::Get();
   w.SyncForQuery();
   physics_backend::RayResult r;
-  if (!w.Raycast(origin, dir, maxDistance, layerMask, HitTriggers(triggers), r)) return false;
+  if (!w.Raycast(origin, dir, maxDistance, layerMask, HitTriggers(triggers), r, w.StateOf(ignore))) return false;
   Fill(r, origin, dir, hit);
   return true;
 }
@@ -126,8 +126,8 @@ bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, f
 }
 
 bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
-             QueryTriggerInteraction triggers) {
-  return Raycast(ray.origin, ray.direction, maxDistance, layerMask, hit, triggers);
+             QueryTriggerInteraction triggers, const Collider* ignore) {
+  return Raycast(ray.origin, ray.direction, maxDistance, layerMask, hit, triggers, ignore);
 }
 
 bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
@@ -141,18 +141,19 @@ bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
 }
 
 int RaycastBatch(const Ray* rays, int count, float maxDistance, RaycastHit* hits, int layerMask,
-                 QueryTriggerInteraction triggers) {
+                 QueryTriggerInteraction triggers, const Collider* ignore) {
   for (int i = 0; i < count; ++i) hits[i] = RaycastHit();
   if (count <= 0 || !(maxDistance >= 0)) return 0;
   physics_backend::World& w = physics_backend::World::Get();
   w.SyncForQuery();
+  const physics_backend::ColliderState* skip = w.StateOf(ignore);
   constexpr int kPacket = physics_backend::World::kPacket;
   Vector3 origins[kPacket], dirs[kPacket];
   int which[kPacket];
   int n = 0, got = 0;
   auto flush = [&] {
     physics_backend::RayResult r[kPacket];
-    w.RaycastPacket(origins, dirs, n, maxDistance, layerMask, HitTriggers(triggers), r);
+    w.RaycastPacket(origins, dirs, n, maxDistance, layerMask, HitTriggers(triggers), r, skip);
     for (int k = 0; k < n; ++k)
       if (r[k].state) {
         Fill(r[k], origins[k], dirs[k], hits[which[k]]);

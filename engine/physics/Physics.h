@@ -63,14 +63,17 @@ void SyncTransforms();
 
 // Nearest hit along the ray within maxDistance. The direction need not be unit length. A ray that
 // starts inside a box, sphere or capsule does not hit it; mesh triangles are hit from both sides.
+// `ignore`: a collider the ray passes through (the caster's own body), left in the world as it is.
 bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-             RaycastHit& hit, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+             RaycastHit& hit, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+             const Collider* ignore = nullptr);
 bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = kInfinity,
              int layerMask = LayerMask::kDefaultRaycastLayers,
              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
              int layerMask = LayerMask::kDefaultRaycastLayers,
-             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+             const Collider* ignore = nullptr);
 bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
              int layerMask = LayerMask::kDefaultRaycastLayers,
              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
@@ -78,10 +81,11 @@ bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance 
 // The nearest hit of each of `count` rays within maxDistance: hits[i] is what Raycast(rays[i], ...)
 // gives, empty where ray i hits nothing. The rays go through the world four at a time, so rays that run
 // close together, in the order given (a camera's grid of rays, column by column), cost a fraction of as
-// many single casts. Returns the number of rays that hit.
+// many single casts. Returns the number of rays that hit. `ignore` as for Raycast.
 int RaycastBatch(const Ray* rays, int count, float maxDistance, RaycastHit* hits,
                  int layerMask = LayerMask::kDefaultRaycastLayers,
-                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                 const Collider* ignore = nullptr);
 // Whether the world changed since the last query (a collider moved, entered, left or changed), so the
 // answers of a batch cast before that may be stale.
 bool QueriesStale();

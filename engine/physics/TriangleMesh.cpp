@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/Debug.h"
@@ -59,6 +60,62 @@ class WalkStack {
   E* items_ = fixed_;
   size_t room_ = 64, sp_ = 0;
 };
+
+// Half the surface of a box: the odds that a ray through its parent also passes through it go with it.
+float HalfArea(const Vector3& mn, const Vector3& mx) {
+  const Vector3 e = glm::max(mx - mn, Vector3(0));
+  return e.x * e.y + e.y * e.z + e.z * e.x;
+}
+
+// The plane that splits the triangles between b and e (centres within [cmn, cmx]) so that a ray meets the
+// fewest in the two halves: triangles binned by their centres along each axis, and the cut between
+// bins where each half's count times its box's surface is least. Walls and floors of a room are few and
+// large: halving the space between their centres leaves boxes a ray passes through for nothing.
+bool SplitBySurface(const BuildTri* b, const BuildTri* e, const Vector3& cmn, const Vector3& cmx, int& axis,
+                    float& at) {
+  constexpr int kBins = 12;
+  float bestCost = std::numeric_limits<float>::infinity();
+  for (int a = 0; a < 3; ++a) {
+    const float lo = cmn[a], ext = cmx[a] - lo;
+    if (!(ext > 0)) continue;
+    struct Bin {
+      Vector3 mn{std::numeric_limits<float>::infinity()}, mx{-std::numeric_limits<float>::infinity()};
+      int n = 0;
+    } bins[kBins];
+    const float scale = kBins / ext;
+    for (const BuildTri* t = b; t < e; ++t) {
+      const int k = std::min(kBins - 1, static_cast<int>((t->c[a] - lo) * scale));
+      bins[k].mn = glm::min(bins[k].mn, t->mn);
+      bins[k].mx = glm::max(bins[k].mx, t->mx);
+      ++bins[k].n;
+    }
+    // Surface and count of everything left of each cut, then right of it.
+    float leftCost[kBins];
+    Vector3 mn = bins[0].mn, mx = bins[0].mx;
+    int n = 0;
+    for (int k = 0; k < kBins - 1; ++k) {
+      n += bins[k].n;
+      mn = glm::min(mn, bins[k].mn);
+      mx = glm::max(mx, bins[k].mx);
+      leftCost[k] = n ? HalfArea(mn, mx) * float(n) : 0;
+    }
+    mn = bins[kBins - 1].mn;
+    mx = bins[kBins - 1].mx;
+    n = 0;
+    for (int k = kBins - 1; k > 0; --k) {
+      n += bins[k].n;
+      mn = glm::min(mn, bins[k].mn);
+      mx = glm::max(mx, bins[k].mx);
+      const float cost = leftCost[k - 1] + (n ? HalfArea(mn, mx) * float(n) : 0);
+      if (n && n < e - b && cost < bestCost) {
+        bestCost = cost;
+        axis = a;
+        at = lo + float(k) / scale;
+      }
+    }
+  }
+  return bestCost < std::numeric_limits<float>::infinity();
+}
 
 }  // namespace
 
@@ -172,13 +229,16 @@ void TriangleMesh::Build() {
       n.count = count;
       continue;
     }
-    const Vector3 ext = cmx - cmn;
-    const int axis = ext.x >= ext.y && ext.x >= ext.z ? 0 : (ext.y >= ext.z ? 1 : 2);
-    const float mid = (cmn[axis] + cmx[axis]) * 0.5f;
     auto* b = items.data() + j.begin;
     auto* e = items.data() + j.end;
-    auto* m = std::partition(b, e, [&](const BuildTri& t) { return t.c[axis] < mid; });
+    auto* m = b;
+    int axis = 0;
+    float at = 0;
+    if (SplitBySurface(b, e, cmn, cmx, axis, at))
+      m = std::partition(b, e, [&](const BuildTri& t) { return t.c[axis] < at; });
     if (m == b || m == e) {  // all centres together: split by count
+      const Vector3 ext = cmx - cmn;
+      axis = ext.x >= ext.y && ext.x >= ext.z ? 0 : (ext.y >= ext.z ? 1 : 2);
       m = b + count / 2;
       std::nth_element(b, m, e, [&](const BuildTri& x, const BuildTri& y) { return x.c[axis] < y.c[axis]; });
     }

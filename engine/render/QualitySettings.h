@@ -18,7 +18,7 @@ struct QualitySettings {
   int shadowSize = 1024;     // of the atlas that holds every shadowed light's map
   bool softShadows = false;  // four filtered taps instead of one
   bool normalMaps = true;
-  float renderScale = 0.6f;  // the 3D picture is drawn this much smaller and scaled up
+  float renderScale = 0.5f;  // the 3D picture is drawn this much smaller and scaled up
   bool postProcessing = true;
   bool vsync = false;
   float fieldOfView = 0;    // of the main camera; 0 keeps the scene's

@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/CharacterController.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -202,13 +201,9 @@ void WeaponCotrol::ShootNow() {
   AllWeapons* listed = Entry(WeaponInList);
   if (!using_ || !listed) return;
   if (Animator* a = handsAnim_.get(); a && !using_->AnimationUsing.empty()) a->SetTrigger(using_->AnimationUsing);
-  CharacterController* cc = TarnelCore::CharContrloller.get();
-  const bool wasOn = cc && cc->enabled();
-  if (wasOn) cc->SetEnabled(false);
   Interactor* scanner = PlayerInteractor ? PlayerInteractor->GetComponent<Interactor>() : nullptr;
   if (scanner)
     scanner->AttackInteract(static_cast<float>(listed->HitDamage), static_cast<float>(using_->Range), listed->SendMsg);
-  if (wasOn) cc->SetEnabled(true);
 }
 
 void WeaponCotrol::ChangeWeapon() {

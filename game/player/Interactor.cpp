@@ -127,23 +127,21 @@ Ray Interactor::CentreRay() {
   return UsingRay;
 }
 
-void Interactor::AimAtCentre() {
-  if (!Physics::Raycast(CentreRay(), Hit, kReach)) Hit = RaycastHit();
+const Collider* Interactor::OwnBody() {
+  return TarnelCore::CharContrloller.get();
 }
 
-// A press aims afresh: the player may have been moved or turned since this frame's scan (a teleport, a
-// level's arrival point, a door), and must not act on what stood before the old view.
-void Interactor::AimForPress() {
-  CharacterController* body = TarnelCore::CharContrloller.get();
-  const bool wasOn = body && body->enabled();
-  if (wasOn) body->SetEnabled(false);
-  AimAtCentre();
-  if (wasOn) body->SetEnabled(true);
+void Interactor::AimAtCentre() {
+  if (!Physics::Raycast(CentreRay(), Hit, kReach, LayerMask::kDefaultRaycastLayers,
+                        QueryTriggerInteraction::UseGlobal, OwnBody()))
+    Hit = RaycastHit();
 }
 
 void Interactor::Update() {
-  CharacterController* body = TarnelCore::CharContrloller.get();
-  if (body) body->SetEnabled(false);
+  // While time passes the player's body is out of the world (nothing finds or pushes them); it is back
+  // with the first full frame.
+  const bool passing = GameStat::TimeStat == 3;
+  if (CharacterController* body = TarnelCore::CharContrloller.get()) body->SetEnabled(!passing);
   if (CoolDown > 0) --CoolDown;
 
   ScrX = Input::screenWidth();
@@ -153,7 +151,7 @@ void Interactor::Update() {
   OffsetY = Random::Range(0, YGrid);
   OffsetX = Random::Range(0, XGrid);
   if (Camera* cam = ThisCamera.get()) Scan(*cam);
-  if (GameStat::TimeStat == 3) return;  // the body stays off until a full frame runs again
+  if (passing) return;
 
   AimAtCentre();
   const int line = CaptionLine(Hit.gameObject());
@@ -161,7 +159,6 @@ void Interactor::Update() {
     GameStat::ScanObjectText = CaptionText(line);
     GameStat::ShowScanCoolDoown = kCaptionPasses;
   }
-  if (body) body->SetEnabled(true);
 }
 
 // The grid, column by column from the right, each column from the top. The rays are cast together (a
@@ -180,7 +177,9 @@ void Interactor::Scan(Camera& cam) {
     }
   const int count = static_cast<int>(scanRays_.size());
   scanHits_.resize(scanRays_.size());
-  Physics::RaycastBatch(scanRays_.data(), count, CamDist, scanHits_.data());
+  const Collider* own = OwnBody();
+  Physics::RaycastBatch(scanRays_.data(), count, CamDist, scanHits_.data(), LayerMask::kDefaultRaycastLayers,
+                        QueryTriggerInteraction::UseGlobal, own);
   for (int i = 0; i < count; ++i) {
     HitScan = scanHits_[static_cast<size_t>(i)];
     GameObject* seen = HitScan.gameObject();
@@ -188,7 +187,8 @@ void Interactor::Scan(Camera& cam) {
     const int layer = seen->layer();
     seen->SendMessage(Msg::Detected, {}, false);
     if (i + 1 < count && (seen->layer() != layer || Physics::QueriesStale()))
-      Physics::RaycastBatch(scanRays_.data() + i + 1, count - i - 1, CamDist, scanHits_.data() + i + 1);
+      Physics::RaycastBatch(scanRays_.data() + i + 1, count - i - 1, CamDist, scanHits_.data() + i + 1,
+                            LayerMask::kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, own);
   }
 }
 
@@ -201,7 +201,7 @@ bool Interactor::PanelOpen() {
 
 void Interactor::Interact() {
   if (GameStat::TimeStat == 3 || PanelOpen() || CoolDown > 0) return;
-  AimForPress();
+  AimAtCentre();
   if (!Hit.collider) return;
   Hit.gameObject()->SendMessage(Msg::Click, {}, false);
   CoolDown = kCoolDownFrames;
@@ -209,14 +209,16 @@ void Interactor::Interact() {
 
 void Interactor::Take() {
   if (GameStat::TimeStat == 3 || PanelOpen()) return;
-  AimForPress();
+  AimAtCentre();
   if (!Hit.collider) return;
   Hit.gameObject()->SendMessage(Msg::Take, {}, false);
 }
 
 void Interactor::AttackInteract(float Damage, float Range, const std::string& message) {
   const Ray ray = CentreRay();
-  if (!Physics::Raycast(ray, AttackHit, Range)) return;
+  if (!Physics::Raycast(ray, AttackHit, Range, LayerMask::kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal,
+                        OwnBody()))
+    return;
   if (Damage > 0) {
     AttackHit.gameObject()->SendMessage(Msg::TakeDamage, Damage, false);
     if (AttackHit.collider) {

@@ -12,6 +12,7 @@
 
 namespace engine {
 class Camera;
+class Collider;
 class TypeInfo;
 struct FieldInfo;
 }  // namespace engine
@@ -59,9 +60,12 @@ class Interactor : public engine::Component {
 
  private:
   engine::Ray CentreRay();
-  // Hit = what the centre ray meets within reach now.
+  // The player's own body: every ray from the eye passes through it.
+  static const engine::Collider* OwnBody();
+  // Hit = what the centre ray meets within reach now. A press aims afresh: the player may have been
+  // moved or turned since this frame's scan (a teleport, a level's arrival point, a door), and must not
+  // act on what stood before the old view.
   void AimAtCentre();
-  void AimForPress();
   void Scan(engine::Camera& cam);
   std::vector<engine::Ray> scanRays_;
   std::vector<engine::RaycastHit> scanHits_;

@@ -32,7 +32,7 @@ std::vector<Entry4>& StackBuffer() {
 }  // namespace
 
 void World::RaycastPacket(const Vector3* o, const Vector3* d, int count, float maxDistance, int mask,
-                          bool triggers, RayResult* out) {
+                          bool triggers, RayResult* out, const ColliderState* ignore) {
   count = std::clamp(count, 0, kPacket);
   int lanes = 0;
   alignas(16) float best[4] = {-1, -1, -1, -1};  // an unused lane enters nothing
@@ -68,7 +68,7 @@ void World::RaycastPacket(const Vector3* o, const Vector3* d, int count, float m
   for (int i = 0; i < nroots; ++i) push(roots[i]);
 
   auto test = [&](ColliderState* st, int m) {
-    if (!Accepts(st, mask, triggers)) return;
+    if (st == ignore || !Accepts(st, mask, triggers)) return;
     if (st->query.kind == ShapeKind::Mesh && (m & (m - 1))) {
       // Two rays or more into a mesh: they walk its triangle tree together too.
       RayResult h[kPacket];
@@ -129,9 +129,9 @@ void World::RaycastPacket(const Vector3* o, const Vector3* d, int count, float m
 #else
 
 void World::RaycastPacket(const Vector3* o, const Vector3* d, int count, float maxDistance, int mask,
-                          bool triggers, RayResult* out) {
+                          bool triggers, RayResult* out, const ColliderState* ignore) {
   for (int i = 0; i < std::clamp(count, 0, kPacket); ++i)
-    Raycast(o[i], d[i], maxDistance, mask, triggers, out[i]);
+    Raycast(o[i], d[i], maxDistance, mask, triggers, out[i], ignore);
 }
 
 #endif

@@ -331,6 +331,10 @@ void World::Enter(Collider* c, ColliderState*& st) {
   dirty_ = true;
 }
 
+const ColliderState* World::StateOf(const Collider* c) {
+  return c && c->state_ && c->state_->inWorld ? c->state_ : nullptr;
+}
+
 void World::Leave(ColliderState* st) {
   if (!st || !st->inWorld) return;
   if (st->body) {

@@ -158,7 +158,9 @@ class World final : public EngineService {
   // rays that run close together (a camera's grid) cost a fraction of as many single casts.
   static constexpr int kPacket = 4;
   void RaycastPacket(const Vector3* o, const Vector3* d, int count, float maxDistance, int mask,
-                     bool triggers, RayResult* out);
+                     bool triggers, RayResult* out, const ColliderState* ignore = nullptr);
+  // A collider's place in the world, for a query to pass it by; null when it is not in it.
+  static const ColliderState* StateOf(const Collider* c);
   // The world changed since the last query's sync (a collider moved, entered, left or changed).
   bool OutOfSync() const;
   void RaycastAll(const Vector3& o, const Vector3& d, float maxDistance, int mask, bool triggers,

@@ -102,6 +102,28 @@ TEST_F(ObjectModel, HandlesTestAbsentAfterDestroyAtEndOfFrame) {
   EXPECT_EQ(GameObject::Find("A"), nullptr);
 }
 
+// A destroyed tree leaves the scene's list of objects, small (looked for object by object) or large
+// (one pass over the list); the others keep their order.
+TEST_F(ObjectModel, DestroyedTreesLeaveTheOthersInTheirOrder) {
+  for (const int parts : {1, 30}) {
+    Engine::InstallScene(new Scene("Order"));
+    std::vector<GameObject*> kept;
+    GameObject* doomed = nullptr;
+    for (int i = 0; i < 6; ++i) {
+      GameObject* go = GameObject::Create("O" + std::to_string(i));
+      if (i == 2) {
+        doomed = go;
+        for (int k = 0; k < parts; ++k) GameObject::Create("Part")->transform()->SetParent(go->transform(), false);
+      } else {
+        kept.push_back(go);
+      }
+    }
+    Destroy(doomed);
+    Engine::RunFrame(0.1f);
+    EXPECT_EQ(Engine::ActiveScene()->objects(), kept) << parts << " parts";
+  }
+}
+
 TEST_F(ObjectModel, LevelLoadClearsHandlesKeptInClassWideState) {
   static Handle<GameObject> kept;
   kept = GameObject::Create("Player");

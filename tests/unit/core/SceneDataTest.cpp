@@ -71,6 +71,22 @@ TEST_F(SceneData, LoadsFieldsRecordsPrefabsReferencesAndSettings) {
   EXPECT_EQ(selfish->GetComponent<Recorder>()->target.get(), selfish);
 }
 
+// `levels` objects, each the only child of the one before, around `inner`.
+std::string NestedChildren(int levels, const std::string& inner) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+  text += inner;
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text;
+}
+
+void ExpectTooDeep(const std::string& text) {
+  std::vector<std::string> errors;
+  EXPECT_EQ(SceneLoader::LoadFromText("Deep", text, errors), nullptr);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("Deep.json: nested deeper than"), std::string::npos) << errors[0];
+}
+
 struct BadCase {
   const char* text;
   const char* expected;  // a piece of the error message
@@ -151,14 +167,7 @@ TEST_F(SceneData, BadDataNamesEveryProblemWithItsPlaceAndKeepsTheRunningScene) {
   EXPECT_EQ(errors.size(), 2u);
 
   // Data nested without end is refused before anything walks it.
-  std::string deep = R"({"objects": [)";
-  for (int i = 0; i < 50000; ++i) deep += R"({"name": "n", "children": [)";
-  for (int i = 0; i < 50000; ++i) deep += "]}";
-  deep += "]}";
-  errors.clear();
-  EXPECT_EQ(SceneLoader::LoadFromText("Deep", deep, errors), nullptr);
-  ASSERT_FALSE(errors.empty());
-  EXPECT_NE(errors[0].find("Deep.json: nested deeper than"), std::string::npos) << errors[0];
+  ExpectTooDeep(R"({"objects": [)" + NestedChildren(50000, "") + "]}");
   std::string deepSetting = R"({"objects": [], "settings": {"Holder": {"Shared": )";
   deepSetting += std::string(100000, '[') + std::string(100000, ']') + "}}}";
   errors.clear();
@@ -221,6 +230,24 @@ TEST_F(SceneData, ObjectsWithTheSameComponentListEachGetTheirOwn) {
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_NE(errors[0].find(R"(objects[0] "A" > Holder.Angle)"), std::string::npos) << errors[0];
   EXPECT_NE(errors[1].find(R"(objects[1] "B" > Holder.Angle)"), std::string::npos) << errors[1];
+
+  // The text of a list read before is passed over, and still counts where it stands: a mistake after it
+  // is told at its place in the file, and the same list nested past the limit is refused there.
+  errors.clear();
+  EXPECT_EQ(SceneLoader::LoadFromText("Bad", R"({"objects": [{"name": "A", )" + seven + R"(},
+{"name": "B", )" + seven + R"(},
+{"name": "C",} ]})", errors),
+            nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Bad.json: not valid JSON: line 3, column 10: [json.exception.parse_error.101] parse "
+                            "error at line 3, column 14",
+                            0),
+            0u)
+      << errors[0];
+  const std::string deepList = R"("components": [{"type": "Holder", "Deep": )" + std::string(150, '[') +
+                               std::string(150, ']') + "}]";
+  ExpectTooDeep(R"({"objects": [{"name": "A", )" + deepList + "}, " +
+                NestedChildren(30, R"({"name": "B", )" + deepList + "}") + "]}");
 }
 
 // A slot named in scene data keeps its value (or its default when the value is left out), the console and

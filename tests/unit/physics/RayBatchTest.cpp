@@ -11,14 +11,18 @@ using namespace engine;
 
 namespace {
 
-void ExpectSameAsSingle(const std::vector<Ray>& rays, float maxDistance, int mask,
-                        QueryTriggerInteraction q) {
+void ExpectSameAsSingle(const std::vector<Ray>& rays, float maxDistance, int mask, QueryTriggerInteraction q,
+                        const Collider* ignore = nullptr) {
   std::vector<RaycastHit> batch(rays.size());
-  const int got = Physics::RaycastBatch(rays.data(), int(rays.size()), maxDistance, batch.data(), mask, q);
+  const int got =
+      Physics::RaycastBatch(rays.data(), int(rays.size()), maxDistance, batch.data(), mask, q, ignore);
   int hits = 0;
   for (size_t i = 0; i < rays.size(); ++i) {
     RaycastHit one;
-    const bool hit = Physics::Raycast(rays[i].origin, rays[i].direction, maxDistance, mask, one, q);
+    const bool hit = Physics::Raycast(rays[i].origin, rays[i].direction, maxDistance, mask, one, q, ignore);
+    if (hit) {
+      EXPECT_NE(one.collider.get(), ignore) << "ray " << i;
+    }
     hits += hit;
     ASSERT_EQ(bool(batch[i].collider), hit) << "ray " << i;
     if (!hit) continue;
@@ -68,7 +72,7 @@ TEST_F(PhysicsTest, BatchGivesEachRayTheAnswerOfASingleCast) {
   cloud->AddComponent<MeshCollider>()->SetMesh(v, idx);
   // Two pairs of boxes side by side, made right first and left first: a ray straight down the seam of a
   // pair meets both tops at the same distance, and every cast names the one made first.
-  Box("First", {21, 0, 0}, {1, 1, 1});
+  BoxCollider* firstOfPair = Box("First", {21, 0, 0}, {1, 1, 1});
   Box("Second", {20, 0, 0}, {1, 1, 1});
   Box("First", {30, 0, 0}, {1, 1, 1});
   Box("Second", {31, 0, 0}, {1, 1, 1});
@@ -102,6 +106,17 @@ TEST_F(PhysicsTest, BatchGivesEachRayTheAnswerOfASingleCast) {
     EXPECT_EQ(down.gameObject()->name(), "First");
     EXPECT_EQ(down.distance, 4.5f);
   }
+  // A collider the rays pass by (the caster's own body) is passed by every one of them, and stays in the
+  // world for the next cast.
+  ExpectSameAsSingle(rays, 40, LayerMask::kAllLayers, QueryTriggerInteraction::Collide, firstOfPair);
+  RaycastHit past;
+  ASSERT_TRUE(Physics::Raycast(seams[0], past, 10, LayerMask::kAllLayers, QueryTriggerInteraction::UseGlobal,
+                               firstOfPair));
+  EXPECT_EQ(past.gameObject()->name(), "Second");
+  EXPECT_TRUE(firstOfPair->inWorld());
+  RaycastHit again;
+  ASSERT_TRUE(Physics::Raycast(seams[0], again, 10));
+  EXPECT_EQ(again.collider.get(), firstOfPair);
 
   // And again once the tree changed under them.
   for (size_t i = 0; i < all.size(); i += 2) all[i]->SetActive(false);
