@@ -176,19 +176,17 @@ Program& GLScenePass::ApplyMaterial(const Material* m, const Variant& v) {
   return p;
 }
 
-// Opaque items: grouped by program, material, light set and mesh, each group one instanced call, in
-// that order so a run of groups sets its program and material once, and its lights once for all the
-// meshes they light (every change of uniforms costs the software rasteriser a copy of its whole
-// fragment state; a change of mesh does not). The depth pass has already laid
+// Opaque items: grouped by program, material, mesh and light set, each group one instanced call, in
+// that order so a run of groups sets its program and material once. The depth pass has already laid
 // down the nearest surfaces, so the order costs no shading of hidden ones.
 void GLScenePass::DrawItems(std::vector<Item>& items) {
   if (items.empty()) return;
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.variant != b.variant) return a.variant < b.variant;
     if (a.material != b.material) return a.material < b.material;
-    if (a.lights != b.lights) return a.lights < b.lights;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.submesh < b.submesh;
+    if (a.submesh != b.submesh) return a.submesh < b.submesh;
+    return a.lights < b.lights;
   });
   struct Group {
     size_t first, count;
