@@ -42,7 +42,7 @@ bool QualitySettings::ApplyLevel(const std::string& level) {
   static const Level kLevels[] = {
       {"low", false, 1024, false, false, 0.4f, false, 1, false, 4},
       {"default", true, 1024, false, true, 0.5f, true, 1, false, 4},
-      {"high", true, 2048, true, true, 0.75f, true, 1, true, 8},
+      {"high", true, 2048, true, true, 0.6f, true, 1, true, 8},
   };
   QualitySettings& q = Current();
   for (const Level& l : kLevels) {
