@@ -511,23 +511,28 @@ void GLScenePass::DrawCamera(Camera* cam, bool clearAll) {
   timer.Mark(GLPassTimer::kBlended);
 }
 
-void GLScenePass::PostProcess(const Grade& g, GLuint fbo, int width, int height) {
+// A whole picture drawn over the target by p: no depth, no blend, the picture bound to unit 0 for p.
+void GLScenePass::BeginPicturePass(Program& p, GLuint picture, GLuint fbo, int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  Program& p = post_;
   glUseProgram(p.id);
   currentProgram_ = p.id;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, picture);
+}
+
+void GLScenePass::PostProcess(const Grade& g, GLuint fbo, int width, int height) {
+  Program& p = post_;
+  BeginPicturePass(p, scene_.color, fbo, width, height);
   glUniform1f(p("uContrast"), g.contrast);
   glUniform1f(p("uSaturation"), g.saturation);
   glUniform4f(p("uTint"), g.tint.r, g.tint.g, g.tint.b, g.tint.a);
   glUniform1f(p("uVignette"), g.vignette);
   glUniform4f(p("uVignetteColor"), g.vignetteColor.r, g.vignetteColor.g, g.vignetteColor.b, 1);
   glUniform1f(p("uAspect"), static_cast<float>(width) / static_cast<float>(height));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, scene_.color);
   res_->DrawScreenQuad();
 }
 
@@ -577,14 +582,7 @@ void GLScenePass::Compose(GLuint fbo, int width, int height) {
     }
     picture = &graded_;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glViewport(0, 0, width, height);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glUseProgram(copy_.id);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, picture->color);
+  BeginPicturePass(copy_, picture->color, fbo, width, height);
   res_->DrawScreenQuad();
   glBindVertexArray(0);
   glUseProgram(0);

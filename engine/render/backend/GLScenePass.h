@@ -159,6 +159,7 @@ class GLScenePass {
     Color vignetteColor;
   };
   // The scene picture through the grade into fbo, a picture of the same size.
+  void BeginPicturePass(Program& p, GLuint picture, GLuint fbo, int width, int height);
   void PostProcess(const Grade& g, GLuint fbo, int width, int height);
   void Forget();
 

@@ -317,16 +317,6 @@ void main() {
 }
 )";
 
-// A triangle over the whole screen, at the far plane.
-inline constexpr const char* kFullscreenVertex = R"(#version 330 core
-out vec2 vUV;
-void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vUV = p * 0.5 + 0.5;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
 // The sky's triangle carries the view direction of its corners; directions on the far plane are linear
 // across the screen, so the interpolated one is exact.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
